@@ -1,0 +1,215 @@
+#pragma once
+// The one door between the game and the operating system. Everything the engine
+// needs from the desktop (windows, input, presenting pixels, text, time, the tick
+// thread, sound, clipboard, web links, message boxes, the program's directory)
+// goes through the Backend installed here. Two backends exist: the SDL one for
+// real play and the headless one that tests drive tick by tick.
+//
+// No file outside engine/platform/ includes an SDL, SDL_ttf, SDL_mixer or
+// fontconfig header; they all include this one.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Key codes seen by the engine are the classic PC virtual-key numbers.
+namespace vk {
+constexpr int LButton = 1, RButton = 2, MButton = 4;
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Pause = 19;
+constexpr int Escape = 27, Space = 32, End = 35, Home = 36;
+constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
+constexpr int F1 = 112, F2 = 113;
+// Letters are their upper-case ASCII codes ('A' = 65 … 'Z' = 90), digits '0' … '9'.
+}  // namespace vk
+
+using WindowId = uint32_t;  // 0 means no window
+using SoundId = int32_t;    // negative means no sound
+
+// Integer rectangle: left and top inclusive, right and bottom exclusive.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
+// A 24-bit pixel buffer in the engine's layout: rows stored bottom-up (row 0 in
+// memory is the bottom line), 3 bytes per pixel in the order blue, green, red.
+struct PixelBuffer {
+    uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bytes per row, a multiple of 4
+};
+
+// What a window asks of the desktop when it is created.
+struct WindowParams {
+    int clientWidth = 800;
+    int clientHeight = 600;
+    std::string title;
+    bool captionless = false;  // no title bar: the game draws its own and sets a drag area
+    bool bordered = true;      // a thin frame around a captionless window
+    WindowId owner = 0;        // a modal child stays above its owner
+    uint32_t background = 0;   // 0x00BBGGRR, shown before the first present
+};
+
+// Messages delivered to the engine's message loop, in the order they happened.
+enum class MessageType {
+    Quit,         // code = exit code; getMessage returns false for it
+    Close,        // the user or postClose asked the window to close
+    Destroy,      // the system window is gone
+    Paint,        // the window's contents were lost: redraw everything
+    Size,         // x, y = new client size
+    FocusLost,    // the window lost the keyboard focus
+    FocusGained,  // the window became the active one
+    KeyDown,      // code = virtual key; repeat = auto-repeat while held
+    KeyUp,        // code = virtual key
+    Char,         // code = typed character as a CP1252 byte (Enter 13, Esc 27, Tab 9, Back 8, Ctrl+A..Z 1..26)
+    MouseMove,    // x, y = client coordinates
+    MouseDown,    // code = button (1 left, 2 right, 4 middle); x, y = client coordinates
+    MouseUp,      // as MouseDown
+    User,         // code and param are the poster's own
+};
+
+struct Message {
+    MessageType type = MessageType::User;
+    WindowId window = 0;
+    int code = 0;
+    int x = 0, y = 0;
+    bool repeat = false;
+    intptr_t param = 0;
+};
+
+// A font as the game describes it: face name, cell height in pixels (ascent +
+// descent), average width (0 = natural), weight (400 normal, 700 bold), italic, underline.
+struct Font {
+    std::string face = "Arial";
+    int height = 24;
+    int width = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const Font&) const = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // --- Time ---------------------------------------------------------------
+    // Milliseconds since an arbitrary start, wrapping at 2^32.
+    virtual uint32_t nowMs() = 0;
+
+    // --- The tick thread -------------------------------------------------------
+    // `pass` runs one pass of the engine's tick loop and returns how many ms to
+    // wait before the next pass. The SDL backend runs the passes on a thread of its
+    // own and waits between them on a stop event; the headless backend runs them
+    // from its pump (and from getMessage when no input is due), advancing its clock
+    // by each wait. Starting twice is ignored.
+    virtual void startTicker(std::function<uint32_t()> pass) = 0;
+    // Signals the stop event and waits at most timeoutMs for the tick thread to
+    // finish its pass and end. No pass runs after this returns true.
+    virtual bool stopTicker(uint32_t timeoutMs) = 0;
+    virtual bool tickerRunning() = 0;
+
+    // --- Windows (UI thread only) ----------------------------------------------
+    // Creates a window of the given client size, hidden. Returns 0 on failure.
+    virtual WindowId createWindow(const WindowParams& params) = 0;
+    virtual void destroyWindow(WindowId w) = 0;
+    virtual void showWindow(WindowId w) = 0;
+    // Moves the window so that its client area's top-left is at (x, y) on screen.
+    virtual void moveWindow(WindowId w, int x, int y) = 0;
+    // The frame's rectangle on screen (client area plus decoration).
+    virtual bool windowRect(WindowId w, Rect& outer) = 0;
+    // Sizes of the decoration around the client area (0 without a window manager).
+    virtual void borderSizes(WindowId w, int& left, int& top, int& right, int& bottom) = 0;
+    virtual bool clientSize(WindowId w, int& width, int& height) = 0;
+    virtual void screenSize(int& width, int& height) = 0;
+    virtual void setMinimized(WindowId w, bool minimized) = 0;
+    // A disabled window receives no key, mouse or character messages; its
+    // frame messages (close, paint, focus) still arrive.
+    virtual void setEnabled(WindowId w, bool enabled) = 0;
+    virtual void activate(WindowId w) = 0;
+    // Asks the window system to close the window: a Close message arrives for it.
+    virtual void requestClose(WindowId w) = 0;
+    // `isDragArea` (called on the UI thread with client coordinates) says whether a
+    // press at that point should drag the window. Empty function = no drag area.
+    virtual void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) = 0;
+    // Keeps mouse messages on this window while a button is held (or releases it).
+    virtual void setMouseCapture(WindowId w, bool captured) = 0;
+
+    // --- Presenting ----------------------------------------------------------------
+    // Shows these rectangles of `buffer` (same size as the client area) in the
+    // window, unchanged. May be called on the tick thread under engineLock(); the
+    // backend copies what it needs before the lock is released or takes the lock
+    // itself when it copies later, so the buffer must stay alive while the window does.
+    virtual void present(WindowId w, const PixelBuffer& buffer, const Rect* rects,
+                         size_t count) = 0;
+
+    // --- Messages --------------------------------------------------------------------
+    // Waits for the next message. Returns false for Quit, with the exit code in msg.code.
+    virtual bool getMessage(Message& msg) = 0;
+    // Queues a message from any thread; it is delivered in order after those already queued.
+    virtual void postMessage(const Message& msg) = 0;
+    virtual void postQuit(int exitCode) = 0;
+
+    // --- Input state --------------------------------------------------------------------
+    // Whether the key is held now, as far as the messages delivered so far tell.
+    virtual bool keyHeld(int vkCode) = 0;
+    // Pointer position in the window's client coordinates.
+    virtual bool cursorPosition(WindowId w, int& x, int& y) = 0;
+
+    // --- Desktop services -----------------------------------------------------------------
+    // Clipboard text in CP1252 (characters that do not fit are dropped).
+    virtual void setClipboardText(std::string_view cp1252) = 0;
+    virtual std::string clipboardText() = 0;
+    // Opens an http:// or https:// address in the user's browser without a shell.
+    // Any other address is refused (false).
+    virtual bool openUrl(std::string_view url) = 0;
+    // A modal message box with an OK button (standard error when there is no display).
+    virtual void messageBox(std::string_view text, std::string_view caption) = 0;
+    // The directory that holds the program file, ending in '/'.
+    virtual std::string programDirectory() = 0;
+
+    // --- Sound ---------------------------------------------------------------------------------
+    // Single voice: plays a wave file image (RIFF) asynchronously. A new sound replaces the one
+    // playing unless noStop is set, in which case it is dropped while another plays.
+    virtual void playWave(const uint8_t* wave, size_t size, bool noStop) = 0;
+    // Mixing: opens the mixing device; false when there is none (then sound is a no-op).
+    virtual bool openMixer() = 0;
+    virtual bool mixerOpen() = 0;
+    // Loads a wave file image into a sound of its own; negative on failure.
+    virtual SoundId loadSound(const uint8_t* wave, size_t size) = 0;
+    // Plays the sound from its start; playing it again restarts it, other sounds mix.
+    virtual void playSound(SoundId id) = 0;
+    virtual void closeMixer() = 0;
+};
+
+// The installed backend. install() takes ownership; installing replaces the old one.
+Backend& backend();
+bool hasBackend();
+void install(std::unique_ptr<Backend> backend);
+// Makes the SDL backend (real windows, sound, clipboard). Never returns null.
+std::unique_ptr<Backend> makeSdlBackend();
+
+// The one recursive lock that serialises all engine work between the UI thread
+// and the tick thread. It lives for the whole process.
+std::recursive_mutex& engineLock();
+
+// --- Text (works on every backend, no window needed) -------------------------------
+// Measures a CP1252 string in the font: width and height in whole pixels. False if
+// the font cannot be found or opened.
+bool textExtent(const Font& font, std::string_view cp1252, int& cx, int& cy);
+// Draws a CP1252 string antialiased into `target` with its cell's top-left at (x, y)
+// (buffer coordinates, y downwards), touching only pixels inside `clip`. Colours are
+// 0x00BBGGRR. With `opaque`, the text cell is first filled with `background`.
+void drawText(const PixelBuffer& target, const Font& font, std::string_view cp1252, int x, int y,
+              const Rect& clip, uint32_t colour, bool opaque = false, uint32_t background = 0);
+// The font file that the face resolves to on this machine (empty if none).
+std::string fontFileFor(const Font& font);
+
+}  // namespace platform
