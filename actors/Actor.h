@@ -1,0 +1,64 @@
+#pragma once
+// Everything that moves or animates on a level: it stands at a cell, owns one sprite and
+// plays timed scenarios on it, reacting to the event codes they report.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OClip;
+class Scenario;
+
+class Actor {
+  public:
+    // An actor belonging to the cell at (floor, position); its sprite is made by init.
+    Actor(int floor, int position);
+    // Releases the sprite and deletes the owned scenarios.
+    virtual ~Actor();
+
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+
+    // Creates the sprite at startPosition with the given depth, attaches it to the game
+    // window and builds the scenarios. Called when the level starts.
+    virtual void init(int depth) = 0;
+    // The sprite position for the actor's current cell.
+    virtual void startPosition(int& x, int& y) = 0;
+    // One game tick: plays the current scenario and delivers its events.
+    virtual void tick(uint32_t now);
+    // Reaction to an event code of one of the actor's scenarios.
+    virtual void onEvent(Scenario* scenario, int code);
+    // Prefix of the actor's parameters ("SimpleMonster", "Cup", ...), or nullptr.
+    virtual const char* name() const;
+
+    // The parameter path "<name>:actions:<action>".
+    std::string actionKey(const std::string& action) const;
+    // Reads the points the actor is worth from "<name>:cost" (per skill).
+    void readCost();
+    // Starts the scenario now when idle; otherwise lets the current one finish its cycle
+    // and plays this one after it.
+    void queueScenario(Scenario* scenario);
+    // Drops everything queued and lets the current scenario finish its cycle.
+    void finishScenarios();
+    // Drops everything at once, leaving the sprite where and as it is; no event follows.
+    void abortScenarios();
+    // Takes the sprite off the game window (a collected widget kept for later).
+    void hideSprite();
+    // Recomputes centreX and centreY from the sprite.
+    void refreshCentre();
+    // Takes ownership of a scenario, deleted with the actor; returns it.
+    Scenario* own(std::unique_ptr<Scenario> scenario);
+
+    int floor = 0;          // floor of the actor's cell, 0 at the bottom
+    int position = 0;       // position of the actor's cell, 0 at the left
+    OClip* clip = nullptr;  // the actor's sprite, owned
+    int killThreshold = 0;  // floors a fall must span to kill a monster
+    int cost = 0;           // points the actor is worth
+    int centreX = 0;        // centre of the sprite, refreshed every tick
+    int centreY = 0;
+    Scenario* currentScenario = nullptr;                    // the scenario being played, or none
+    std::deque<Scenario*> scenarioQueue;                    // waiting behind the current one
+    std::vector<std::unique_ptr<Scenario>> ownedScenarios;  // deleted with the actor
+};

@@ -1,0 +1,96 @@
+#pragma once
+// The hero: the digger the player steers along the floors, up and down staircases, digging
+// holes beside him and filling them again.
+
+#include <cstdint>
+#include <memory>
+
+#include "actors/Actor.h"
+
+class Scenario;
+
+class Grubler : public Actor {
+  public:
+    // Movement states of the hero.
+    enum State : uint8_t {
+        kStandRight = 0,
+        kStandLeft = 1,
+        kStandStairsEnd = 2,  // never entered; handled as kArrived
+        kArrived = 3,         // just arrived at a staircase end
+        kWalkRight = 4,
+        kWalkLeft = 5,
+        kClimbUp = 6,
+        kClimbDown = 7,
+        kDigLeft = 8,
+        kDigRight = 9,
+        kFillLeft = 10,
+        kFillRight = 11,
+        kTurnRight = 12,
+        kTurnLeft = 13,
+        kOnStairs = 14,  // standing on a staircase, key released
+        kFallRight = 15,
+        kFallLeft = 16,
+    };
+
+    // Event codes of the hero's scenarios.
+    enum Event {
+        kEvStepRight = 1,
+        kEvStepLeft = 2,
+        kEvDig = 3,
+        kEvFill = 4,
+        kEvStoodUpRight = 8,
+        kEvStoodUpLeft = 10,
+        kEvDied = 11,
+    };
+
+    // The hero starting at the cell (floor, position).
+    Grubler(int floor, int position);
+    ~Grubler() override;
+
+    void init(int depth) override;
+    void startPosition(int& x, int& y) override;
+    void onEvent(Scenario* scenario, int code) override;
+
+    // Control operations, one per key press (repeats included) and release.
+    void moveRight();
+    void stopRight();
+    void moveLeft();
+    void stopLeft();
+    void startDig();
+    void stopDig();
+    void startFill();
+    void stopFill();
+    void climbUp();
+    void holdUp();
+    void climbDown();
+    void holdDown();
+
+    // A monster caught him: plays the death of the monster's kind (0, 1 or 2), after which
+    // the game window is told that a life is lost.
+    void die(int kind);
+    // Whether he is on a staircase (climbing or holding on to it).
+    bool isOnStairs() const;
+    // Takes the widget lying on his cell, if any.
+    void collectHere();
+    // Whether he faces right in his present state.
+    bool facingRight() const;
+
+    uint8_t heroState = kStandRight;
+    bool dead = false;  // caught by a monster; the monsters stop hunting
+
+    std::unique_ptr<Scenario> stepRight, stepLeft, turnToRight, turnToLeft, stepUp;
+    std::unique_ptr<Scenario> digRight, digLeft, fillRight, fillLeft;
+    std::unique_ptr<Scenario> fallDownRight, fallDownLeft, standUpRight, standUpLeft;
+    std::unique_ptr<Scenario> dieRight[3], dieLeft[3];
+
+  private:
+    bool reachedTop();
+    bool reachedBottom();
+    void climbStepUp();
+    void climbStepDown();
+    void placeAtDepthOfFloor();
+};
+
+// The hero of the level being played, or nullptr between levels. The field's build creates
+// it and its clear deletes it.
+extern Grubler* heroObject;
