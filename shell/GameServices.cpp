@@ -1,0 +1,15 @@
+#include "shell/GameServices.h"
+
+namespace {
+GameServices* installedServices = nullptr;
+}
+
+GameValues gameValues;
+
+GameServices* gameServices() {
+    return installedServices;
+}
+
+void setGameServices(GameServices* services) {
+    installedServices = services;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// One position of a floor: empty, a breakable tile, an unbreakable tile, or one end of a
+// staircase. A cell answers what movement asks about its place, holds what hangs in or lies
+// on it, and owns its sprite.
+
+#include <cstdint>
+
+class OClip;
+class Monster;
+class Widget;
+
+class Cell {
+  public:
+    // A cell at (floor, position); floor 0 is the bottom floor, position 0 the left end.
+    Cell(int floor, int position);
+    // Releases the sprite.
+    virtual ~Cell();
+
+    Cell(const Cell&) = delete;
+    Cell& operator=(const Cell&) = delete;
+
+    // Whether the hero and the monsters may move into or across this position.
+    virtual bool isPassable() const;
+    // Whether a staircase leads up from here (its foot).
+    virtual bool hasUpStaircase() const;
+    // Whether a staircase leads down from here (its top).
+    virtual bool hasDownStaircase() const;
+    // The floor at the other end of this cell's staircase, -1 without one.
+    virtual int otherEndFloor() const;
+    // Whether an actor standing here drops to a lower floor.
+    virtual bool canFallThrough() const;
+    // The library prototype the cell is drawn with, or nullptr for none.
+    virtual OClip* makeSprite() const;
+    // Shows the cell: a copy of its prototype at (x, y) with depth z on the game window.
+    virtual void placeSprite(int x, int y, int z);
+    // One dig stroke of the given strength (0 to 100 per cent).
+    virtual void knock(int strengthPercent);
+    // One fill stroke of the given strength (0 to 100 per cent).
+    virtual void fill(int strengthPercent);
+    // Closes the hole at once (a monster climbed out of it).
+    virtual void undoHole();
+    // The cell at the other end of this cell's staircase, nullptr without one.
+    virtual Cell* partnerCell() const;
+
+    int floor = 0;
+    int position = 0;
+    OClip* sprite = nullptr;            // the cell's own copy of its clip, once shown
+    Monster* hangingMonster = nullptr;  // the monster hanging in this cell's hole
+    Widget* widgetHere = nullptr;       // the widget lying on this cell
+    int32_t searchStamp = 0;            // visited mark of the route search
+
+  protected:
+    // Shows frame n of the sprite at once, if the cell has one.
+    void selectFrame(int n);
+};

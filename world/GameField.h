@@ -1,0 +1,112 @@
+#pragma once
+// One level: its text as parsed from the parameters file, and while it is played the world
+// built from it (cells, staircases, monsters, widgets, ghosts), advanced once per game tick
+// and asked by the actors about the floors.
+
+#include <cstdint>
+#include <istream>
+#include <set>
+#include <string>
+#include <vector>
+
+class Cell;
+class Ghost;
+class Monster;
+class Route;
+class Tile;
+class Widget;
+
+class GameField {
+  public:
+    GameField() = default;
+    // Clears whatever world is still built.
+    ~GameField();
+
+    GameField(const GameField&) = delete;
+    GameField& operator=(const GameField&) = delete;
+
+    // Reads the field text from just after its opening ":::" line up to and including its
+    // closing ":::" line. Throws GameFieldException ("Line %d - ..." or "Level %d, floor %d,
+    // pos %d - ...") on the first fault. Set levelNumber before.
+    void parse(std::istream& in);
+    // Creates the cells, staircases, monsters, widgets and the hero from the parsed text.
+    // Throws GameFieldException on a bad symbol, staircase or widget letter.
+    void build();
+
+    // Makes this the current field and shows its cells and actors on the game window.
+    void start();
+    // Deletes the hero, the actors and the cells: the level can be built again.
+    void clear();
+    // One game tick: widget reappearance, then every monster, widget and ghost.
+    void tick(uint32_t now);
+
+    // The cell at (floor, pos); nullptr when pos is off the floor. A floor outside the field
+    // throws std::out_of_range.
+    Cell* cellAt(int floor, int pos) const;
+    // Whether an actor may move into or across (floor, pos); false off the floor.
+    bool isPassable(int floor, int pos) const;
+    // Passable and with floor under foot.
+    bool isWalkable(int floor, int pos) const;
+    // Off the floor, or no floor there.
+    bool isVoid(int floor, int pos) const;
+    // The floor an actor at (floor, pos) comes to rest on, falling through holes and gaps.
+    // The search stops at floor 0.
+    int landingFloor(int floor, int pos) const;
+    // Whether every position from posA to posB (either order) has floor and, with
+    // respectBarriers, can be walked.
+    bool isClearBetween(int floor, int posA, int posB, bool respectBarriers) const;
+    // The first ghost whose centre is within 15 pixels of the monster's both ways.
+    Ghost* ghostNear(const Monster* monster) const;
+    // Whether a later monster of the same class and state stands almost on this one.
+    bool sameKindNear(const Monster* monster) const;
+    // Breadth-first route from start to target: one wave per cell, three waves per floor
+    // of staircase. Fills route with at most maxSegments segments of the way found; false
+    // (empty route) when there is none or start is target. Cells in stopSet are not entered;
+    // barrier cells beside start are added to it.
+    bool findRoute(Cell* start, Cell* target, Route& route, int maxSegments, bool respectBarriers,
+                   std::set<Cell*>* stopSet);
+
+    // The monster leaves the level: it is deleted, and the level may be won.
+    void removeMonster(Monster* monster);
+    // The widget was collected: kept in reserve if it comes back, else deleted; the level
+    // may be won.
+    void removeWidget(Widget* widget);
+    // A dwarf died: a ghost appears where it stood.
+    void addGhost(Monster* monster);
+    // The ghost leaves the level and is deleted.
+    void removeGhost(Ghost* ghost);
+    // The hole of `tile` closed: every monster is told.
+    void tileRestored(Tile* tile);
+    // Brings one collected widget back to its place, chosen at random; nothing if none.
+    void reappearWidget();
+
+    // Sprite position of the cell at (floor, pos).
+    int cellX(int pos) const { return 28 * pos + 8; }
+    int cellY(int floor) const { return 114 * (floorCount - floor) + 4; }
+    // Base of the depth band of a floor: actors at base - 1, widgets at base + 40.
+    int depthBase(int floor) const { return 200 * (floorCount - floor); }
+
+    int32_t floorCount = 0;                // 2 to 4
+    int32_t floorLength = 0;               // cells per floor
+    std::vector<std::string> lines;        // the field lines, top line first
+    std::vector<std::vector<Cell*>> rows;  // floor 0 first, position 0 first; owned
+    std::vector<Monster*> monsters;        // in creation order; owned
+    std::vector<Widget*> widgets;          // lying on the level; owned
+    std::vector<Widget*> reserveWidgets;   // collected, may come back; owned
+    std::vector<Ghost*> ghosts;            // owned
+    int32_t levelNumber = 0;               // 1-based
+    int32_t widgetTimer = 0;               // ticks to the next reappearance test
+    int32_t searchStamp = 0;               // number of the current route search
+
+  private:
+    // The level is won when no mortal monster and no star is left.
+    void testEndOfLevel();
+    [[noreturn]] void positionError(int floor, int pos, const char* message) const;
+};
+
+// The field last started; the cells and the actors ask it about the floors.
+extern GameField* currentField;
+
+// Lines read from the level section of the parameters file so far, by the level set and
+// the field parser; it numbers the "Line %d" messages. Never reset by the game.
+extern int32_t levelReaderLine;

@@ -1,0 +1,27 @@
+#pragma once
+// Breakable floor: the hero digs a hole in it with a few strokes (two cracks, then the open
+// hole) and fills it again; a monster that walks onto an open hole drops into it.
+
+#include <cstdint>
+
+#include "world/Cell.h"
+
+class Tile : public Cell {
+  public:
+    Tile(int floor, int position);
+
+    // An intact tile or an open hole lets actors pass; a cracked one is a barrier.
+    bool isPassable() const override;
+    bool canFallThrough() const override;
+    OClip* makeSprite() const override;
+    // Accumulates stroke strength; each 100 reached advances the hole one stage.
+    void knock(int strengthPercent) override;
+    // Lowers the hole one stage and tells a monster hanging in it.
+    void fill(int strengthPercent) override;
+    void undoHole() override;
+    // Opens the hole at once, silently (a monster stepping on a second crack).
+    void openHole();
+
+    uint8_t holeState = 0;    // 0 intact, 1 first crack, 2 second crack, 3 hole open
+    int32_t strokeTotal = 0;  // knock strength gathered towards the next stage
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Floor with the foot of a staircase. It owns the staircase record and its sprite.
+
+#include "world/Cell.h"
+
+struct Staircase;
+class TileWithDownStaircase;
+
+class TileWithUpStaircase : public Cell {
+  public:
+    TileWithUpStaircase(int floor, int position);
+    // Releases the staircase sprite and deletes the staircase.
+    ~TileWithUpStaircase() override;
+
+    bool isPassable() const override;
+    bool hasUpStaircase() const override;
+    int otherEndFloor() const override;
+    OClip* makeSprite() const override;
+    Cell* partnerCell() const override;
+    // A foot on the bottom floor shows its second frame.
+    void placeSprite(int x, int y, int z) override;
+
+    TileWithDownStaircase* partner = nullptr;  // the top of the staircase
+    Staircase* staircase = nullptr;            // owned
+};
