@@ -1,0 +1,65 @@
+#include "shell/SavedGame.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "data/DataFile.h"
+
+namespace {
+
+// The C library's decimal reading: optional blanks and sign, then leading digits; no digits
+// read as 0. Values beyond int are clamped instead of wrapping.
+int readNumber(std::string_view field) {
+    std::string text(field);
+    long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void SavedGame::setPosition(int currentLevel, int scoreAtLevelStart, int livesLeft, bool gameOver) {
+    levelIndex = gameOver ? 0 : currentLevel;
+    levelStartScore = scoreAtLevelStart;
+    lives = levelIndex == 0 ? 3 : livesLeft;
+}
+
+std::string SavedGame::encode() const {
+    if (!autosave) return std::string();
+    std::string out;
+    for (int v : {skill, soundOn, directSoundOn, autosave, levelIndex, levelStartScore, lives}) {
+        out += std::to_string(v);
+        out += '\t';
+    }
+    return out;
+}
+
+void SavedGame::decode(std::string_view payload) {
+    int* fields[] = {&skill,      &soundOn,         &directSoundOn, &autosave,
+                     &levelIndex, &levelStartScore, &lives};
+    size_t pos = 0;
+    for (int* field : fields) {
+        if (pos >= payload.size()) break;
+        size_t tab = payload.find('\t', pos);
+        size_t end = tab == std::string_view::npos ? payload.size() : tab;
+        std::string_view text = payload.substr(pos, end - pos);
+        if (!text.empty()) *field = readNumber(text);
+        pos = end + 1;
+    }
+    for (int* flag : {&soundOn, &directSoundOn, &autosave}) *flag = *flag != 0 ? 1 : 0;
+}
+
+bool SavedGame::load(const std::string& path) {
+    std::string payload;
+    if (!readDataFile(path, payload) || payload.empty()) {
+        autosave = 0;
+        return false;
+    }
+    decode(payload);
+    return true;
+}
+
+void SavedGame::save(const std::string& path) const {
+    writeDataFile(path, encode());
+}

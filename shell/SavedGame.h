@@ -1,0 +1,35 @@
+#pragma once
+// The player's settings and the position of the game in progress, kept between runs in
+// state.dat: seven numbers, each followed by a TAB, inside the enciphered data file envelope.
+
+#include <string>
+#include <string_view>
+
+// One saved game: what the next run starts from. The field order is the file's order.
+class SavedGame {
+  public:
+    int skill = 0;            // 0 Novice, 1 Expert, 2 Master
+    int soundOn = 1;          // 0 or 1
+    int directSoundOn = 0;    // 0 or 1
+    int autosave = 1;         // 0 or 1; with 0 the file is written empty and nothing survives
+    int levelIndex = 0;       // 0-based index of the level to resume at its start
+    int levelStartScore = 0;  // the score when that level began; the next run starts with it
+    int lives = 3;
+
+    // Records where the game stands when the program ends: after GAME OVER the next run
+    // starts a fresh game, and a game resumed at the first level always has three lives.
+    void setPosition(int currentLevel, int scoreAtLevelStart, int livesLeft, bool gameOver);
+
+    // The payload text: the seven numbers, each TAB-ended, or "" when autosave is off.
+    std::string encode() const;
+    // Applies a payload: each field runs to the next TAB; an empty field leaves its value as
+    // it was, a field without leading digits reads as 0, and any non-zero flag reads as 1.
+    void decode(std::string_view payload);
+
+    // Reads the file. A missing, damaged or empty file switches autosave off, changes
+    // nothing else and answers false.
+    bool load(const std::string& path);
+    // Writes the file (enciphered, replacing the old one only once the new one is complete).
+    // A failed write is not reported.
+    void save(const std::string& path) const;
+};
