@@ -1,0 +1,72 @@
+#pragma once
+// The frame state of one window: its back buffer, the change records gathered
+// since the last frame, what is on screen, and the dirty rectangles. Each frame
+// clears, redraws and presents only what changed.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/OGraphNotify.h"
+#include "engine/platform/Platform.h"
+
+class FrameComposer {
+  public:
+    // Byte counts of the work done, for the benchmarks.
+    struct Counters {
+        uint64_t cleared = 0, drawn = 0, presented = 0, frames = 0;
+    };
+
+    // Makes the back buffer (logical size, black) and its prepared background row.
+    void createBuffers(int logicalWidth, int logicalHeight, uint32_t background);
+    // The client area is now w x h pixels: while it differs from the logical size
+    // everything is drawn into a screen buffer of that size instead.
+    void setClientSize(int w, int h);
+    bool scaled() const { return scaledMode; }
+    double scaleX() const { return sx; }
+    double scaleY() const { return sy; }
+
+    // Queues one change record for the next frame.
+    void queue(const OGraphNotify& n) { pendingChanges.push_back(n); }
+    // The object is leaving the window: what it showed becomes dirty and it is forgotten.
+    void forget(OGraph* g);
+    // Adds the rectangle (logical) minus what is already dirty.
+    void addDirtyRect(const GraphRect& r);
+    // Clears the rectangle (logical) in the drawing buffer to the background colour.
+    void fillBackground(platform::Rect d);
+    // Builds the frame: collapses the change records, updates the display set, clears
+    // and redraws every dirty rectangle. Returns the rectangles to present, in drawing
+    // buffer pixels (empty when nothing changed); they stay valid until the next call.
+    const std::vector<platform::Rect>& compose(bool full);
+    // Drops every record and dirty rectangle (teardown).
+    void clear();
+
+    // The buffer objects draw into: the screen buffer while scaled, else the back buffer.
+    const platform::PixelBuffer& drawingBuffer() const {
+        return scaledMode ? screenBuffer : backBuffer;
+    }
+    const platform::PixelBuffer& logicalBuffer() const { return backBuffer; }
+
+    int logicalWidth = 0, logicalHeight = 0;
+    uint32_t background = 0;
+    std::vector<OGraphNotify> pendingChanges;
+    std::map<OGraph*, OGraphNotify> displaySet;  // at most one record per object
+    std::vector<platform::Rect> dirtyRects;      // logical, pairwise disjoint
+    Counters counters;
+
+  private:
+    static void makeBackgroundRow(std::vector<uint8_t>& row, int stride, uint32_t background);
+    void collapse(std::vector<OGraphNotify>& work);
+    void buildDrawList();
+
+    std::vector<uint8_t> backPixels, screenPixels;
+    std::vector<uint8_t> backRow, screenRow;
+    platform::PixelBuffer backBuffer, screenBuffer;
+    bool scaledMode = false;
+    double sx = 1.0, sy = 1.0;
+    std::vector<OGraphNotify> work;
+    std::vector<const OGraphNotify*> drawList;
+    bool drawListStale = true;
+    std::vector<platform::Rect> presentRects;
+};

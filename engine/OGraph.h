@@ -1,0 +1,104 @@
+#pragma once
+// Everything drawn in a window is an OGraph: a positioned, sized, optionally
+// moving object that can be attached to a window, nested in a clip or group,
+// ticked, shown and hidden, and asked to draw a part of itself.
+
+#include <cstdint>
+#include <istream>
+#include <set>
+#include <vector>
+
+#include "engine/OGraphNotify.h"
+
+class OWindow;
+
+class OGraph {
+  public:
+    // State bits of `flags`.
+    static constexpr uint32_t releasing = 2;  // being disposed of: containers leave it alone
+    static constexpr uint32_t aligning = 4;   // inside applyAlign (no recursion)
+    // Bits of `align`.
+    static constexpr uint8_t alignLeft = 1, alignRight = 2, alignTop = 4, alignBottom = 8;
+
+    // A new object is live, detached, visible and not kept.
+    OGraph();
+    OGraph(const OGraph&) = delete;
+    OGraph& operator=(const OGraph&) = delete;
+    // Objects are disposed of through release(); deleting leaves liveGraphs.
+    virtual ~OGraph();
+
+    // --- Virtual operations (in their fixed order) ------------------------------------
+    // Drops what the object holds (pixels, frames); the object itself stays.
+    virtual void unload();
+    // A kept object survives the release of its container (only hidden and detached).
+    virtual void setKeep(bool k);
+    // Nests the object in a container (or none), taking the container's position.
+    virtual void setParent(OGraph* p);
+    // Attaches the object to a window (or none); an attached visible object shows itself.
+    virtual void attach(OWindow* w);
+    // A copy that shares this object's pixels or frames; none for a plain object.
+    virtual OGraph* clone();
+    virtual bool moveBy(double dx, double dy, double dz);
+    // Moves relative to the parent (the window for a top-level object).
+    virtual bool moveTo(double nx, double ny, double nz);
+    virtual bool setSize(double w, double h, double d);
+    // Called when the parent moved by (dx, dy, dz) in absolute terms.
+    virtual bool followParent(double dx, double dy, double dz);
+    // Loads the object from a file of the game's data; false when it cannot.
+    virtual bool load(const char* path);
+    // Reads the object from a record of a clip file of `size` bytes; false when it cannot.
+    virtual bool read(std::istream& in, int32_t size);
+    virtual int32_t spare();
+    // One accepted tick of the window: moves by the velocity.
+    virtual void tick(uint32_t now);
+    // Draws the part of the object inside `r` (logical) into the window's drawing
+    // buffer and nothing outside it; `r` comes back clipped to the object.
+    virtual void draw(GraphRect& r);
+    virtual void setVisible(bool b);
+    // 0 opaque … 255: how much of what lies behind shows through.
+    virtual void setTranslucency(int32_t v);
+    // Passes a change of `changed` (removal 1 or appearance 0 at `r`) up to the window.
+    virtual void notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r);
+    // The frame rate of a clip (OClip overrides it); a window attaching the object
+    // raises its own tick rate to it. 0 for everything that is not a clip.
+    virtual int32_t clipFrameRate() const;
+
+    // --- Non-virtual -------------------------------------------------------------------
+    // Disposes of the object: deleted unless kept or still shared by a clone.
+    void release();
+    void setVelocity(double nvx, double nvy, double nvz);
+    // Intersects `r` with the object's screen rectangle, its ancestors' and the window's.
+    void clipToBounds(GraphRect& r) const;
+    // Moves the object to the edges of its container named by `align`.
+    void applyAlign();
+    // (absX, absY, absX + width, absY + height).
+    GraphRect screenRect() const;
+
+    // --- Fields ---------------------------------------------------------------------------
+    bool keep = false;
+    OWindow* window = nullptr;
+    OGraph* parent = nullptr;
+    uint32_t lastTick = 0;
+    int32_t order = 0;     // number in the window: 1, 2, … for objects, 10001, … for controls
+    int32_t useCount = 0;  // clones whose source this is
+    std::vector<int32_t> commands;  // frame commands when this is a frame of a clip
+    uint32_t flags = 0;
+    uint8_t align = 0;
+    double absX = 0, absY = 0, absZ = 0;  // window coordinates; z is depth, larger is farther back
+    double x = 0, y = 0, z = 0;           // relative to the parent
+    double width = 0, height = 0, depth = 0;
+    double vx = 0, vy = 0, vz = 0;  // logical pixels per accepted tick
+    bool visible = true;
+    int32_t translucency = 0;
+    OGraph* source = nullptr;  // the object whose pixels or frames this clone shares
+};
+
+// Every existing graph object. Stored pointers to other graph objects are looked
+// up here before use, so objects can be deleted in any order.
+const std::set<OGraph*>& liveGraphs();
+bool isLiveGraph(const OGraph* g);
+
+// Nearest integer, halves toward zero (2.5 → 2, −2.5 → −2, 2.6 → 3).
+int roundPixel(double v);
+// The integer form of a rectangle: rounded left and top plus the rounded extents.
+GraphRect roundRect(const GraphRect& r);

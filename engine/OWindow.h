@@ -1,0 +1,142 @@
+#pragma once
+// One top-level window of the game: the intro, the game itself, every dialog.
+// It has a fixed logical size and a 24-bit back buffer, owns the graph objects
+// attached to it, routes the player's input to its controls and is advanced by
+// the tick thread at its own frame rate.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/FontRecord.h"
+#include "engine/FrameComposer.h"
+#include "engine/OGraphNotify.h"
+#include "engine/platform/Platform.h"
+
+class OGraph;
+class OBitmap;
+class OControlInput;
+
+class OWindow {
+  public:
+    // Makes the system window from windowSetup(); an owned window is a modal child
+    // that suspends its owner while it exists. The creator tests `failed` afterwards
+    // and calls open().
+    explicit OWindow(OWindow* owner = nullptr);
+    OWindow(const OWindow&) = delete;
+    OWindow& operator=(const OWindow&) = delete;
+
+    // --- Virtual operations (in their fixed order) ------------------------------------
+    // Windows are deleted by destroy() (or by the close sequence), never directly.
+    virtual ~OWindow();
+    // Starts ticking and drawing the window; derived windows build their contents first.
+    virtual bool open();
+    // Releases every attached object; nothing is drawn any more.
+    virtual bool closeContents();
+    // One message of the system window (close, paint, size, focus, keys, mouse).
+    virtual void handleMessage(const platform::Message& msg);
+    // Asked before the window closes; leave `allow` true to let it close.
+    virtual void queryClose(bool& allow);
+    // One pass of the tick thread; counts only when a frame period has gone by.
+    virtual void tick(uint32_t now);
+    virtual void releaseCapture();
+    // Input in logical coordinates; the base routes it to the controls.
+    virtual void mouseMove(int x, int y);
+    virtual void keyDown(int code, int x, int y);
+    virtual void keyUp(int code, int x, int y);
+    virtual void charInput(char ch);
+    // A change reported by an attached object: queued for the next frame.
+    virtual void graphChanged(OGraph* top, OGraph* changed, bool& handled, uint8_t kind,
+                              GraphRect r);
+    // An event of a control (1024 = clicked); the base passes it on to the owner.
+    virtual void command(const void* source, uint16_t code);
+
+    // --- Lifecycle --------------------------------------------------------------------
+    // Full teardown and deletion; destroying the main window ends the program.
+    void destroy();
+    // Asks the window to close: the close query runs, then the window is destroyed.
+    void postClose();
+    // A suspended window gets no input and is not ticked (a modal child is open).
+    void setSuspended(bool s);
+    // Centres the window on its owner or the screen.
+    void place();
+    bool moveWindowTo(double nx, double ny);
+    // The part of a captionless window (logical) by which the player drags it.
+    void setDragArea(int left, int top, int right, int bottom);
+    // Restores (true) or iconifies (false) the window.
+    void setRestored(bool restored);
+
+    // --- Input ------------------------------------------------------------------------------
+    // The pointer in logical coordinates.
+    void cursorPosition(int& cx, int& cy);
+    void setCapture(OControlInput* c);
+    void setFocus(OControlInput* c);
+    // Tab: the focus goes to the next focusable control (none after the last).
+    void focusNext();
+    // Corrects a proposed client size to the window's aspect ratio.
+    void keepAspect(int& w, int& h);
+
+    // --- Graph objects -------------------------------------------------------------------
+    // Attaches a live object (controls go to `controls`) and numbers it.
+    void addGraph(OGraph* g);
+    // Detaches the object; what it showed is cleared in the next frame.
+    void removeGraph(OGraph* g);
+
+    // --- Drawing ----------------------------------------------------------------------------
+    // Draws what changed since the last frame (everything with `full`) and presents it.
+    void compose(bool full);
+    void addDirtyRect(const GraphRect& r);
+    void fillBackground(platform::Rect d);
+    // Extent of `s` in the font, in logical pixels; 0 when it cannot be measured.
+    int32_t textWidth(const char* s, const FontRecord& font);
+    int32_t textHeight(const char* s, const FontRecord& font);
+    // Draws `s` with its top-left at (x, y), inside `clip` (the whole window for none);
+    // characters [selA, selB) are drawn as selected in the colours of `box`.
+    void drawText(const TextBox* box, const char* s, const FontRecord& font, int32_t x, int32_t y,
+                  const GraphRect* clip, int32_t selA, int32_t selB);
+    // Draws the block (dx, dy, w, h) of the window (logical) from the bitmap's pixels
+    // at (sx, sy), through its key, tolerance and translucency.
+    void blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int sy);
+    // Fills `to` with `from` resized to `to`'s size, smoothly.
+    void stretchInto(OBitmap* to, OBitmap* from);
+    bool isScaled() const { return composer.scaled(); }
+    const platform::PixelBuffer& drawingBuffer() const { return composer.drawingBuffer(); }
+
+    // The window procedure: hands one message to its window under engineLock.
+    // Messages for windows that no longer exist are dropped.
+    static void dispatch(const platform::Message& msg);
+    // The window that owns a system window (none if it is gone).
+    static OWindow* fromId(platform::WindowId id);
+
+    // --- Fields --------------------------------------------------------------------------------
+    uint32_t lastTickTime = 0;
+    platform::Rect dragArea;
+    bool deleteOnDestroy = true;
+    double scaleX = 1.0, scaleY = 1.0;
+    int32_t outerWidth = 0, outerHeight = 0;
+    int32_t currentWidth = 0, currentHeight = 0;
+    double logicalWidth = 0, logicalHeight = 0;
+    int32_t placement = 15;
+    OWindow* owner = nullptr;
+    uint32_t style = 0;
+    bool closing = false;  // teardown has begun: nothing is drawn, changed or asked any more
+    std::vector<OGraph*> objects;
+    std::vector<OControlInput*> controls;
+    OControlInput* focusControl = nullptr;
+    OControlInput* captureControl = nullptr;
+    bool suspended = false;
+    int32_t failed = 1;
+    bool isMainWindow = false;
+    uint32_t background = 0;
+    int32_t frameRate = 50;
+    bool closed = true;
+    platform::WindowId windowId = 0;
+    FrameComposer composer;
+
+  private:
+    void onDestroyed();
+    void teardown();
+};
+
+// Every window whose construction succeeded, in construction order.
+const std::vector<OWindow*>& windowList();
+bool isLiveWindow(const OWindow* w);

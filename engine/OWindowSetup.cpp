@@ -1,0 +1,6 @@
+#include "engine/OWindowSetup.h"
+
+OWindowSetup& windowSetup() {
+    static OWindowSetup setup;
+    return setup;
+}

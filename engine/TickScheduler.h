@@ -1,0 +1,31 @@
+#pragma once
+// The tick thread: it wakes about as often as the fastest open window wants and
+// gives every open window that is not suspended one tick per pass. Every pass
+// runs under engineLock.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+class OWindow;
+
+// The windows the tick thread advances, ordered by address.
+std::set<OWindow*>& tickSet();
+
+// Starts the tick thread through the platform if it is not running.
+void startTickThread();
+// Stops it (waiting at most timeoutMs); no window is ticked after this returns true.
+bool stopTickThread(uint32_t timeoutMs);
+bool tickThreadRunning();
+
+// One pass: ticks the windows with the time of the pass start and returns how long
+// to wait before the next one: the rest of the fastest window's period (never negative).
+uint32_t tickPass();
+
+// The message of an exception that escaped a tick. The pass then posts Quit with
+// exitFailure and stops ticking; the message loop shows the text and ends.
+const std::string& tickFailure();
+void clearTickFailure();
+
+// Exit code of a program ended by an unexpected exception.
+constexpr int exitFailure = 3;
