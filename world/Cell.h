@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class OClip;
+class OGraph;
 class Monster;
 class Widget;
 
@@ -52,4 +53,6 @@ class Cell {
   protected:
     // Shows frame n of the sprite at once, if the cell has one.
     void selectFrame(int n);
+    // Attaches a sprite of the cell to the game window, when there is one.
+    static void attachToGameWindow(OGraph* graph);
 };

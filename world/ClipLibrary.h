@@ -19,3 +19,5 @@ OClip* clipByName(const std::string& name);
 int clipLoadPosition();
 // The name of prototype i of the loading list.
 const char* clipNameAt(int i);
+// Enters a prototype made elsewhere (the tools, tests) under a name; it is kept like a loaded one.
+void registerClip(const std::string& name, OClip* clip);

@@ -99,6 +99,7 @@ class GameField {
     int32_t searchStamp = 0;               // number of the current route search
 
   private:
+    bool won = false;  // the level has been won since it was built
     // The level is won when no mortal monster and no star is left.
     void testEndOfLevel();
     [[noreturn]] void positionError(int floor, int pos, const char* message) const;

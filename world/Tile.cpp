@@ -1,0 +1,58 @@
+#include "world/Tile.h"
+
+#include "actors/Monster.h"
+#include "world/ClipLibrary.h"
+#include "world/GameField.h"
+#include "world/Sound.h"
+
+Tile::Tile(int floor, int position) : Cell(floor, position) {}
+
+bool Tile::isPassable() const {
+    return holeState == 0 || holeState == 3 || hangingMonster != nullptr;
+}
+
+bool Tile::canFallThrough() const {
+    return holeState == 3;
+}
+
+OClip* Tile::makeSprite() const {
+    return clipByName("Tile");
+}
+
+void Tile::knock(int strengthPercent) {
+    strokeTotal += strengthPercent + 34;
+    if (strokeTotal < 100) {
+        if (holeState != 3) playSound("knock");
+        return;
+    }
+    // A completed stage drops whatever strength went beyond it.
+    strokeTotal = 0;
+    if (holeState == 3) return;
+    playSound(holeState == 2 ? "knockBreak" : "knockCrack");
+    holeState = static_cast<uint8_t>(holeState + 1);
+    selectFrame(holeState);
+}
+
+void Tile::fill(int strengthPercent) {
+    playSound("repair");
+    if (holeState == 1) {
+        holeState = 0;
+        selectFrame(0);
+        if (currentField) currentField->tileRestored(this);
+    } else if (holeState > 1) {
+        holeState = static_cast<uint8_t>(holeState - 1);
+        selectFrame(holeState);
+    }
+    if (hangingMonster) hangingMonster->filledWhileHanging(strengthPercent);
+}
+
+void Tile::undoHole() {
+    holeState = 0;
+    selectFrame(0);
+    if (currentField) currentField->tileRestored(this);
+}
+
+void Tile::openHole() {
+    holeState = 3;
+    selectFrame(3);
+}

@@ -1,0 +1,13 @@
+#include "world/TileUnvulnerable.h"
+
+#include "world/ClipLibrary.h"
+
+TileUnvulnerable::TileUnvulnerable(int floor, int position) : Cell(floor, position) {}
+
+bool TileUnvulnerable::isPassable() const {
+    return true;
+}
+
+OClip* TileUnvulnerable::makeSprite() const {
+    return clipByName("TileUnv");
+}
