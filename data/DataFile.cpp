@@ -213,9 +213,7 @@ bool readDataFile(const std::string& path, std::string& text) {
     return false;
 }
 
-void writeDataFile(const std::string& path, std::string_view text) {
-    const std::string bytes = packDataFile(text, dataFileKey());
-
+bool replaceFileContents(const std::string& path, std::string_view bytes) {
     // A link is followed so that the file it names is the one replaced.
     std::string target = path;
     std::error_code error;
@@ -226,14 +224,19 @@ void writeDataFile(const std::string& path, std::string_view text) {
 
     std::string temporary;
     const int fd = createTemporary(target, temporary);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     struct stat old;
     if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return;
+        return false;
     }
     syncFolder(target);
+    return true;
+}
+
+void writeDataFile(const std::string& path, std::string_view text) {
+    replaceFileContents(path, packDataFile(text, dataFileKey()));
 }

@@ -49,5 +49,9 @@ bool readDataFile(const std::string& path, std::string& text);
 // are silent; the game treats an unreadable file like a missing one.
 void writeDataFile(const std::string& path, std::string_view text);
 
+// Replaces a file's whole content with the bytes, via a new file beside it that is flushed to
+// disk and renamed over the old one. False, with the old file untouched, when that fails.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
+
 // The envelope bytes that writeDataFile puts into a file for this text and key.
 std::string packDataFile(std::string_view text, const unsigned char key[8]);
