@@ -3,6 +3,7 @@
 // paths: single voice (a new game sound replaces the one playing) and mixing (one channel per
 // sound, different sounds sound together), the latter while directSoundOn.
 
+#include <functional>
 #include <string>
 
 class OWindow;
@@ -25,3 +26,6 @@ void stopDirectSound();
 void bindDirectSound(OWindow* window);
 // Forgets every loaded sound and closes the mixer (program end, tests).
 void unloadSounds();
+// Someone told of every sound asked for by name while sound is on, known or not, with
+// whether it was a control sound (replays, tests); an empty function removes it.
+void setSoundListener(std::function<void(const std::string& name, bool control)> listener);
