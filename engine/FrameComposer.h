@@ -65,8 +65,13 @@ class FrameComposer {
     platform::PixelBuffer backBuffer, screenBuffer;
     bool scaledMode = false;
     double sx = 1.0, sy = 1.0;
+    // A displayed record with its rectangle in whole pixels.
+    struct Shown {
+        const OGraphNotify* record;
+        platform::Rect rect;
+    };
     std::vector<OGraphNotify> work;
-    std::vector<const OGraphNotify*> drawList;
+    std::vector<Shown> drawList;
     bool drawListStale = true;
     std::vector<platform::Rect> presentRects;
 };

@@ -133,8 +133,15 @@ class OWindow {
     FrameComposer composer;
 
   private:
+    // The system window is gone: resume the owner and, unless already tearing down, destroy.
     void onDestroyed();
-    void teardown();
+    // Whether a press at the client point would drag the window (drag area, no control).
+    bool inDragArea(int cx, int cy);
+
+    std::vector<OGraph*> controlGraphs;  // the graph object of each entry of `controls`
+    OGraph* captureGraph = nullptr;      // the graph objects of the capture and focus
+    OGraph* focusGraph = nullptr;        // controls, to tell whether they still exist
+    bool systemWindowGone = false;
 };
 
 // Every window whose construction succeeded, in construction order.

@@ -1,6 +1,9 @@
+#include "engine/Entry.h"
 #include "engine/platform/Platform.h"
 
 int main() {
-    // Placeholder until the program entry lands.
-    return 1;
+    platform::install(platform::makeSdlBackend());
+    // FIXME: the intro and the game window are handed to the entry once they exist.
+    ProgramWindows windows;
+    return runProgram(windows);
 }

@@ -1,0 +1,114 @@
+#include "engine/Entry.h"
+
+#include <exception>
+
+#include "engine/OWindow.h"
+#include "engine/OWindowSetup.h"
+#include "engine/TickScheduler.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+void box(const std::string& text) {
+    platform::backend().messageBox(text, "");
+}
+
+// Every way out of the program stops the tick thread first.
+int finish(int code) {
+    stopTickThread(1000);
+    return code;
+}
+
+void setUp(uint32_t background, uint32_t style, int32_t w, int32_t h) {
+    OWindowSetup& s = windowSetup();
+    s.background = background;
+    s.style = style;
+    s.clientWidth = w;
+    s.clientHeight = h;
+}
+
+int run(const ProgramWindows& windows) {
+    if (!windows.makeIntro) {
+        box("Could not read clip");
+        return 1;
+    }
+    setUp(0xFFC0C0, 3, 400, 400);
+    OWindow* intro = windows.makeIntro();
+    if (!intro) return finish(1);
+    if (intro->failed) {
+        intro->destroy();
+        return finish(2);
+    }
+    intro->isMainWindow = false;
+    if (!intro->open()) {
+        box("Could not read clip");
+        intro->destroy();
+        return finish(1);
+    }
+    OWindow* game = nullptr;
+    platform::Message msg;
+    for (;;) {
+        if (!platform::backend().getMessage(msg)) {
+            if (!tickFailure().empty()) box(tickFailure());
+            return finish(msg.code);
+        }
+        OWindow::dispatch(msg);
+        if (game) continue;
+        int result = 0;
+        {
+            Lock lock(platform::engineLock());
+            // The player closed the intro before it was done: the program just ends.
+            if (!isLiveWindow(intro)) return finish(0);
+            if (!intro->closed) continue;
+            result = windows.introResult ? windows.introResult(*intro) : 0;
+            intro->destroy();
+        }
+        if (result == 0) {
+            box("Could not read clip");
+            return finish(1);
+        }
+        if (result == 1) {
+            box(lastErrorText());
+            return finish(1);
+        }
+        if (result != 100 || !windows.makeGame) {
+            box("Could not load data");
+            return finish(1);
+        }
+        setUp(0x656D7A, 7, 800, 600);
+        game = windows.makeGame();
+        if (!game) return finish(1);
+        if (game->failed) {
+            game->destroy();
+            return finish(2);
+        }
+        game->isMainWindow = true;
+        if (!game->open()) {
+            box(lastErrorText());
+            return finish(1);
+        }
+        Lock lock(platform::engineLock());
+        game->compose(false);
+    }
+}
+
+}  // namespace
+
+std::string& lastErrorText() {
+    static std::string text;
+    return text;
+}
+
+int runProgram(const ProgramWindows& windows) {
+    try {
+        return run(windows);
+    } catch (const std::exception& e) {
+        // Nothing in the game should throw this far; if it does, say so and stop.
+        box(e.what()[0] ? e.what() : "Unexpected error");
+    } catch (...) {
+        box("Unexpected error");
+    }
+    return finish(exitFailure);
+}

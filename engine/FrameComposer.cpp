@@ -1,0 +1,226 @@
+#include "engine/FrameComposer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/OGraph.h"
+
+namespace {
+
+platform::Rect toIntRect(const GraphRect& r) {
+    const GraphRect i = roundRect(r);
+    return {int(i.left), int(i.top), int(i.right), int(i.bottom)};
+}
+
+bool overlaps(const platform::Rect& a, const platform::Rect& b) {
+    return a.top < b.bottom && a.right > b.left && a.bottom > b.top && a.left < b.right;
+}
+
+// Appends the parts of p that lie outside e (at most four bands).
+void subtract(const platform::Rect& p, const platform::Rect& e, std::vector<platform::Rect>& out) {
+    if (p.top >= e.bottom || e.left >= p.right || e.top >= p.bottom || p.left >= e.right) {
+        out.push_back(p);
+        return;
+    }
+    platform::Rect c = p;
+    if (c.top < e.top) {
+        out.push_back({c.left, c.top, c.right, e.top});
+        c.top = e.top;
+    }
+    if (e.right < c.right) {
+        out.push_back({e.right, c.top, c.right, c.bottom});
+        c.right = e.right;
+    }
+    if (e.bottom < c.bottom) {
+        out.push_back({c.left, e.bottom, c.right, c.bottom});
+        c.bottom = e.bottom;
+    }
+    if (c.left < e.left) out.push_back({c.left, c.top, e.left, c.bottom});
+}
+
+// Back to front: farther objects first, then those added to the window earlier.
+bool drawsBefore(const OGraphNotify& a, const OGraphNotify& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
+}
+
+}  // namespace
+
+void FrameComposer::makeBackgroundRow(std::vector<uint8_t>& row, int stride, uint32_t bg) {
+    row.assign(size_t(stride) + 3, 0);
+    for (int o = 0; o < stride; o += 3) {
+        row[o] = uint8_t(bg >> 16);  // blue
+        row[o + 1] = uint8_t(bg >> 8);
+        row[o + 2] = uint8_t(bg);  // red
+    }
+}
+
+void FrameComposer::createBuffers(int w, int h, uint32_t bg) {
+    logicalWidth = std::max(w, 0);
+    logicalHeight = std::max(h, 0);
+    background = bg;
+    const int stride = ((logicalWidth * 24 + 31) / 32) * 4;
+    backPixels.assign(size_t(stride) * logicalHeight + 4, 0);
+    backBuffer = {backPixels.data(), logicalWidth, logicalHeight, stride};
+    makeBackgroundRow(backRow, stride, bg);
+    scaledMode = false;
+    sx = sy = 1.0;
+}
+
+void FrameComposer::setClientSize(int w, int h) {
+    if (logicalWidth <= 0 || logicalHeight <= 0 || w <= 0 || h <= 0) return;
+    sx = double(w) / logicalWidth;
+    sy = double(h) / logicalHeight;
+    scaledMode = w != logicalWidth || h != logicalHeight;
+    if (scaledMode && (screenBuffer.width != w || screenBuffer.height != h)) {
+        const int stride = ((w * 24 + 31) / 32) * 4;
+        screenPixels.assign(size_t(stride) * h + 4, 0);
+        screenBuffer = {screenPixels.data(), w, h, stride};
+        makeBackgroundRow(screenRow, stride, background);
+    }
+}
+
+void FrameComposer::forget(OGraph* g) {
+    auto keep = pendingChanges.begin();
+    for (auto it = pendingChanges.begin(); it != pendingChanges.end(); ++it) {
+        if (it->object == g)
+            addDirtyRect(it->rect());
+        else
+            *keep++ = *it;
+    }
+    pendingChanges.erase(keep, pendingChanges.end());
+    auto shown = displaySet.find(g);
+    if (shown != displaySet.end()) {
+        addDirtyRect(shown->second.rect());
+        displaySet.erase(shown);
+        drawListStale = true;
+    }
+}
+
+void FrameComposer::addDirtyRect(const GraphRect& r) {
+    const platform::Rect n = toIntRect(r);
+    if (n.empty()) return;
+    if (dirtyRects.empty()) {
+        dirtyRects.push_back(n);
+        return;
+    }
+    std::vector<platform::Rect> pieces{n}, next;
+    for (const platform::Rect& e : dirtyRects) {
+        next.clear();
+        for (const platform::Rect& p : pieces) subtract(p, e, next);
+        pieces.swap(next);
+        if (pieces.empty()) return;
+    }
+    dirtyRects.insert(dirtyRects.end(), pieces.begin(), pieces.end());
+}
+
+void FrameComposer::fillBackground(platform::Rect d) {
+    const bool s = scaledMode;
+    const platform::PixelBuffer& buf = s ? screenBuffer : backBuffer;
+    const std::vector<uint8_t>& row = s ? screenRow : backRow;
+    if (s) {
+        d = {roundPixel(d.left * sx), roundPixel(d.top * sy), roundPixel(d.right * sx),
+             roundPixel(d.bottom * sy)};
+    }
+    d.left = std::max(d.left, 0);
+    d.top = std::max(d.top, 0);
+    d.right = std::min(d.right, buf.width);
+    d.bottom = std::min(d.bottom, buf.height);
+    if (d.left >= d.right || d.top >= d.bottom || !buf.pixels) return;
+    const size_t bytes = size_t(d.right - d.left) * 3;
+    const uint8_t* from = row.data() + 3 * d.left;
+    for (int r = buf.height - d.bottom; r <= buf.height - d.top - 1; ++r)
+        std::memcpy(buf.pixels + size_t(r) * buf.stride + 3 * d.left, from, bytes);
+    counters.cleared += bytes * (d.bottom - d.top);
+}
+
+void FrameComposer::collapse(std::vector<OGraphNotify>& out) {
+    out.clear();
+    if (pendingChanges.empty()) return;
+    // The first and the last record of each object tell what happened to it this frame.
+    std::unordered_map<OGraph*, size_t> last;
+    last.reserve(pendingChanges.size());
+    for (size_t i = 0; i < pendingChanges.size(); ++i) last[pendingChanges[i].object] = i;
+    std::unordered_set<OGraph*> consumed;
+    consumed.reserve(last.size());
+    for (const OGraphNotify& f : pendingChanges) {
+        if (!consumed.insert(f.object).second) continue;
+        const OGraphNotify& l = pendingChanges[last[f.object]];
+        if (l.rect() == f.rect() && l.removal == f.removal) {
+            out.push_back(f);
+        } else if (f.removal && !l.removal) {
+            out.push_back(f);  // it moved or changed: take away the old, show the new
+            out.push_back(l);
+        } else if (f.removal) {
+            out.push_back(f);  // it disappeared
+        } else if (!l.removal) {
+            out.push_back(l);  // it appeared, perhaps moved again before the frame
+        }
+        // Appeared and disappeared within the frame: nothing to do.
+    }
+    pendingChanges.clear();
+}
+
+void FrameComposer::buildDrawList() {
+    drawList.clear();
+    drawList.reserve(displaySet.size());
+    for (auto& [object, record] : displaySet)
+        drawList.push_back({&record, toIntRect(record.rect())});
+    std::stable_sort(drawList.begin(), drawList.end(), [](const Shown& a, const Shown& b) {
+        return drawsBefore(*a.record, *b.record);
+    });
+    drawListStale = false;
+}
+
+const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
+    presentRects.clear();
+    if (full) addDirtyRect({0, 0, double(logicalWidth), double(logicalHeight)});
+    collapse(work);
+    if (work.empty() && dirtyRects.empty()) return presentRects;
+    for (const OGraphNotify& w : work) {
+        if (w.removal) {
+            if (displaySet.erase(w.object)) drawListStale = true;
+        } else if (displaySet.emplace(w.object, w).second) {
+            drawListStale = true;
+        }
+        addDirtyRect(w.rect());
+    }
+    if (drawListStale) buildDrawList();
+    for (const platform::Rect& d : dirtyRects) {
+        fillBackground(d);
+        for (const Shown& e : drawList) {
+            if (!overlaps(d, e.rect) || !isLiveGraph(e.record->object)) continue;
+            GraphRect r{double(d.left), double(d.top), double(d.right), double(d.bottom)};
+            e.record->object->draw(r);
+        }
+    }
+    const platform::PixelBuffer& buf = drawingBuffer();
+    for (const platform::Rect& d : dirtyRects) {
+        platform::Rect p = d;
+        if (scaledMode) {
+            p = {roundPixel(d.left * sx), roundPixel(d.top * sy), roundPixel(d.right * sx),
+                 roundPixel(d.bottom * sy)};
+        }
+        p.left = std::max(p.left, 0);
+        p.top = std::max(p.top, 0);
+        p.right = std::min(p.right, buf.width);
+        p.bottom = std::min(p.bottom, buf.height);
+        if (p.empty()) continue;
+        presentRects.push_back(p);
+        counters.presented += uint64_t(p.right - p.left) * (p.bottom - p.top) * 3;
+    }
+    ++counters.frames;
+    dirtyRects.clear();
+    work.clear();
+    return presentRects;
+}
+
+void FrameComposer::clear() {
+    pendingChanges.clear();
+    dirtyRects.clear();
+    displaySet.clear();
+    drawList.clear();
+    drawListStale = true;
+}

@@ -1,0 +1,267 @@
+#include "engine/OGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/OWindow.h"
+#if __has_include("engine/OClip.h")
+#include "engine/OClip.h"
+#define GRUBLER_HAVE_OCLIP 1
+#endif
+
+namespace {
+
+std::set<OGraph*>& registry() {
+    static std::set<OGraph*> graphs;
+    return graphs;
+}
+
+// A container takes a child out of its frames (clips and groups are the containers).
+void removeFromParent(OGraph* parent, OGraph* child) {
+#ifdef GRUBLER_HAVE_OCLIP
+    if (auto* clip = dynamic_cast<OClip*>(parent)) clip->removeChild(child);
+#else
+    (void)parent;
+    (void)child;
+#endif
+}
+
+bool isMoving(double v) {
+    return v > 1e-6 || v < -1e-6;
+}
+
+}  // namespace
+
+const std::set<OGraph*>& liveGraphs() {
+    return registry();
+}
+
+bool isLiveGraph(const OGraph* g) {
+    return g && registry().count(const_cast<OGraph*>(g)) != 0;
+}
+
+int roundPixel(double v) {
+    constexpr double limit = 1e9;
+    if (!(v < limit)) return int(limit);  // also catches NaN
+    if (v < -limit) return -int(limit);
+    return v >= 0 ? int(std::ceil(v - 0.5)) : int(std::floor(v + 0.5));
+}
+
+GraphRect roundRect(const GraphRect& r) {
+    const int left = roundPixel(r.left), top = roundPixel(r.top);
+    return {double(left), double(top), double(left + roundPixel(r.right - r.left)),
+            double(top + roundPixel(r.bottom - r.top))};
+}
+
+OGraph::OGraph() {
+    registry().insert(this);
+}
+
+OGraph::~OGraph() {
+    registry().erase(this);
+}
+
+void OGraph::unload() {}
+
+void OGraph::setKeep(bool k) {
+    keep = k;
+}
+
+void OGraph::setParent(OGraph* p) {
+    if (p == parent) return;
+    OGraph* old = parent;
+    parent = nullptr;
+    if (isLiveGraph(old) && !(old->flags & releasing)) removeFromParent(old, this);
+    parent = isLiveGraph(p) ? p : nullptr;
+    if (parent) {
+        absX = parent->absX + x;
+        absY = parent->absY + y;
+        absZ = parent->absZ + z;
+    } else {
+        absX = x;
+        absY = y;
+        absZ = z;
+    }
+    applyAlign();
+}
+
+void OGraph::attach(OWindow* w) {
+    if (window && window != w && isLiveWindow(window) && !window->closing)
+        window->removeGraph(this);
+    window = w;
+    absX = x;
+    absY = y;
+    absZ = z;
+    for (OGraph* a = parent; isLiveGraph(a); a = a->parent) {
+        absX += a->x;
+        absY += a->y;
+        absZ += a->z;
+        if (a->parent == a) break;
+    }
+    if (w) applyAlign();
+    if (w && visible) {
+        bool handled = false;
+        notifyChanged(this, handled, 0, screenRect());
+    }
+}
+
+OGraph* OGraph::clone() {
+    return nullptr;
+}
+
+bool OGraph::moveBy(double dx, double dy, double dz) {
+    return moveTo(x + dx, y + dy, z + dz);
+}
+
+bool OGraph::moveTo(double nx, double ny, double nz) {
+    absX += nx - x;
+    absY += ny - y;
+    absZ += nz - z;
+    x = nx;
+    y = ny;
+    z = nz;
+    applyAlign();
+    return true;
+}
+
+bool OGraph::setSize(double w, double h, double d) {
+    width = w;
+    height = h;
+    depth = d;
+    applyAlign();
+    return true;
+}
+
+bool OGraph::followParent(double, double, double) {
+    if (isLiveGraph(parent)) {
+        absX = parent->absX + x;
+        absY = parent->absY + y;
+        absZ = parent->z;
+    }
+    return true;
+}
+
+bool OGraph::load(const char*) {
+    return false;
+}
+
+bool OGraph::read(std::istream&, int32_t) {
+    return false;
+}
+
+int32_t OGraph::spare() {
+    return 0;
+}
+
+void OGraph::tick(uint32_t now) {
+    if (isMoving(vy) || isMoving(vz) || (isMoving(vx) && lastTick != 0)) moveBy(vx, vy, vz);
+    lastTick = now;
+}
+
+void OGraph::draw(GraphRect& r) {
+    clipToBounds(r);
+}
+
+void OGraph::setVisible(bool b) {
+    visible = b;
+}
+
+void OGraph::setTranslucency(int32_t v) {
+    translucency = v;
+}
+
+void OGraph::notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r) {
+    if (!changed) return;
+    clipToBounds(r);
+    if (r.empty()) return;
+    if (isLiveGraph(parent))
+        parent->notifyChanged(changed, handled, removal, r);
+    else if (window)
+        window->graphChanged(this, changed, handled, removal, r);
+    else
+        handled = true;
+}
+
+int32_t OGraph::clipFrameRate() const {
+    return 0;
+}
+
+void OGraph::release() {
+    if (!keep && useCount < 1) {
+        flags |= releasing;
+        setVisible(false);
+        if (isLiveGraph(parent) && !(parent->flags & releasing)) removeFromParent(parent, this);
+        unload();
+        if (window) attach(nullptr);
+        if (isLiveGraph(source)) {
+            OGraph* s = source;
+            source = nullptr;
+            --s->useCount;
+            s->release();
+        }
+        delete this;
+    } else if (isLiveGraph(parent) && (parent->flags & releasing)) {
+        setVisible(false);
+        parent = nullptr;
+    }
+}
+
+void OGraph::setVelocity(double nvx, double nvy, double nvz) {
+    vx = nvx;
+    vy = nvy;
+    vz = nvz;
+}
+
+void OGraph::clipToBounds(GraphRect& r) const {
+    const GraphRect own = roundRect(screenRect());
+    const GraphRect in = roundRect(r);
+    r.left = std::max(own.left, in.left);
+    r.top = std::max(own.top, in.top);
+    r.right = std::min(own.right, in.right);
+    r.bottom = std::min(own.bottom, in.bottom);
+    if (isLiveGraph(parent) && parent != this) {
+        parent->clipToBounds(r);
+    } else if (window) {
+        r.left = std::max(r.left, 0.0);
+        r.top = std::max(r.top, 0.0);
+        r.right = std::min(r.right, window->logicalWidth);
+        r.bottom = std::min(r.bottom, window->logicalHeight);
+    }
+}
+
+void OGraph::applyAlign() {
+    if (align == 0 || (flags & (aligning | releasing))) return;
+    double cw = 0, ch = 0;
+    if (isLiveGraph(parent)) {
+        cw = parent->width;
+        ch = parent->height;
+    } else if (window) {
+        cw = window->logicalWidth;
+        ch = window->logicalHeight;
+    } else {
+        return;  // nothing to align to yet; attaching aligns it
+    }
+    flags |= aligning;
+    double nx = x, ny = y;
+    const bool left = align & alignLeft, right = align & alignRight;
+    const bool top = align & alignTop, bottom = align & alignBottom;
+    if (left && right)
+        nx = (cw - width) * 0.5;
+    else if (left)
+        nx = 0;
+    else if (right)
+        nx = cw - width;
+    if (top && bottom)
+        ny = (ch - height) * 0.5;
+    else if (top)
+        ny = 0;
+    else if (bottom)
+        ny = ch - height;
+    if (nx != x || ny != y) moveTo(nx, ny, z);
+    flags &= ~aligning;
+}
+
+GraphRect OGraph::screenRect() const {
+    return {absX, absY, absX + width, absY + height};
+}
