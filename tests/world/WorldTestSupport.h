@@ -1,0 +1,64 @@
+#pragma once
+// Small helpers the world tests share: a stand-in for the game window, a recorder of the
+// sounds asked for, and a field parsed from a text.
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/GameServices.h"
+#include "world/GameField.h"
+#include "world/Sound.h"
+
+// The game window as the world sees it, keeping what it was told.
+class FakeServices : public GameServices {
+  public:
+    FakeServices() { setGameServices(this); }
+    ~FakeServices() override { setGameServices(nullptr); }
+
+    void addScore(int points) override { score += points; }
+    void scheduleCommand(int command, int percent) override {
+        commands.emplace_back(command, percent);
+    }
+    void lifeLost() override { ++livesLost; }
+    OWindow* gameWindow() override { return nullptr; }
+    int skill() const override { return 0; }
+    int lives() const override { return livesLeft; }
+    void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
+    int strengthPercent() const override { return strength; }
+    void addStrengthPercent(int p) override { strength = std::min(100, strength + p); }
+
+    int score = 0;
+    int livesLost = 0;
+    int livesLeft = 3;
+    int strength = 100;
+    std::vector<std::pair<int, int>> commands;
+};
+
+// Keeps the names of the sounds asked for while it lives.
+class SoundLog {
+  public:
+    SoundLog() {
+        gameValues.soundOn = true;
+        setSoundListener([this](const std::string& name, bool) { names.push_back(name); });
+    }
+    ~SoundLog() { setSoundListener({}); }
+    std::vector<std::string> take() { return std::exchange(names, {}); }
+
+    std::vector<std::string> names;
+};
+
+// A field parsed from the lines after its opening ":::" (the closing ":::" is added).
+inline std::unique_ptr<GameField> parsedField(const std::vector<std::string>& rows,
+                                              int levelNumber = 1) {
+    std::string text;
+    for (const std::string& row : rows) text += ":" + row + ":\n";
+    text += ":::\n";
+    std::istringstream in(text);
+    auto field = std::make_unique<GameField>();
+    field->levelNumber = levelNumber;
+    field->parse(in);
+    return field;
+}
