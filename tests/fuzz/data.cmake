@@ -1,0 +1,3 @@
+# Fuzz targets of the data layer: the parameter text reader and the data file envelope.
+grubler_add_fuzz(fuzz_params ${CMAKE_CURRENT_LIST_DIR}/fuzz_params.cpp LIBS grubler_data)
+grubler_add_fuzz(fuzz_datafile ${CMAKE_CURRENT_LIST_DIR}/fuzz_datafile.cpp LIBS grubler_data)
