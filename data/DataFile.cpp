@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +72,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 // Creates a new file beside the target to write into; -1 when the folder does not allow it.
 int createTemporary(const std::string& target, std::string& name) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
