@@ -1,0 +1,10 @@
+# Runs "clptool png" on every clip file: cmake -DCLPTOOL=... -DCLP_DIR=... -DOUT_DIR=... -P this
+file(MAKE_DIRECTORY ${OUT_DIR})
+file(GLOB clips ${CLP_DIR}/*.clp)
+foreach(clip ${clips})
+    get_filename_component(name ${clip} NAME_WE)
+    execute_process(COMMAND ${CLPTOOL} png ${clip} ${OUT_DIR}/${name}.png RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "clptool failed on ${clip}")
+    endif()
+endforeach()

@@ -1,0 +1,28 @@
+// artgen: draws every clip of the game and writes the clip files (and, on request, PNG
+// contact sheets of them). Usage: artgen CLP_DIR [--sheets SHEET_DIR]
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/artgen/Artwork.h"
+#include "tools/artgen/ClipBook.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: artgen CLP_DIR [--sheets SHEET_DIR]\n");
+        return 2;
+    }
+    std::string clipDir = argv[1], sheetDir;
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--sheets") == 0) sheetDir = argv[i + 1];
+    }
+    artgen::ClipBook book;
+    artgen::Artwork::addAll(book);
+    std::string error;
+    if (!book.writeClips(clipDir, error) ||
+        (!sheetDir.empty() && !book.writeSheets(sheetDir, error))) {
+        std::fprintf(stderr, "artgen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
