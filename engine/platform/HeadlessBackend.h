@@ -1,0 +1,165 @@
+#pragma once
+// A desktop without a display for tests: a manual clock, window records with a readable
+// screen image, a message queue fed by the test, an in-process clipboard and no sound.
+// Everything runs on the calling thread, so a whole program run is deterministic.
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+  public:
+    // One window as the test sees it. The screen holds what was presented, 0x00RRGGBB per
+    // pixel, rows top-down.
+    struct Window {
+        WindowParams params;
+        int x = 0, y = 0;
+        int width = 0, height = 0;
+        bool visible = false;
+        bool enabled = true;
+        bool minimized = false;
+        bool captured = false;
+        std::function<bool(int, int)> dragTest;
+        std::vector<uint32_t> screen;
+        int presents = 0;  // how many present calls reached this window
+    };
+
+    // A sound request as the game made it.
+    struct SoundEvent {
+        enum Kind { Wave, Load, Play } kind = Wave;
+        const uint8_t* data = nullptr;  // the wave image asked for (Wave, Load)
+        size_t size = 0;                // its bytes
+        bool noStop = false;            // Wave only
+        SoundId id = -1;                // Load result or sound played
+    };
+
+    explicit HeadlessBackend(uint32_t startMs = 1000);
+    ~HeadlessBackend() override;
+
+    // --- Test controls -------------------------------------------------------------
+    // Moves the clock forward without running any tick pass.
+    void advance(uint32_t ms);
+    // Runs one tick pass now (if the ticker runs) and returns its wait; the clock stays.
+    uint32_t runPass();
+    // Lets ms of time pass: every tick pass that falls due runs at its time, the clock
+    // advancing by each returned wait, and timed input becomes deliverable when reached.
+    // With `deliver`, messages are handed to it as they become due, interleaved with the
+    // passes in time order; pump then stops after delivering Quit and returns false.
+    bool pump(uint32_t ms, const std::function<void(const Message&)>& deliver = {});
+    // The next deliverable message without running any tick pass; false when none is due.
+    bool pollMessage(Message& msg);
+    // Input from the user, queued behind what is already waiting.
+    void injectKey(WindowId w, int vkCode, bool down, bool repeat = false);
+    void injectChar(WindowId w, int cp1252);
+    // type is MouseMove, MouseDown or MouseUp; button is 1, 2 or 4 (ignored for moves).
+    void injectMouse(WindowId w, MessageType type, int x, int y, int button = 0);
+    // A message that becomes deliverable once the clock reaches timeMs (in time order,
+    // ties in the order injected).
+    void injectAt(uint32_t timeMs, const Message& msg);
+    // Messages waiting (queued now, not counting timed input that is not yet due).
+    size_t pendingMessages();
+
+    // The window record, or null for an unknown or destroyed window.
+    const Window* window(WindowId w) const;
+    // Presented pixel at client (x, y) as 0x00RRGGBB; 0 outside the window.
+    uint32_t screenPixel(WindowId w, int x, int y) const;
+    // Live windows in creation order.
+    std::vector<WindowId> windows() const;
+
+    void setScreenSize(int width, int height);
+    void setProgramDirectory(std::string dir);
+    // What openUrl and messageBox were given, oldest first.
+    const std::vector<std::string>& openedUrls() const { return urls_; }
+    struct Box {
+        std::string text, caption;
+    };
+    const std::vector<Box>& messageBoxes() const { return boxes_; }
+    const std::vector<SoundEvent>& soundLog() const { return sounds_; }
+    // Whether openMixer succeeds (default false: no device, like a machine without sound).
+    void setMixerAvailable(bool available) { mixerAvailable_ = available; }
+
+    // --- Backend ---------------------------------------------------------------------
+    uint32_t nowMs() override;
+    void startTicker(std::function<uint32_t()> pass) override;
+    bool stopTicker(uint32_t timeoutMs) override;
+    bool tickerRunning() override;
+    WindowId createWindow(const WindowParams& params) override;
+    void destroyWindow(WindowId w) override;
+    void showWindow(WindowId w) override;
+    void moveWindow(WindowId w, int x, int y) override;
+    bool windowRect(WindowId w, Rect& outer) override;
+    void borderSizes(WindowId w, int& left, int& top, int& right, int& bottom) override;
+    bool clientSize(WindowId w, int& width, int& height) override;
+    void screenSize(int& width, int& height) override;
+    void setMinimized(WindowId w, bool minimized) override;
+    void setEnabled(WindowId w, bool enabled) override;
+    void activate(WindowId w) override;
+    void requestClose(WindowId w) override;
+    void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
+    void setMouseCapture(WindowId w, bool captured) override;
+    void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
+    bool getMessage(Message& msg) override;
+    void postMessage(const Message& msg) override;
+    void postQuit(int exitCode) override;
+    bool keyHeld(int vkCode) override;
+    bool cursorPosition(WindowId w, int& x, int& y) override;
+    void setClipboardText(std::string_view cp1252) override;
+    std::string clipboardText() override;
+    bool openUrl(std::string_view url) override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    std::string programDirectory() override;
+    void playWave(const uint8_t* wave, size_t size, bool noStop) override;
+    bool openMixer() override;
+    bool mixerOpen() override;
+    SoundId loadSound(const uint8_t* wave, size_t size) override;
+    void playSound(SoundId id) override;
+    void closeMixer() override;
+
+  private:
+    struct Timed {
+        uint32_t at;
+        uint64_t order;
+        Message msg;
+    };
+    Window* find(WindowId w);
+    // Moves timed input that is due at the current clock into the queue.
+    void releaseDue();
+    // Takes the first deliverable message from the queue (dropping input to disabled or
+    // destroyed windows); false when the queue holds none.
+    bool takeQueued(Message& msg);
+    // Runs the pass that is due next (advancing the clock to it), or moves the clock to
+    // the next timed input if that comes first. False when nothing can ever happen.
+    bool step(uint32_t limit, bool bounded);
+
+    std::recursive_mutex mutex_;  // guards the queue: postMessage may come from any thread
+    uint32_t clock_;
+    std::function<uint32_t()> pass_;
+    bool ticking_ = false;
+    uint32_t nextPassAt_ = 0;
+    std::deque<Message> queue_;
+    std::vector<Timed> timed_;
+    uint64_t timedOrder_ = 0;
+    std::map<WindowId, Window> windows_;
+    WindowId nextId_ = 1;
+    WindowId active_ = 0;
+    std::set<int> held_;
+    int cursorX_ = 0, cursorY_ = 0;
+    WindowId cursorWindow_ = 0;
+    int screenW_ = 1024, screenH_ = 768;
+    std::string clipboard_;
+    std::string programDir_;
+    std::vector<std::string> urls_;
+    std::vector<Box> boxes_;
+    std::vector<SoundEvent> sounds_;
+    bool mixerAvailable_ = false;
+    bool mixerOpen_ = false;
+    SoundId nextSound_ = 0;
+};
+
+}  // namespace platform

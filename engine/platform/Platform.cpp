@@ -1,0 +1,44 @@
+#include "engine/platform/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<Backend>& slot() {
+    static std::unique_ptr<Backend> installed;
+    return installed;
+}
+
+}  // namespace
+
+Backend& backend() {
+    std::unique_ptr<Backend>& b = slot();
+    if (!b) {
+        // Reaching the desktop before a backend is installed is a programming error; fail
+        // loudly rather than crash somewhere later on a null pointer.
+        std::fputs("grubler: no platform backend installed\n", stderr);
+        std::abort();
+    }
+    return *b;
+}
+
+bool hasBackend() {
+    return slot() != nullptr;
+}
+
+void install(std::unique_ptr<Backend> b) {
+    // The old backend goes first so that two SDL backends never coexist.
+    slot().reset();
+    slot() = std::move(b);
+}
+
+std::recursive_mutex& engineLock() {
+    // Never destroyed: the tick thread may still hold it while statics are torn down.
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return *lock;
+}
+
+}  // namespace platform
