@@ -1,7 +1,9 @@
 #include "tools/artgen/Artwork.h"
 
 #include "tools/artgen/HeroPainter.h"
+#include "tools/artgen/HudPainter.h"
 #include "tools/artgen/MonsterPainter.h"
+#include "tools/artgen/UiPainter.h"
 #include "tools/artgen/WidgetPainter.h"
 #include "tools/artgen/WorldPainter.h"
 
@@ -11,6 +13,8 @@ void Artwork::addAll(ClipBook& book) {
     WorldPainter::addClips(book);
     HeroPainter::addClip(book);
     WidgetPainter::addClips(book);
+    HudPainter::addClips(book);
+    UiPainter::addClips(book);
     // The colours of the kill thresholds: green 1, yellow 2, red 3.
     const Colour colours[3] = {rgb(0x6CC04A), rgb(0xF2C83A), rgb(0xE4503E)};
     for (int i = 0; i < 3; ++i) {

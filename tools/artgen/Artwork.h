@@ -5,7 +5,7 @@
 namespace artgen {
 
 class Artwork {
-public:
+  public:
     // Adds every clip of the game to the book.
     static void addAll(ClipBook& book);
 };

@@ -33,7 +33,7 @@ struct ClipDraft {
 };
 
 class ClipBook {
-public:
+  public:
     // A new, empty clip; the name is the file name without folder and extension.
     ClipDraft& add(const std::string& name, float fps = 0);
     const std::map<std::string, ClipDraft>& clips() const { return clips_; }
@@ -43,7 +43,7 @@ public:
     // Writes one PNG contact sheet per clip, every frame numbered.
     bool writeSheets(const std::string& dir, std::string& error) const;
 
-private:
+  private:
     std::map<std::string, ClipDraft> clips_;
 };
 

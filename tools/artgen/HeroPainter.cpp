@@ -47,7 +47,7 @@ void shovel(Pen& pen, const HeroPose& p, double hx, double hy, const Ink& ink) {
     cairo_t* cr = pen.cr();
     double a = p.shovelAngle;
     double dx = std::sin(a), dy = std::cos(a);
-    double bx = hx - 9 * dx, by = hy - 9 * dy;   // butt of the handle
+    double bx = hx - 9 * dx, by = hy - 9 * dy;    // butt of the handle
     double tx = hx + 15 * dx, ty = hy + 15 * dy;  // where the blade starts
     pen.capsule(bx, by, tx, ty, 3);
     pen.shade(ink(kHandle), 1.3);
@@ -374,7 +374,7 @@ void HeroPainter::addClip(ClipBook& book) {
     frame(atEnd);  // 21 arrived at a pole's end, back to the player
     HeroPose wave = front;
     wave.armFront = 3, wave.mouth = 3, wave.shovel = false;
-    frame(wave);  // 22 cheering: the lives counter and the help page
+    frame(wave);                 // 22 cheering: the lives counter and the help page
     frame(facing(fill1, true));  // 23
     frame(facing(fill2, true));  // 24
     frame(facing(fill3, true));  // 25

@@ -30,7 +30,7 @@ struct HeroPose {
 };
 
 class HeroPainter {
-public:
+  public:
     static constexpr int kWidth = 66;
     static constexpr int kHeight = 62;
     static constexpr int kFeetY = 51;

@@ -236,8 +236,7 @@ void dwarf(Pen& pen, const Colour& cap, const MonsterPose& p) {
         cairo_new_path(cr);
         double bx = side ? hx + 2 : hx;
         cairo_move_to(cr, bx - 7, headY + 1);
-        cairo_curve_to(cr, bx - 8, headY + 10, bx - 3, headY + 15, bx + (side ? 3 : 0),
-                       headY + 17);
+        cairo_curve_to(cr, bx - 8, headY + 10, bx - 3, headY + 15, bx + (side ? 3 : 0), headY + 17);
         cairo_curve_to(cr, bx + 3, headY + 15, bx + 8, headY + 10, bx + 7, headY + 1);
         cairo_curve_to(cr, bx + 3, headY + 4, bx - 3, headY + 4, bx - 7, headY + 1);
         cairo_close_path(cr);
@@ -282,8 +281,8 @@ void flame(Pen& pen, const MonsterPose& p) {
         cairo_curve_to(cr, -w * 0.2, base - h * 0.82, sway - 4, base - h * 0.9, sway, base - h);
         cairo_curve_to(cr, sway + 2, base - h * 0.8, w * 0.4, base - h * 0.78, w * 0.6,
                        base - h * 0.62);
-        cairo_curve_to(cr, w * 0.9, base - h * 0.74, w * 1.0, base - h * 0.85,
-                       w * 0.9 + sway * 0.3, base - h * 0.88);
+        cairo_curve_to(cr, w * 0.9, base - h * 0.74, w * 1.0, base - h * 0.85, w * 0.9 + sway * 0.3,
+                       base - h * 0.88);
         cairo_curve_to(cr, w * 1.4, base - h * 0.5, w * 1.25, base, 0, base);
         cairo_close_path(cr);
         if (outline > 0) {
@@ -429,20 +428,20 @@ void MonsterPainter::addClip(ClipBook& book, const std::string& name, MonsterKin
     menace.armsUp = true, menace.mouth = 2;
     MonsterPose menaceSide = stand;
     menaceSide.mouth = 2, menaceSide.armsUp = true, menaceSide.bob = -1;
-    frame(splat);                    // 27 dying, facing right
-    frame(splat2);                   // 28
-    frame(menace);                   // 29 picture: front, arms up, roaring
-    frame(gone);                     // 30 dying: the puff
-    frame(menaceSide);               // 31 picture: facing right, roaring
-    frame(facing(splat, true));      // 32 dying, facing left
-    frame(facing(splat2, true));     // 33
-    frame(facing(gone, true));       // 34
+    frame(splat);                 // 27 dying, facing right
+    frame(splat2);                // 28
+    frame(menace);                // 29 picture: front, arms up, roaring
+    frame(gone);                  // 30 dying: the puff
+    frame(menaceSide);            // 31 picture: facing right, roaring
+    frame(facing(splat, true));   // 32 dying, facing left
+    frame(facing(splat2, true));  // 33
+    frame(facing(gone, true));    // 34
     MonsterPose blink = front, grin = front;
     blink.blink = true;
     grin.mouth = 2, grin.look = -1;
-    frame(blink);                    // 35 front, blinking
-    frame(grin);                     // 36 front, grinning
-    frame(facing(menaceSide, true)); // 37 picture: facing left, roaring
+    frame(blink);                     // 35 front, blinking
+    frame(grin);                      // 36 front, grinning
+    frame(facing(menaceSide, true));  // 37 picture: facing left, roaring
 }
 
 }  // namespace artgen

@@ -14,23 +14,23 @@ enum class MonsterKind { Blob, Dwarf, Flame };
 struct MonsterPose {
     View view = View::Side;
     bool left = false;
-    double step = 0;      // walk phase -1..1: which foot is forward
-    double bob = 0;       // body raised (negative) or lowered, pixels
-    double squash = 1;    // vertical scale about the feet (< 1 flattened, > 1 stretched)
-    bool armsUp = false;  // reaching up: falling, hanging, frightened
-    int climb = 0;        // back view on a pole: which hand is up (-1, +1)
-    bool hanging = false; // hangs from the edge of a hole by its hands
+    double step = 0;       // walk phase -1..1: which foot is forward
+    double bob = 0;        // body raised (negative) or lowered, pixels
+    double squash = 1;     // vertical scale about the feet (< 1 flattened, > 1 stretched)
+    bool armsUp = false;   // reaching up: falling, hanging, frightened
+    int climb = 0;         // back view on a pole: which hand is up (-1, +1)
+    bool hanging = false;  // hangs from the edge of a hole by its hands
     bool dizzy = false;
     bool deadEyes = false;
     bool blink = false;
-    int mouth = 0;        // 0 grin, 1 open "O", 2 wide roar
-    double look = 1;      // front view: pupils towards -1 left .. +1 right
-    double puff = 0;      // 0..1: vanishing in a puff of smoke
-    double flicker = 0;   // the flame's phase
+    int mouth = 0;       // 0 grin, 1 open "O", 2 wide roar
+    double look = 1;     // front view: pupils towards -1 left .. +1 right
+    double puff = 0;     // 0..1: vanishing in a puff of smoke
+    double flicker = 0;  // the flame's phase
 };
 
 class MonsterPainter {
-public:
+  public:
     static constexpr int kWidth = 66;
     static constexpr int kHeight = 58;
     static constexpr int kFeetY = 46;

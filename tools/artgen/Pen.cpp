@@ -7,8 +7,12 @@ namespace artgen {
 
 const Colour kOutline{0.11, 0.08, 0.10};
 
-Colour Colour::lighter(double t) const { return mix({1, 1, 1}, t); }
-Colour Colour::darker(double t) const { return mix({0, 0, 0}, t); }
+Colour Colour::lighter(double t) const {
+    return mix({1, 1, 1}, t);
+}
+Colour Colour::darker(double t) const {
+    return mix({0, 0, 0}, t);
+}
 Colour Colour::mix(const Colour& o, double t) const {
     return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t};
 }
@@ -17,7 +21,9 @@ Colour rgb(unsigned hex) {
     return {((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0};
 }
 
-void Pen::set(const Colour& c, double alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
+void Pen::set(const Colour& c, double alpha) {
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha);
+}
 
 void Pen::shade(const Colour& base, double outline) {
     double x0, y0, x1, y1;

@@ -26,7 +26,7 @@ extern const Colour kOutline;
 
 // Thin stateless helpers around a cairo context.
 class Pen {
-public:
+  public:
     explicit Pen(cairo_t* cr) : cr_(cr) {}
     cairo_t* cr() const { return cr_; }
 
@@ -52,7 +52,7 @@ public:
     // The width of text at that size.
     double textWidth(const std::string& text, double size, bool bold = true);
 
-private:
+  private:
     cairo_t* cr_;
 };
 

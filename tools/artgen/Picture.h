@@ -12,7 +12,7 @@ namespace artgen {
 constexpr uint32_t kKey = 0xFF00FF;
 
 class Picture {
-public:
+  public:
     Picture(int width, int height);
     ~Picture();
     Picture(const Picture&) = delete;
@@ -28,7 +28,7 @@ public:
     // of the key shows around a sprite.
     std::vector<uint8_t> bgrTopDown() const;
 
-private:
+  private:
     int width_, height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;

@@ -6,7 +6,7 @@
 namespace artgen {
 
 class WidgetPainter {
-public:
+  public:
     // Adds "Sandwich", "Cup", "Heart", "Diamond" and "Ghost".
     static void addClips(ClipBook& book);
 };

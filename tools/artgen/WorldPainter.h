@@ -6,7 +6,7 @@
 namespace artgen {
 
 class WorldPainter {
-public:
+  public:
     static constexpr int kTileWidth = 28;
     static constexpr int kTileHeight = 18;
     static constexpr int kPoleWidth = 26;

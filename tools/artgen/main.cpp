@@ -1,26 +1,30 @@
 // artgen: draws every clip of the game and writes the clip files (and, on request, PNG
-// contact sheets of them). Usage: artgen CLP_DIR [--sheets SHEET_DIR]
+// contact sheets of them, or a picture of the game screen made from them).
+// Usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview SCREEN.png]
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "tools/artgen/Artwork.h"
 #include "tools/artgen/ClipBook.h"
+#include "tools/artgen/Preview.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artgen CLP_DIR [--sheets SHEET_DIR]\n");
+        std::fprintf(stderr, "usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview FILE]\n");
         return 2;
     }
-    std::string clipDir = argv[1], sheetDir;
+    std::string clipDir = argv[1], sheetDir, preview;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--sheets") == 0) sheetDir = argv[i + 1];
+        if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
     }
     artgen::ClipBook book;
     artgen::Artwork::addAll(book);
     std::string error;
     if (!book.writeClips(clipDir, error) ||
-        (!sheetDir.empty() && !book.writeSheets(sheetDir, error))) {
+        (!sheetDir.empty() && !book.writeSheets(sheetDir, error)) ||
+        (!preview.empty() && !artgen::Preview::write(book, preview, error))) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }

@@ -8,7 +8,7 @@
 namespace soundgen {
 
 class SoundBook {
-public:
+  public:
     // Mixes the named sound into the synthesiser; false for a name without a recipe.
     static bool make(const std::string& name, Synth& synth);
     // Every sound name that has a recipe.

@@ -49,7 +49,8 @@ void Synth::glide(double at, double from, double to, double length, double gain,
         double t = double(i) / kRate, u = t / length;
         double f = from * std::pow(to / from, u);
         phase += kTwoPi * f / kRate;
-        double v = std::sin(phase) + buzz * 0.35 * std::sin(2 * phase) + buzz * 0.2 * std::sin(3 * phase);
+        double v =
+            std::sin(phase) + buzz * 0.35 * std::sin(2 * phase) + buzz * 0.2 * std::sin(3 * phase);
         double env = std::min(1.0, t / 0.01) * std::min(1.0, (length - t) / 0.04);
         mix_[start + i] += gain * v * env;
     }

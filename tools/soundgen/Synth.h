@@ -9,7 +9,7 @@
 namespace soundgen {
 
 class Synth {
-public:
+  public:
     static constexpr int kRate = 22050;
 
     // A mallet note: a few decaying partials with a soft attack. Time and length in seconds.
@@ -28,7 +28,7 @@ public:
 
     const std::vector<double>& samples() const { return mix_; }
 
-private:
+  private:
     void ensure(size_t n);
     double random();
     std::vector<double> mix_;

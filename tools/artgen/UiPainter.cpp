@@ -1,0 +1,238 @@
+#include "tools/artgen/UiPainter.h"
+
+#include <cmath>
+
+#include "tools/artgen/Pen.h"
+
+namespace artgen {
+
+namespace {
+
+const Colour kWood = rgb(0x8A5A34);
+const Colour kBrass = rgb(0xD0A24C);
+const Colour kText = rgb(0xFFF0D0);
+const Colour kHoverText = rgb(0xFFE070);
+const Colour kParchment = rgb(0xF4E8CC);
+
+enum class Look { Normal, Hover, Pressed };
+
+// A wooden plaque with a brass rim: the body of every push button and label.
+void plaque(Pen& pen, double w, double h, Look look, double radius) {
+    cairo_t* cr = pen.cr();
+    double down = look == Look::Pressed ? 1 : 0;
+    // Drop shadow (gone when pressed).
+    if (look != Look::Pressed) {
+        pen.roundRect(1.5, 2.5, w - 2.5, h - 3, radius);
+        pen.fill(rgb(0x100C0A), 0.9);
+    }
+    Colour body = look == Look::Hover     ? kWood.lighter(0.18)
+                  : look == Look::Pressed ? kWood.darker(0.2)
+                                          : kWood;
+    pen.roundRect(1, 1 + down, w - 2.5, h - 3.5, radius);
+    pen.shade(body, 0);
+    pen.roundRect(1, 1 + down, w - 2.5, h - 3.5, radius);
+    pen.line(2.2, look == Look::Hover ? kBrass.lighter(0.35) : kBrass);
+    pen.roundRect(1, 1 + down, w - 2.5, h - 3.5, radius);
+    cairo_set_line_width(cr, 0.8);
+    pen.set(kOutline);
+    cairo_stroke(cr);
+    // The lamp light along the top edge.
+    cairo_move_to(cr, radius + 1, 3.2 + down);
+    cairo_line_to(cr, w - radius - 2, 3.2 + down);
+    pen.line(1, body.lighter(0.4));
+}
+
+void button(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
+            double size) {
+    ClipDraft& clip = book.add(name);
+    for (Look look : {Look::Normal, Look::Hover, Look::Pressed}) {
+        Picture& p = clip.addFrame(w, h);
+        Pen pen(p.cr());
+        plaque(pen, w, h, look, 7);
+        double down = look == Look::Pressed ? 1 : 0;
+        if (!text.empty()) {
+            pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1 + down, size,
+                      look == Look::Hover ? kHoverText : kText, 1.6);
+        }
+    }
+}
+
+// The three small buttons at the right of the title strip: help, iconify, close.
+void iconButton(ClipBook& book, const std::string& name, int kind) {
+    ClipDraft& clip = book.add(name);
+    const int w = 22, h = 18;
+    for (Look look : {Look::Normal, Look::Hover, Look::Pressed}) {
+        Picture& p = clip.addFrame(w, h);
+        Pen pen(p.cr());
+        cairo_t* cr = p.cr();
+        double down = look == Look::Pressed ? 1 : 0;
+        Colour body = kind == 2 ? rgb(0xA83A2E) : rgb(0x5A4A44);
+        if (look == Look::Hover) body = body.lighter(0.25);
+        if (look == Look::Pressed) body = body.darker(0.25);
+        pen.roundRect(1, 1 + down, w - 2, h - 3, 4);
+        pen.shade(body, 1.4);
+        Colour ink = look == Look::Hover ? kHoverText : kText;
+        double cx = w / 2.0, cy = h / 2.0 - 0.5 + down;
+        if (kind == 0) {
+            pen.label("?", cx, cy, 13, ink, 1.2);
+        } else if (kind == 1) {
+            cairo_move_to(cr, cx - 4.5, cy + 3);
+            cairo_line_to(cr, cx + 4.5, cy + 3);
+            pen.line(4.2);
+            cairo_move_to(cr, cx - 4.5, cy + 3);
+            cairo_line_to(cr, cx + 4.5, cy + 3);
+            pen.line(2, ink);
+        } else {
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_move_to(cr, cx - 4, cy - 4);
+                cairo_line_to(cr, cx + 4, cy + 4);
+                cairo_move_to(cr, cx + 4, cy - 4);
+                cairo_line_to(cr, cx - 4, cy + 4);
+                pen.line(pass == 0 ? 4.2 : 2, pass == 0 ? kOutline : ink);
+            }
+        }
+    }
+}
+
+// A check box or radio button state: two frames, normal and hover (hover also shows pressed).
+void toggle(ClipBook& book, const std::string& name, bool radio, bool ticked, bool plain) {
+    ClipDraft& clip = book.add(name);
+    const int s = 24;
+    for (bool hover : {false, true}) {
+        Picture& p = clip.addFrame(s, s);
+        Pen pen(p.cr());
+        cairo_t* cr = p.cr();
+        Colour rim = plain ? rgb(0x9A9A9A) : (hover ? kBrass.lighter(0.35) : kBrass);
+        if (radio) {
+            pen.ellipse(12, 12, 10, 10);
+        } else {
+            pen.roundRect(2, 2, 20, 20, 4);
+        }
+        pen.shade(hover ? kParchment : kParchment.darker(0.06), 0);
+        if (radio) {
+            pen.ellipse(12, 12, 10, 10);
+        } else {
+            pen.roundRect(2, 2, 20, 20, 4);
+        }
+        pen.line(2.6, rim);
+        if (radio) {
+            pen.ellipse(12, 12, 10, 10);
+        } else {
+            pen.roundRect(2, 2, 20, 20, 4);
+        }
+        pen.line(0.9);
+        if (ticked && radio) {
+            pen.ellipse(12, 12, 5, 5);
+            pen.shade(rgb(0x3E9A3A), 1.2);
+        } else if (ticked) {
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_move_to(cr, 6.5, 12.5);
+                cairo_line_to(cr, 10.5, 17);
+                cairo_line_to(cr, 18, 6.5);
+                pen.line(pass == 0 ? 5 : 2.8, pass == 0 ? kOutline : rgb(0x4CC040));
+            }
+        }
+    }
+}
+
+// The name field of the score entry: parchment in a brass frame; normal, hover, focused.
+void editBox(ClipBook& book) {
+    ClipDraft& clip = book.add("EditBox");
+    const int w = 200, h = 28;
+    for (Look look : {Look::Normal, Look::Hover, Look::Pressed}) {
+        Picture& p = clip.addFrame(w, h);
+        Pen pen(p.cr());
+        pen.roundRect(1, 1, w - 2, h - 2, 5);
+        pen.flat(kParchment, 0);
+        pen.roundRect(1, 1, w - 2, h - 2, 5);
+        Colour rim = look == Look::Pressed ? rgb(0xFFC030)
+                     : look == Look::Hover ? kBrass.lighter(0.3)
+                                           : kBrass;
+        pen.line(look == Look::Pressed ? 3 : 2.2, rim);
+        pen.roundRect(1, 1, w - 2, h - 2, 5);
+        pen.line(0.8);
+        cairo_t* cr = p.cr();
+        cairo_move_to(cr, 6, 4.5);
+        cairo_line_to(cr, w - 6, 4.5);
+        pen.line(1, kParchment.darker(0.2));
+    }
+}
+
+// A heading: words on a plaque, one frame.
+void heading(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
+             double size) {
+    Picture& p = book.add(name).addFrame(w, h);
+    Pen pen(p.cr());
+    plaque(pen, w, h, Look::Normal, h / 2.5);
+    pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1, size, rgb(0xFFD878), 1.8);
+}
+
+// The score table's backing: parchment with one stripe per row (rows 20 px apart from y 4) and
+// a rule between the names and the scores.
+void tablePanel(ClipBook& book) {
+    const int w = 286, h = 230;
+    Picture& p = book.add("lbTable").addFrame(w, h);
+    Pen pen(p.cr());
+    cairo_t* cr = p.cr();
+    pen.roundRect(6, 0, w - 12, h, 6);
+    pen.flat(kParchment, 0);
+    for (int i = 0; i < 10; ++i) {
+        if (i % 2 == 0) continue;
+        cairo_rectangle(cr, 8, 4 + 20 * i, w - 16, 20);
+        pen.fill(kParchment.darker(0.07));
+    }
+    cairo_move_to(cr, 198, 6);
+    cairo_line_to(cr, 198, h - 6);
+    pen.line(1, kParchment.darker(0.3));
+    pen.roundRect(6, 0, w - 12, h, 6);
+    pen.line(2.4, kBrass);
+    pen.roundRect(6, 0, w - 12, h, 6);
+    pen.line(0.8);
+}
+
+}  // namespace
+
+void UiPainter::addClips(ClipBook& book) {
+    // The game window: title strip and bottom panel.
+    iconButton(book, "bthelp", 0);
+    iconButton(book, "btdown", 1);
+    iconButton(book, "btclose", 2);
+    button(book, "BtnNew", 62, 16, "New game", 10);
+    button(book, "BtnNew2", 110, 36, "New Game", 15);
+    button(book, "BtnTop10", 110, 36, "Top 10", 15);
+    button(book, "BtnSetup", 78, 36, "Options", 14);
+    button(book, "btMoreGames", 98, 36, "More Games", 13);
+    {
+        // A blank plaque: decoration only (its callers use frame 0 alone).
+        Picture& p = book.add("btEmpty").addFrame(48, 36);
+        Pen pen(p.cr());
+        plaque(pen, 48, 36, Look::Normal, 7);
+        for (double x : {12.0, 35.0}) {
+            pen.ellipse(x, 16, 2.4, 2.4);
+            pen.shade(kBrass, 1);
+        }
+    }
+    // Dialogs: quit, options, help, name entry, scores, clearing the scores. "btOK" of the
+    // options window and "btOk" of the quit dialog are this one file.
+    button(book, "btOk", 100, 32, "OK", 16);
+    button(book, "btCancel", 100, 32, "Cancel", 15);
+    button(book, "btPlay", 100, 32, "Play", 16);
+    button(book, "btYes", 90, 32, "Yes", 16);
+    button(book, "btNo", 90, 32, "No", 16);
+    button(book, "btClose2", 80, 30, "Close", 14);
+    button(book, "btClear", 80, 30, "Clear", 14);
+    button(book, "btPublish", 100, 30, "Publish", 14);
+    toggle(book, "CheckBox1", false, false, false);
+    toggle(book, "CheckBox2", false, true, false);
+    toggle(book, "RadioBtn1", true, false, false);
+    toggle(book, "RadioBtn2", true, true, false);
+    toggle(book, "def_cbox", false, false, true);
+    editBox(book);
+    heading(book, "lbOptions", 180, 34, "Options", 20);
+    heading(book, "lbSkills", 150, 28, "Skill level", 16);
+    heading(book, "lbHelp", 220, 27, "How to play", 17);
+    heading(book, "lbTop", 180, 36, "Top 10", 21);
+    tablePanel(book);
+}
+
+}  // namespace artgen
