@@ -1,0 +1,103 @@
+#include "actors/Actor.h"
+
+#include "actors/ActorSupport.h"
+#include "actors/Scenario.h"
+#include "engine/OClip.h"
+
+Actor::Actor(int floor, int position) : floor(floor), position(position) {}
+
+Actor::~Actor() {
+    currentScenario = nullptr;
+    scenarioQueue.clear();
+    ownedScenarios.clear();
+    actors::releaseSprite(clip);
+    clip = nullptr;
+}
+
+void Actor::tick(uint32_t) {
+    Scenario* scenario = currentScenario;
+    if (!scenario) {
+        refreshCentre();
+        return;
+    }
+    int event = -1;
+    const int status = scenario->advance(event);
+    refreshCentre();
+    if (event >= 0) onEvent(scenario, event);
+    switch (status) {
+        case Scenario::kCycleStarted:
+            onEvent(scenario, kEventCycleStarted);
+            break;
+        case Scenario::kIdle:
+            if (currentScenario == scenario) currentScenario = nullptr;
+            break;
+        case Scenario::kEnded:
+            if (currentScenario != scenario) break;  // the event handler moved on already
+            if (scenarioQueue.empty()) {
+                currentScenario = nullptr;
+                onEvent(scenario, kEventScenarioEnded);  // may delete this actor: nothing after
+            } else {
+                Scenario* next = scenarioQueue.front();
+                scenarioQueue.pop_front();
+                currentScenario = next;
+                next->start();
+                if (!scenarioQueue.empty()) next->finishAtEnd();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Actor::onEvent(Scenario*, int) {}
+
+const char* Actor::name() const {
+    return nullptr;
+}
+
+std::string Actor::actionKey(const std::string& action) const {
+    const char* prefix = name();
+    return std::string(prefix ? prefix : "") + ":actions:" + action;
+}
+
+void Actor::readCost() {
+    const char* prefix = name();
+    cost = actors::skillParam(std::string(prefix ? prefix : "") + ":cost");
+}
+
+void Actor::queueScenario(Scenario* scenario) {
+    if (!scenario) return;
+    if (!currentScenario) {
+        currentScenario = scenario;
+        scenario->start();
+    } else {
+        currentScenario->finishAtEnd();
+        scenarioQueue.push_back(scenario);
+    }
+}
+
+void Actor::finishScenarios() {
+    scenarioQueue.clear();
+    if (currentScenario) currentScenario->finishAtEnd();
+}
+
+void Actor::abortScenarios() {
+    scenarioQueue.clear();
+    if (currentScenario) currentScenario->running = false;
+    currentScenario = nullptr;
+}
+
+void Actor::hideSprite() {
+    actors::detachSprite(clip);
+}
+
+void Actor::refreshCentre() {
+    if (!clip) return;
+    centreX = static_cast<int>(clip->absX + clip->width / 2);
+    centreY = static_cast<int>(clip->absY + clip->height / 2);
+}
+
+Scenario* Actor::own(std::unique_ptr<Scenario> scenario) {
+    ownedScenarios.push_back(std::move(scenario));
+    return ownedScenarios.back().get();
+}

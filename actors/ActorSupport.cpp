@@ -1,0 +1,113 @@
+#include "actors/ActorSupport.h"
+
+#include "data/GameFieldException.h"
+#include "data/ParameterStore.h"
+#include "engine/OClip.h"
+#include "engine/OWindow.h"
+#include "shell/GameServices.h"
+#include "world/Cell.h"
+#include "world/ClipLibrary.h"
+#include "world/GameField.h"
+#include "world/Sound.h"
+
+namespace actors {
+
+GameField* field() {
+    return currentField;
+}
+
+Cell* cellAt(int floor, int position) {
+    GameField* level = currentField;
+    if (!level || floor < 0 || floor >= level->floorCount) return nullptr;
+    return level->cellAt(floor, position);
+}
+
+int floorCount() {
+    return currentField ? currentField->floorCount : 1;
+}
+
+void cellSpritePosition(int floor, int position, int& x, int& y) {
+    Cell* cell = cellAt(floor, position);
+    if (cell && cell->sprite && isLiveGraph(cell->sprite)) {
+        x = static_cast<int>(cell->sprite->absX);
+        y = static_cast<int>(cell->sprite->absY);
+        return;
+    }
+    // An empty cell has no sprite; it stands where its sprite would be drawn.
+    x = 28 * position + 8;
+    y = 114 * (floorCount() - floor) + 4;
+}
+
+OClip* copyClip(const char* name) {
+    OClip* prototype = clipByName(name);
+    OClip* copy = prototype ? dynamic_cast<OClip*>(prototype->clone()) : nullptr;
+    if (!copy) throw GameFieldException(std::string("Clip '") + name + "' is not loaded");
+    return copy;
+}
+
+void attachSprite(OClip* sprite) {
+    GameServices* services = gameServices();
+    OWindow* window = services ? services->gameWindow() : nullptr;
+    if (sprite && window) window->addGraph(sprite);
+}
+
+void detachSprite(OClip* sprite) {
+    if (sprite && isLiveGraph(sprite) && sprite->window) sprite->window->removeGraph(sprite);
+}
+
+void releaseSprite(OClip* sprite) {
+    if (sprite && isLiveGraph(sprite)) sprite->release();
+}
+
+void play(const std::string& sound) {
+    playSound(sound);
+}
+
+int ticksPerSecond() {
+    return gameValues.ticksPerSecond;
+}
+
+int paramInt(const std::string& path) {
+    return globalParameterStore().getInt(path);
+}
+
+int skill() {
+    GameServices* services = gameServices();
+    return services ? services->skill() : gameValues.skill;
+}
+
+int skillParam(const std::string& path) {
+    return getSkillValue(path, skill());
+}
+
+void addScore(int points) {
+    if (GameServices* services = gameServices()) services->addScore(points);
+}
+
+void lifeLost() {
+    if (GameServices* services = gameServices()) services->lifeLost();
+}
+
+int lives() {
+    GameServices* services = gameServices();
+    return services ? services->lives() : gameValues.lives;
+}
+
+void setLives(int n) {
+    if (GameServices* services = gameServices()) {
+        services->setLives(n);
+    } else {
+        gameValues.lives = n > 3 ? 3 : n;
+    }
+}
+
+int strengthPercent() {
+    GameServices* services = gameServices();
+    return services ? services->strengthPercent() : 100;
+}
+
+void addStrengthPercent(int p) {
+    if (GameServices* services = gameServices()) services->addStrengthPercent(p);
+}
+
+}  // namespace actors

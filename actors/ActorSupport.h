@@ -1,0 +1,47 @@
+#pragma once
+// What the actors need from the world around them, in one place: the running level, the
+// clip library, sound by name, the parameters and the game window's services.
+
+#include <string>
+
+class Cell;
+class GameField;
+class OClip;
+
+namespace actors {
+
+// The level being played, or nullptr.
+GameField* field();
+// The cell of the running level at (floor, position), or nullptr off the floor.
+Cell* cellAt(int floor, int position);
+// Number of floors of the running level (1 when there is none).
+int floorCount();
+// A new copy of the library clip `name`; throws GameFieldException when the library lacks it.
+OClip* copyClip(const char* name);
+// Attaches a sprite to the game window, if there is one.
+void attachSprite(OClip* sprite);
+// Takes a sprite off its window.
+void detachSprite(OClip* sprite);
+// Disposes of a sprite the actor owns.
+void releaseSprite(OClip* sprite);
+// Plays a sound by name.
+void play(const std::string& sound);
+// The world's game ticks per second.
+int ticksPerSecond();
+// An integer parameter of the global store.
+int paramInt(const std::string& path);
+// A parameter that is one integer or one per skill level.
+int skillParam(const std::string& path);
+// The skill level of the game being played.
+int skill();
+// The sprite position of the cell at (floor, position), drawn or not.
+void cellSpritePosition(int floor, int position, int& x, int& y);
+// The game window's services; each does nothing sensible without a game window.
+void addScore(int points);
+void lifeLost();
+int lives();
+void setLives(int n);
+int strengthPercent();
+void addStrengthPercent(int p);
+
+}  // namespace actors

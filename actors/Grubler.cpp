@@ -1,0 +1,442 @@
+#include "actors/Grubler.h"
+
+#include "actors/ActorSupport.h"
+#include "actors/Scenario.h"
+#include "actors/Widget.h"
+#include "engine/OClip.h"
+#include "world/Cell.h"
+#include "world/GameField.h"
+#include "world/TileWithDownStaircase.h"
+#include "world/TileWithUpStaircase.h"
+
+Grubler* heroObject = nullptr;
+
+namespace {
+
+// Cells are 28 pixels apart and a climbing step is 14 pixels up or 10 down.
+constexpr int kClimbUpStep = 14;
+constexpr int kClimbDownStep = 10;
+constexpr int kStairsDrop = 53;
+
+// Frames of the hero's clip that he shows directly.
+constexpr int kFrameStandRight = 0;
+constexpr int kFrameStandLeft = 4;
+constexpr int kFrameClimbUp = 18;
+constexpr int kFrameClimbDown = 20;
+constexpr int kFrameArrived = 21;
+
+std::unique_ptr<Scenario> makeScenario(OClip* clip, int dx, int dy, const char* key, bool repeat) {
+    return std::make_unique<Scenario>(clip, dx, dy, key, repeat);
+}
+
+int floorDepth(int floor) {
+    return (actors::floorCount() - floor) * 200;
+}
+
+}  // namespace
+
+Grubler::Grubler(int floor, int position) : Actor(floor, position) {}
+
+Grubler::~Grubler() {
+    // The scenarios die with their fields; make sure nothing points at them meanwhile.
+    currentScenario = nullptr;
+    scenarioQueue.clear();
+    if (heroObject == this) heroObject = nullptr;
+}
+
+void Grubler::init(int depth) {
+    heroState = kStandRight;
+    dead = false;
+    clip = actors::copyClip("Grubler");
+    int x = 0, y = 0;
+    startPosition(x, y);
+    clip->moveTo(x, y, depth);
+    clip->playToFrameAndStop(kFrameStandRight, true);
+    actors::attachSprite(clip);
+
+    stepRight = makeScenario(clip, 28, 0, "Grubler:actions:stepRight", true);
+    stepRight->setFrameEvent(0, kEvStepRight);
+    stepRight->setFrameSound(0, "grublerStepRight");
+    stepRight->setFrameSound(2, "grublerStepRight");
+    stepLeft = makeScenario(clip, -28, 0, "Grubler:actions:stepLeft", true);
+    stepLeft->setFrameEvent(0, kEvStepLeft);
+    stepLeft->setFrameSound(0, "grublerStepLeft");
+    stepLeft->setFrameSound(2, "grublerStepLeft");
+    turnToRight = makeScenario(clip, 0, 0, "Grubler:actions:turnToRight", false);
+    turnToLeft = makeScenario(clip, 0, 0, "Grubler:actions:turnToLeft", false);
+    stepUp = makeScenario(clip, 0, 0, "Grubler:actions:stepUp", false);
+    digRight = makeScenario(clip, 0, 0, "Grubler:actions:digRight", true);
+    digRight->setFrameEvent(3, kEvDig);
+    digLeft = makeScenario(clip, 0, 0, "Grubler:actions:digLeft", true);
+    digLeft->setFrameEvent(3, kEvDig);
+    fillRight = makeScenario(clip, 0, 0, "Grubler:actions:fillRight", true);
+    fillRight->setFrameEvent(3, kEvFill);
+    fillLeft = makeScenario(clip, 0, 0, "Grubler:actions:fillLeft", true);
+    fillLeft->setFrameEvent(3, kEvFill);
+    fallDownRight = makeScenario(clip, 0, 114, "Grubler:actions:fallDownRight", false);
+    fallDownLeft = makeScenario(clip, 0, 114, "Grubler:actions:fallDownLeft", false);
+    standUpRight = makeScenario(clip, 0, 0, "Grubler:actions:standUpRight", false);
+    standUpRight->setFrameSound(0, "grublerFall");
+    standUpRight->setFrameSound(2, "grublerOath");
+    standUpRight->setFrameEvent(kEndEventIndex, kEvStoodUpRight);
+    standUpLeft = makeScenario(clip, 0, 0, "Grubler:actions:standUpLeft", false);
+    standUpLeft->setFrameSound(0, "grublerFall");
+    standUpLeft->setFrameSound(2, "grublerOath");
+    standUpLeft->setFrameEvent(kEndEventIndex, kEvStoodUpLeft);
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::string n = std::to_string(kind + 1);
+        dieRight[kind] =
+            std::make_unique<Scenario>(clip, 0, 0, "Grubler:actions:dieRight" + n, false);
+        dieLeft[kind] =
+            std::make_unique<Scenario>(clip, 0, 0, "Grubler:actions:dieLeft" + n, false);
+        for (Scenario* s : {dieRight[kind].get(), dieLeft[kind].get()}) {
+            s->setFrameEvent(kEndEventIndex, kEvDied);
+            s->fade = kind != 1;  // the fire monster's victim does not fade away
+        }
+    }
+    for (Scenario* s : {stepRight.get(), stepLeft.get(), turnToRight.get(), turnToLeft.get(),
+                        stepUp.get(), digRight.get(), digLeft.get(), fillRight.get(),
+                        fillLeft.get(), fallDownRight.get(), fallDownLeft.get(), standUpRight.get(),
+                        standUpLeft.get(), dieRight[0].get(), dieRight[1].get(), dieRight[2].get(),
+                        dieLeft[0].get(), dieLeft[1].get(), dieLeft[2].get()}) {
+        s->compile();
+    }
+    refreshCentre();
+}
+
+void Grubler::startPosition(int& x, int& y) {
+    actors::cellSpritePosition(floor, position, x, y);
+    x -= 19;
+    y -= 51;
+}
+
+bool Grubler::facingRight() const {
+    switch (heroState) {
+        case kStandRight:
+        case kStandStairsEnd:
+        case kWalkRight:
+        case kDigRight:
+        case kFillRight:
+        case kTurnRight:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Grubler::isOnStairs() const {
+    return heroState == kClimbUp || heroState == kClimbDown || heroState == kOnStairs;
+}
+
+void Grubler::collectHere() {
+    Cell* cell = actors::cellAt(floor, position);
+    if (cell && cell->widgetHere) cell->widgetHere->use();
+}
+
+// --- Walking ---------------------------------------------------------------------------
+
+void Grubler::moveRight() {
+    if (dead) return;
+    switch (heroState) {
+        case kStandRight:
+        case kTurnRight:
+            if (actors::field()->isPassable(floor, position + 1)) {
+                heroState = kWalkRight;
+                queueScenario(stepRight.get());
+            }
+            break;
+        case kStandLeft:
+        case kWalkLeft:
+            heroState = kTurnRight;
+            queueScenario(turnToRight.get());
+            break;
+        case kStandStairsEnd:
+        case kArrived:
+            heroState = kStandRight;
+            clip->playToFrameAndStop(kFrameStandRight, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Grubler::stopRight() {
+    if (dead) return;
+    if (heroState == kWalkRight || heroState == kTurnRight) {
+        heroState = kStandRight;
+        finishScenarios();
+    }
+}
+
+void Grubler::moveLeft() {
+    if (dead) return;
+    switch (heroState) {
+        case kStandLeft:
+        case kTurnLeft:
+            if (actors::field()->isPassable(floor, position - 1)) {
+                heroState = kWalkLeft;
+                queueScenario(stepLeft.get());
+            }
+            break;
+        case kStandRight:
+        case kWalkRight:
+            heroState = kTurnLeft;
+            queueScenario(turnToLeft.get());
+            break;
+        case kStandStairsEnd:
+        case kArrived:
+            heroState = kStandLeft;
+            clip->playToFrameAndStop(kFrameStandLeft, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Grubler::stopLeft() {
+    if (dead) return;
+    if (heroState == kWalkLeft || heroState == kTurnLeft) {
+        heroState = kStandLeft;
+        finishScenarios();
+    }
+}
+
+// --- Digging and filling ---------------------------------------------------------------
+
+void Grubler::startDig() {
+    if (dead) return;
+    if (heroState == kStandRight || heroState == kWalkRight) {
+        heroState = kDigRight;
+        queueScenario(digRight.get());
+    } else if (heroState == kStandLeft || heroState == kWalkLeft) {
+        heroState = kDigLeft;
+        queueScenario(digLeft.get());
+    }
+}
+
+void Grubler::stopDig() {
+    if (dead) return;
+    if (heroState == kDigRight || heroState == kDigLeft) {
+        heroState = heroState == kDigRight ? kStandRight : kStandLeft;
+        finishScenarios();
+    }
+}
+
+void Grubler::startFill() {
+    if (dead) return;
+    if (heroState == kStandRight || heroState == kWalkRight) {
+        heroState = kFillRight;
+        queueScenario(fillRight.get());
+    } else if (heroState == kStandLeft || heroState == kWalkLeft) {
+        heroState = kFillLeft;
+        queueScenario(fillLeft.get());
+    }
+}
+
+void Grubler::stopFill() {
+    if (dead) return;
+    if (heroState == kFillRight || heroState == kFillLeft) {
+        heroState = heroState == kFillRight ? kStandRight : kStandLeft;
+        finishScenarios();
+    }
+}
+
+// --- Staircases ------------------------------------------------------------------------
+
+void Grubler::climbStepUp() {
+    clip->moveBy(0, -kClimbUpStep, 0);
+    queueScenario(stepUp.get());
+    actors::play("grublerStepUp");
+}
+
+void Grubler::climbStepDown() {
+    clip->moveBy(0, kClimbDownStep, 0);
+    clip->playToFrameAndStop(kFrameClimbDown, clip->current != kFrameClimbDown);
+    actors::play("grublerStepDown");
+}
+
+void Grubler::climbUp() {
+    if (dead) return;
+    switch (heroState) {
+        case kStandRight:
+        case kStandLeft:
+        case kStandStairsEnd:
+        case kArrived: {
+            Cell* cell = actors::cellAt(floor, position);
+            if (cell && cell->hasUpStaircase()) {
+                heroState = kClimbUp;
+                queueScenario(stepUp.get());
+                actors::play("grublerStepUp");
+            }
+            break;
+        }
+        case kClimbUp:
+            if (currentScenario || reachedTop()) break;
+            climbStepUp();
+            break;
+        case kClimbDown:
+            heroState = kClimbUp;
+            clip->goToFrame(kFrameClimbUp, true);
+            break;
+        case kOnStairs:
+            if (reachedTop()) break;
+            heroState = kClimbUp;
+            climbStepUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void Grubler::holdUp() {
+    if (heroState == kClimbUp) heroState = kOnStairs;
+}
+
+void Grubler::climbDown() {
+    if (dead) return;
+    switch (heroState) {
+        case kStandRight:
+        case kStandLeft:
+        case kStandStairsEnd:
+        case kArrived: {
+            Cell* cell = actors::cellAt(floor, position);
+            if (!cell || !cell->hasDownStaircase() || currentScenario) break;
+            auto* top = static_cast<TileWithDownStaircase*>(cell);
+            if (!top->partner) break;
+            floor = top->partner->floor;
+            position = top->partner->position;
+            heroState = kClimbDown;
+            clip->frameRate = 5;
+            clip->moveTo(clip->x, clip->y + kStairsDrop, floorDepth(floor));
+            clip->playToFrameAndStop(kFrameClimbDown, true);
+            actors::play("grublerStepDown");
+            break;
+        }
+        case kClimbUp:
+            heroState = kClimbDown;
+            clip->moveBy(0, kClimbDownStep, 0);
+            clip->playToFrameAndStop(kFrameClimbDown, true);
+            actors::play("grublerStepDown");
+            break;
+        case kClimbDown:
+            if (!clip->stopped || reachedBottom()) break;
+            climbStepDown();
+            break;
+        case kOnStairs:
+            if (reachedBottom()) break;
+            heroState = kClimbDown;
+            clip->moveBy(0, kClimbDownStep, 0);
+            clip->playToFrameAndStop(kFrameClimbDown, true);
+            actors::play("grublerStepDown");
+            break;
+        default:
+            break;
+    }
+}
+
+void Grubler::holdDown() {
+    if (heroState == kClimbDown) heroState = kOnStairs;
+}
+
+bool Grubler::reachedTop() {
+    Cell* cell = actors::cellAt(floor, position);
+    if (!cell || !cell->hasUpStaircase()) return false;
+    TileWithDownStaircase* top = static_cast<TileWithUpStaircase*>(cell)->partner;
+    if (!top) return false;
+    int topY = 0, topX = 0;
+    actors::cellSpritePosition(top->floor, top->position, topX, topY);
+    if (!(topY + 10 > clip->absY)) return false;
+    if (currentScenario) abortScenarios();
+    actors::play("grublerStairsTop");
+    floor = top->floor;
+    position = top->position;
+    heroState = kArrived;
+    clip->setVelocity(0, 0, 0);
+    int x = 0, y = 0;
+    startPosition(x, y);
+    clip->moveTo(x, y, floorDepth(floor));
+    clip->playToFrameAndStop(kFrameArrived, true);
+    collectHere();
+    return true;
+}
+
+bool Grubler::reachedBottom() {
+    int x = 0, y = 0;
+    startPosition(x, y);
+    if (y - 14 > clip->absY) return false;
+    heroState = kArrived;
+    actors::play("grublerStairsBottom");
+    clip->setVelocity(0, 0, 0);
+    clip->moveTo(x, y, clip->z);
+    clip->playToFrameAndStop(kFrameArrived, true);
+    collectHere();
+    return true;
+}
+
+// --- Events ----------------------------------------------------------------------------
+
+void Grubler::placeAtDepthOfFloor() {
+    clip->moveTo(clip->x, clip->y, floorDepth(floor));
+}
+
+void Grubler::onEvent(Scenario* scenario, int code) {
+    GameField* level = actors::field();
+    switch (code) {
+        case kEvStepRight:
+        case kEvStepLeft: {
+            const bool right = code == kEvStepRight;
+            const int step = right ? 1 : -1;
+            position += step;
+            collectHere();
+            const int landing = level->landingFloor(floor, position);
+            if (landing == floor) {
+                if (!level->isPassable(floor, position + step)) {
+                    heroState = right ? kStandRight : kStandLeft;
+                    finishScenarios();
+                }
+            } else if (landing < floor) {
+                heroState = right ? kFallRight : kFallLeft;
+                Scenario* fall = right ? fallDownRight.get() : fallDownLeft.get();
+                while (floor > landing) {
+                    queueScenario(fall);
+                    floor -= 1;
+                }
+                queueScenario(right ? standUpRight.get() : standUpLeft.get());
+            }
+            break;
+        }
+        case kEvDig:
+        case kEvFill: {
+            const bool right = scenario == digRight.get() || scenario == fillRight.get();
+            Cell* beside = actors::cellAt(floor, position + (right ? 1 : -1));
+            if (!beside) break;
+            const int strength = actors::strengthPercent();
+            if (code == kEvDig) {
+                beside->knock(strength);
+            } else {
+                beside->fill(strength);
+            }
+            break;
+        }
+        case kEvStoodUpRight:
+        case kEvStoodUpLeft:
+            collectHere();
+            placeAtDepthOfFloor();
+            heroState = code == kEvStoodUpRight ? kStandRight : kStandLeft;
+            break;
+        case kEvDied:
+            actors::lifeLost();
+            break;
+        default:
+            break;
+    }
+}
+
+void Grubler::die(int kind) {
+    if (kind < 0 || kind > 2) kind = 0;
+    const bool right = facingRight();
+    dead = true;
+    if (currentScenario) abortScenarios();
+    queueScenario(right ? dieRight[kind].get() : dieLeft[kind].get());
+    actors::play("grublerDeath");
+}

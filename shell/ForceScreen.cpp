@@ -1,0 +1,70 @@
+#include "shell/ForceScreen.h"
+
+#include "actors/ActorSupport.h"
+#include "engine/OClip.h"
+#include "engine/OWindow.h"
+
+ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, int x, int y)
+    : x(x), y(y), expenseTime(expenseTime) {
+    build(window, initialPercent, actors::ticksPerSecond());
+}
+
+ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, int x, int y,
+                         int ticksPerSecond)
+    : x(x), y(y), expenseTime(expenseTime) {
+    build(window, initialPercent, ticksPerSecond);
+}
+
+void ForceScreen::build(OWindow* window, int initialPercent, int ticksPerSecond) {
+    bottleTop = actors::copyClip("BottleTop");
+    bottleTop->moveTo(x, y, 10);
+    bottleTop->playToFrameAndStop(0, true);
+    if (window) window->addGraph(bottleTop);
+    maximum = static_cast<int>(bottleTop->height - 2);
+    if (maximum < 1) maximum = 1;  // a degenerate bottle still divides safely
+    current = initialPercent * maximum / 100;
+    if (current > maximum) current = maximum;
+    if (current < 0) current = 0;
+    bottleBottom = actors::copyClip("BottleBottom");
+    bottleBottom->moveTo(x, y + bottleTop->height, 0);
+    bottleBottom->playToFrameAndStop(0, true);
+    if (window) window->addGraph(bottleBottom);
+    liquid = actors::copyClip("Liquid");
+    liquid->moveTo(x, y + maximum - current + 2, 5);
+    liquid->playToFrameAndStop(0, true);
+    if (window) window->addGraph(liquid);
+    unitTicks = ticksPerSecond * expenseTime / maximum;
+}
+
+ForceScreen::~ForceScreen() {
+    actors::releaseSprite(liquid);
+    actors::releaseSprite(bottleBottom);
+    actors::releaseSprite(bottleTop);
+}
+
+void ForceScreen::moveLiquid() {
+    if (liquid) liquid->moveTo(x, y + maximum - current + 2, 5);
+}
+
+void ForceScreen::setPercent(int p) {
+    current = p * maximum / 100;
+    if (current > maximum) current = maximum;
+    if (current < 0) current = 0;
+    moveLiquid();
+}
+
+void ForceScreen::addPercent(int p) {
+    current += p * maximum / 100;
+    if (current > maximum) current = maximum;
+    if (current < 0) current = 0;
+    moveLiquid();
+}
+
+void ForceScreen::drop() {
+    if (current > 0) current -= 1;
+    moveLiquid();
+}
+
+int ForceScreen::percent() const {
+    return maximum > 0 ? current * 100 / maximum : 0;
+}

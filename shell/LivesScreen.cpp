@@ -1,0 +1,32 @@
+#include "shell/LivesScreen.h"
+
+#include "actors/ActorSupport.h"
+#include "engine/OClip.h"
+#include "engine/OWindow.h"
+
+namespace {
+constexpr int kFigures = 3;
+constexpr int kFigureSpacing = 58;
+constexpr int kFigureFrame = 22;
+}  // namespace
+
+// Three figures always, so that lives gained later than a saved game with fewer can show.
+LivesScreen::LivesScreen(OWindow* window, int x, int y, int lives) {
+    for (int i = 0; i < kFigures; ++i) {
+        OClip* figure = actors::copyClip("Grubler");
+        figure->moveTo(x + kFigureSpacing * i, y, 0);
+        figure->playToFrameAndStop(kFigureFrame, true);
+        figures.push_back(figure);
+        if (window) window->addGraph(figure);
+    }
+    setLives(lives);
+}
+
+LivesScreen::~LivesScreen() {
+    for (OClip* figure : figures) actors::releaseSprite(figure);
+}
+
+void LivesScreen::setLives(int n) {
+    lives = n > kFigures ? kFigures : (n < 0 ? 0 : n);
+    for (int i = 0; i < static_cast<int>(figures.size()); ++i) figures[i]->setVisible(i < lives);
+}
