@@ -1,0 +1,78 @@
+#include "engine/OGroup.h"
+
+#include <algorithm>
+
+OGroup::OGroup() = default;
+
+OGroup::~OGroup() = default;
+
+OGraph* OGroup::clone() {
+    OGroup* copy = new OGroup();
+    fillClone(copy);
+    return copy;
+}
+
+void OGroup::setParent(OGraph* p) {
+    if (flags & releasing) return;
+    const double ox = absX, oy = absY, oz = absZ;
+    OGraph::setParent(p);
+    framesFollow(absX - ox, absY - oy, absZ - oz);
+}
+
+void OGroup::attach(OWindow* w) {
+    if (w == window) return;
+    OGraph::attach(w);
+    std::vector<OGraph*> list = frames;
+    for (OGraph* child : list) {
+        if (isLiveGraph(child)) child->attach(w);
+    }
+}
+
+void OGroup::tick(uint32_t now) {
+    lastTime = now;
+    if (frames.empty()) return;
+    if (uint32_t((now - lastFrameTime) * uint32_t(frameRate)) >= 1000) {
+        // A child may dispose of itself while ticking: walk a copy, skip the departed.
+        std::vector<OGraph*> list = frames;
+        for (OGraph* child : list) {
+            if (isLiveGraph(child) && child->parent == this) child->tick(now);
+        }
+        lastFrameTime = now;
+    }
+    OGraph::tick(now);
+}
+
+void OGroup::draw(GraphRect& r) {
+    if (!visible || !window || frames.empty()) return;
+    if (isLiveGraph(parent) && !parent->visible) return;
+    clipToBounds(r);
+    for (OGraph* child : frames) {
+        if (!isLiveGraph(child) || !child->visible) continue;
+        GraphRect own = r;
+        child->draw(own);
+    }
+}
+
+void OGroup::setVisible(bool b) {
+    if (b == visible) return;
+    if (b) visible = true;
+    std::vector<OGraph*> list = frames;
+    for (OGraph* child : list) {
+        if (!isLiveGraph(child) || !child->visible) continue;
+        bool handled = false;
+        notifyChanged(child, handled, b ? 0 : 1, child->screenRect());
+    }
+    visible = b;
+}
+
+void OGroup::addChild(OGraph* g) {
+    if (!isLiveGraph(g)) return;
+    width = std::max(width, g->x + g->width);
+    height = std::max(height, g->y + g->height);
+    depth = std::max(depth, g->z + g->depth);
+    frames.push_back(g);
+    frameRate = std::max(frameRate, g->clipFrameRate());
+    g->setParent(this);
+    if (window) g->attach(window);
+    frameCount = int32_t(frames.size());
+}
