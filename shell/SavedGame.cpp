@@ -52,12 +52,15 @@ void SavedGame::decode(std::string_view payload) {
 
 bool SavedGame::load(const std::string& path) {
     std::string payload;
-    if (!readDataFile(path, payload) || payload.empty()) {
-        autosave = 0;
-        return false;
+    if (readDataFile(path, payload) && !payload.empty()) {
+        decode(payload);
+        return true;
     }
-    decode(payload);
-    return true;
+    // No file at all is a first run: the game starts with the default settings, autosave
+    // on, so that its progress is kept from the start. A file that is there but cannot be
+    // read, or holds nothing, switches autosave off.
+    if (inspectDataFile(path).status != DataFileStatus::cannotOpen) autosave = 0;
+    return false;
 }
 
 void SavedGame::save(const std::string& path) const {

@@ -26,8 +26,8 @@ class SavedGame {
     // it was, a field without leading digits reads as 0, and any non-zero flag reads as 1.
     void decode(std::string_view payload);
 
-    // Reads the file. A missing, damaged or empty file switches autosave off, changes
-    // nothing else and answers false.
+    // Reads the file; false when it gives no saved game. A damaged or empty file also
+    // switches autosave off; a missing one (the first run) leaves every value as it is.
     bool load(const std::string& path);
     // Writes the file (enciphered, replacing the old one only once the new one is complete).
     // A failed write is not reported.

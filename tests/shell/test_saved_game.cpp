@@ -118,11 +118,18 @@ TEST(SavedGameFile, UnreadableFilesSwitchAutosaveOffAndChangeNothingElse) {
         f.seekp(3);
         f.put('\x5a');
     }
-    for (const char* name : {"missing.dat", "garbage.dat", "empty.dat", "damaged.dat"}) {
+    for (const char* name : {"garbage.dat", "empty.dat", "damaged.dat"}) {
         SavedGame g = values(1, 0, 1, 1, 2, 70, 2);
         EXPECT_FALSE(g.load(dir.file(name))) << name;
         expectValues(g, values(1, 0, 1, 0, 2, 70, 2));
     }
+}
+
+TEST(SavedGameFile, FirstRunKeepsTheDefaultsWithAutosaveOn) {
+    TempDir dir;
+    SavedGame g;
+    EXPECT_FALSE(g.load(dir.file("state.dat")));
+    expectValues(g, values(0, 1, 0, 1, 0, 0, 3));
 }
 
 TEST(SavedGameFile, AutosaveOffLeavesAFileThatStartsAFreshGame) {
