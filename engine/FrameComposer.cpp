@@ -99,6 +99,14 @@ void FrameComposer::forget(OGraph* g) {
     }
 }
 
+void FrameComposer::refreshOrders() {
+    for (OGraphNotify& n : pendingChanges)
+        if (isLiveGraph(n.topObject)) n.order = n.topObject->order;
+    for (auto& [object, n] : displaySet)
+        if (isLiveGraph(n.topObject)) n.order = n.topObject->order;
+    drawListStale = true;
+}
+
 void FrameComposer::addDirtyRect(const GraphRect& r) {
     const platform::Rect n = toIntRect(r);
     if (n.empty()) return;
@@ -139,7 +147,10 @@ void FrameComposer::fillBackground(platform::Rect d) {
 void FrameComposer::collapse(std::vector<OGraphNotify>& out) {
     out.clear();
     if (pendingChanges.empty()) return;
-    // The first and the last record of each object tell what happened to it this frame.
+    // Only the first and the last record of each object matter: the last one says
+    // where (or whether) the object is shown now, the first one where it was taken
+    // away. The place it is shown at on screen comes from the display set, since a
+    // change record in between may have moved it without a removal.
     std::unordered_map<OGraph*, size_t> last;
     last.reserve(pendingChanges.size());
     for (size_t i = 0; i < pendingChanges.size(); ++i) last[pendingChanges[i].object] = i;
@@ -148,17 +159,16 @@ void FrameComposer::collapse(std::vector<OGraphNotify>& out) {
     for (const OGraphNotify& f : pendingChanges) {
         if (!consumed.insert(f.object).second) continue;
         const OGraphNotify& l = pendingChanges[last[f.object]];
-        if (l.rect() == f.rect() && l.removal == f.removal) {
-            out.push_back(f);
-        } else if (f.removal && !l.removal) {
-            out.push_back(f);  // it moved or changed: take away the old, show the new
-            out.push_back(l);
-        } else if (f.removal) {
-            out.push_back(f);  // it disappeared
-        } else if (!l.removal) {
-            out.push_back(l);  // it appeared, perhaps moved again before the frame
+        auto shown = displaySet.find(f.object);
+        if (shown != displaySet.end()) {
+            OGraphNotify gone = shown->second;
+            gone.removal = 1;
+            out.push_back(gone);
         }
-        // Appeared and disappeared within the frame: nothing to do.
+        if (f.removal && (shown == displaySet.end() || !(f.rect() == shown->second.rect())))
+            out.push_back(f);
+        if (!l.removal) out.push_back(l);
+        // Shown and hidden again within the frame, never on screen: nothing to do.
     }
     pendingChanges.clear();
 }
@@ -182,7 +192,8 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
     for (const OGraphNotify& w : work) {
         if (w.removal) {
             if (displaySet.erase(w.object)) drawListStale = true;
-        } else if (displaySet.emplace(w.object, w).second) {
+        } else {
+            displaySet.insert_or_assign(w.object, w);
             drawListStale = true;
         }
         addDirtyRect(w.rect());

@@ -31,6 +31,9 @@ class FrameComposer {
     void queue(const OGraphNotify& n) { pendingChanges.push_back(n); }
     // The object is leaving the window: what it showed becomes dirty and it is forgotten.
     void forget(OGraph* g);
+    // The window renumbered its objects: records take the current numbers of their
+    // top-level objects, so the earlier-added object stays underneath.
+    void refreshOrders();
     // Adds the rectangle (logical) minus what is already dirty.
     void addDirtyRect(const GraphRect& r);
     // Clears the rectangle (logical) in the drawing buffer to the background colour.

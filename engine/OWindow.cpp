@@ -531,6 +531,7 @@ void OWindow::removeGraph(OGraph* g) {
             objects.erase(it);
             for (size_t i = at; i < objects.size(); ++i)
                 if (isLiveGraph(objects[i])) --objects[i]->order;
+            composer.refreshOrders();
             if (isLiveGraph(g) && !(g->flags & OGraph::releasing)) g->attach(nullptr);
         }
         auto ct = std::find(controlGraphs.begin(), controlGraphs.end(), g);
@@ -540,6 +541,7 @@ void OWindow::removeGraph(OGraph* g) {
             controls.erase(controls.begin() + long(at));
             for (size_t i = at; i < controlGraphs.size(); ++i)
                 if (isLiveGraph(controlGraphs[i])) --controlGraphs[i]->order;
+            composer.refreshOrders();
             if (isLiveGraph(g) && !(g->flags & OGraph::releasing) && g->window == this)
                 g->attach(nullptr);
         }

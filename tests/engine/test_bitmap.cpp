@@ -1,0 +1,225 @@
+// Bitmaps: the blend arithmetic, keys, clipping at the window's edge, sharing of
+// pixels between clones, and the bitmap record of a clip file.
+
+#include <cstring>
+#include <sstream>
+
+#include "engine/BlendPixels.h"
+#include "tests/engine/CoreFixture.h"
+
+namespace {
+
+// Blends one source pixel over one destination pixel; values are blue-low.
+uint32_t blendOne(uint32_t src, uint32_t dst, int translucency, uint32_t key, int tolerance) {
+    uint8_t s[4] = {uint8_t(src), uint8_t(src >> 8), uint8_t(src >> 16), 0};
+    uint8_t d[4] = {uint8_t(dst), uint8_t(dst >> 8), uint8_t(dst >> 16), 0xEE};
+    blendPixels(d, 4, s, 4, 1, 1, translucency, key, tolerance);
+    EXPECT_EQ(d[3], 0xEE) << "wrote past the pixel";
+    return d[0] | (d[1] << 8) | (uint32_t(d[2]) << 16);
+}
+
+}  // namespace
+
+TEST(BlendPixels, KeyToleranceAndTranslucencyArithmetic) {
+    struct Case {
+        const char* what;
+        uint32_t src, dst;
+        int translucency;
+        uint32_t key;
+        int tolerance;
+        uint32_t expected;
+    } cases[] = {
+        {"the key is never drawn", 0x102030, 0x445566, 0, 0x102030, 0, 0x445566},
+        {"the key is never drawn, even translucent", 0x102030, 0x445566, 100, 0x102030, 0,
+         0x445566},
+        {"only the low 24 bits of the key count", 0x102030, 0x445566, 0, 0xFF102030, 0, 0x445566},
+        {"opaque pixels are copied unchanged", 0x0A0B0C, 0x445566, 0, 0, 0, 0x0A0B0C},
+        {"translucency 128: 200 over 100 gives 150", 0xC8C8C8, 0x646464, 128, 0, 0, 0x969696},
+        {"translucency 128: 100 over 200 gives 150", 0x646464, 0xC8C8C8, 128, 0, 0, 0x969696},
+        {"translucency 239 still blends", 0x000000 + 0x10, 0xF0, 239, 0xFFFFFF, 0,
+         0x10 + ((0xF0 - 0x10) * 239 >> 8)},
+        {"translucency 240 leaves the destination", 0x000010, 0x0000F0, 240, 0xFFFFFF, 0, 0x0000F0},
+        {"tolerance 25: (10,0,0) near key 0 fades to W 225", 0x00000A, 0x0000FA, 0, 0, 25,
+         0x0A + ((0xFA - 0x0A) * 225 >> 8)},
+        {"tolerance 25: (30,0,0) is outside the box and opaque", 0x00001E, 0x0000FA, 0, 0, 25,
+         0x00001E},
+        // Key white, pixel (250, 255, 255): D = 255 div 30 = 8, W = 255 - 8 x 5 = 215,
+        // and over black each channel c becomes c + floor(-c x 215 / 256) = 40.
+        {"the tolerance box is clamped at 255", 0xFFFFFA, 0x000000, 0, 0xFFFFFF, 10, 0x282828},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(blendOne(c.src, c.dst, c.translucency, c.key, c.tolerance), c.expected) << c.what;
+}
+
+TEST(BlendPixels, RowsAndStridesInBothDirections) {
+    // Two rows of three pixels; the middle column is key.
+    const uint8_t src[2][12] = {{1, 1, 1, 9, 9, 9, 2, 2, 2, 0, 0, 0},
+                                {3, 3, 3, 9, 9, 9, 4, 4, 4, 0, 0, 0}};
+    uint8_t dst[2][12] = {};
+    blendPixels(&dst[1][0], -12, &src[0][0], 12, 3, 2, 0, 0x090909, 0);  // flipped
+    EXPECT_EQ(dst[1][0], 1);
+    EXPECT_EQ(dst[1][3], 0);
+    EXPECT_EQ(dst[1][6], 2);
+    EXPECT_EQ(dst[0][0], 3);
+    EXPECT_EQ(dst[0][6], 4);
+    EXPECT_EQ(dst[0][9], 0) << "wrote past the block";
+}
+
+class BitmapTest : public CoreTest {};
+
+TEST_F(BitmapTest, ANewBitmapIsAllKeyAndInvisible) {
+    OWindow* w = makeWindow(50, 50, 0x00FF00);
+    auto* b = new OBitmap;
+    b->create(10, 10, 24, 0);
+    EXPECT_EQ(b->colourKey, 0);
+    EXPECT_EQ(b->width, 10);
+    w->addGraph(b);
+    w->compose(false);
+    EXPECT_EQ(backPixel(*w, 5, 5), backgroundPixel(0x00FF00));
+    b->colourKey = 1;  // now its black pixels show
+    w->compose(true);
+    EXPECT_EQ(backPixel(*w, 5, 5), 0u);
+}
+
+TEST_F(BitmapTest, PixelsReadBackAndClampAtTheEdges) {
+    auto* b = solidBitmap(4, 3, 0x010203);
+    b->setPixel(3, 2, 0xABCDEF);
+    b->setPixel(4, 0, 0x111111);   // outside: ignored
+    b->setPixel(-1, 0, 0x111111);  // outside: ignored
+    EXPECT_EQ(b->getPixel(3, 2), 0xABCDEFu);
+    EXPECT_EQ(b->getPixel(99, 99), 0xABCDEFu);  // clamped to the corner
+    EXPECT_EQ(b->getPixel(-5, 0), 0x010203u);
+    // Rows count from the top although they are stored bottom-up.
+    EXPECT_EQ(b->pixels->bytes[0], 0x03);
+    EXPECT_EQ(b->pixels->bytes[3 * 3], 0xEF);
+    OBitmap empty;
+    EXPECT_EQ(empty.getPixel(0, 0), 0u);
+    b->release();
+}
+
+TEST_F(BitmapTest, ABitmapLeftOfTheWindowDrawsItsVisiblePart) {
+    OWindow* w = makeWindow(50, 20);
+    auto* b = new OBitmap;
+    b->create(10, 2, 24, 0);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 2; ++y) b->setPixel(x, y, uint32_t(0x10 * (x + 1)));
+    b->colourKey = 0xFFFFFF;
+    w->addGraph(b);
+    b->moveTo(-4, 0, 0);
+    w->compose(false);
+    // Window column 0 shows source column 4.
+    EXPECT_EQ(backPixel(*w, 0, 0), 0x50u);
+    EXPECT_EQ(backPixel(*w, 5, 1), 0xA0u);
+    EXPECT_EQ(backPixel(*w, 6, 1), 0u);
+}
+
+TEST_F(BitmapTest, ClonesShareOnePixelBufferAndReleaseTheirSource) {
+    OWindow* w = makeWindow(50, 50);
+    OBitmap* proto = solidBitmap(8, 8, 0x336699);
+    auto* a = static_cast<OBitmap*>(proto->clone());
+    auto* b = static_cast<OBitmap*>(a->clone());  // a clone of a clone shares the owner
+    EXPECT_EQ(proto->useCount, 2);
+    EXPECT_EQ(a->source, proto);
+    EXPECT_EQ(b->source, proto);
+    EXPECT_EQ(a->pixels.get(), proto->pixels.get());
+    EXPECT_EQ(b->colourKey, proto->colourKey);
+    // The owner refuses to be re-made while shared, and survives a release.
+    proto->create(2, 2, 24, 0);
+    EXPECT_EQ(proto->width, 8);
+    proto->release();
+    ASSERT_TRUE(isLiveGraph(proto));
+    w->addGraph(a);
+    w->compose(false);
+    EXPECT_EQ(backPixel(*w, 3, 3), 0x336699u);
+    a->release();
+    EXPECT_EQ(proto->useCount, 1);
+    EXPECT_TRUE(isLiveGraph(proto));
+    // The last clone's release releases the source, which is then deleted.
+    b->release();
+    EXPECT_FALSE(isLiveGraph(proto));
+    w->compose(false);
+    EXPECT_EQ(backPixel(*w, 3, 3), 0u);
+}
+
+TEST_F(BitmapTest, AKeptSourceSurvivesItsLastClone) {
+    OBitmap* proto = solidBitmap(4, 4, 0x123456);
+    proto->setKeep(true);
+    OGraph* c = proto->clone();
+    c->release();
+    EXPECT_TRUE(isLiveGraph(proto));
+    EXPECT_EQ(proto->useCount, 0);
+    proto->setKeep(false);
+    proto->release();
+    EXPECT_FALSE(isLiveGraph(proto));
+}
+
+namespace {
+
+std::string record(int32_t w, int32_t h, int32_t key, uint8_t b0, uint8_t b1, uint8_t b2,
+                   size_t pixelBytes) {
+    std::string s(16, '\0');
+    std::memcpy(s.data(), &w, 4);
+    std::memcpy(s.data() + 4, &h, 4);
+    std::memcpy(s.data() + 8, &key, 4);
+    s[12] = char(b0);
+    s[13] = char(b1);
+    s[14] = char(b2);
+    for (size_t i = 0; i < pixelBytes; ++i) s.push_back(char(i));
+    return s;
+}
+
+}  // namespace
+
+TEST_F(BitmapTest, ReadsTheBitmapRecordOfAClipFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int32_t size;
+        bool ok;
+    } cases[] = {
+        {"2 x 2, 24 bits, bottom-up", record(2, 2, 0x0A0B0C, 8, 8, 8, 16), 32, true},
+        {"top-down rows", record(2, -2, 0, 8, 8, 8, 16), 32, true},
+        {"a record of 16 bytes has no pixels", record(2, 2, 0, 8, 8, 8, 0), 16, false},
+        {"rows missing from the stream", record(2, 2, 0, 8, 8, 8, 10), 32, false},
+        {"a record too small for its rows", record(2, 2, 0, 8, 8, 8, 16), 20, false},
+        {"a huge size is refused, not allocated", record(1 << 30, 1 << 30, 0, 8, 8, 8, 0), 1 << 30,
+         false},
+        {"a negative width is refused", record(-2, 2, 0, 8, 8, 8, 16), 32, false},
+    };
+    for (const Case& c : cases) {
+        OBitmap b;
+        std::istringstream in(c.bytes);
+        EXPECT_EQ(b.read(in, c.size), c.ok) << c.what;
+        EXPECT_EQ(b.hasPixels(), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(b.width, 2) << c.what;
+            EXPECT_EQ(b.height, 2) << c.what;
+            EXPECT_EQ(b.pixels->stride, 8) << c.what;
+            EXPECT_EQ(b.pixels->bitsPerPixel, 24) << c.what;
+        }
+    }
+    OBitmap b;
+    std::istringstream in(record(2, 2, 0x0A0B0C, 8, 8, 8, 16));
+    ASSERT_TRUE(b.read(in, 32));
+    EXPECT_EQ(b.colourKey, 0x0A0B0C);
+    // Bottom-up: the first bytes in the record are the bottom row.
+    EXPECT_EQ(b.getPixel(0, 1), 0x020100u);
+    EXPECT_EQ(b.getPixel(0, 0), 0x0A0908u);
+}
+
+TEST_F(BitmapTest, TheScaledCopyIsMadeOncePerScale) {
+    OWindow* w = makeWindow(40, 40);
+    OBitmap* b = solidBitmap(10, 10, 0x00FF00);
+    w->addGraph(b);
+    OBitmap* c = b->getScaledCopy(20, 20);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->width, 20);
+    EXPECT_EQ(c->keyTolerance, 25);
+    EXPECT_EQ(c->getPixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(b->getScaledCopy(20.4, 19.6), c);
+    OBitmap* d = b->getScaledCopy(30, 30);
+    EXPECT_NE(d, nullptr);
+    EXPECT_EQ(d->width, 30);
+    b->unload();
+    EXPECT_FALSE(isLiveGraph(d));
+}

@@ -1,0 +1,298 @@
+// Composition: dirty rectangles, the display set, drawing order and presentation.
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "engine/BlendPixels.h"
+#include "tests/engine/CoreFixture.h"
+
+namespace {
+
+using R = platform::Rect;
+
+bool sameRect(const R& a, const R& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string show(const std::vector<R>& rs) {
+    std::string s;
+    for (const R& r : rs)
+        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+             std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+    return s;
+}
+
+// A graph object that records the rectangles it was asked to draw.
+struct Probe : OGraph {
+    std::vector<GraphRect> asked;
+    void draw(GraphRect& r) override { asked.push_back(r); }
+};
+
+}  // namespace
+
+TEST(DirtyRects, AddingCutsAwayWhatIsAlreadyDirty) {
+    struct Case {
+        const char* what;
+        std::vector<GraphRect> added;
+        std::vector<R> expected;
+    } cases[] = {
+        {"overlap gives three disjoint pieces",
+         {{0, 0, 10, 10}, {5, 5, 15, 15}},
+         {{0, 0, 10, 10}, {10, 5, 15, 15}, {5, 10, 10, 15}}},
+        {"inside the dirty area adds nothing", {{0, 0, 10, 10}, {2, 2, 8, 8}}, {{0, 0, 10, 10}}},
+        {"zero width adds nothing", {{0, 0, 10, 10}, {20, 0, 20, 10}}, {{0, 0, 10, 10}}},
+        {"touching edges stay apart",
+         {{0, 0, 10, 10}, {10, 0, 20, 10}},
+         {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+        {"a ring around the old one",
+         {{5, 5, 10, 10}, {0, 0, 15, 15}},
+         {{5, 5, 10, 10}, {0, 0, 15, 5}, {10, 5, 15, 15}, {0, 10, 10, 15}, {0, 5, 5, 10}}},
+        {"halves round toward zero", {{0.5, 0.5, 10.5, 10.5}}, {{0, 0, 10, 10}}},
+    };
+    for (const Case& c : cases) {
+        FrameComposer fc;
+        fc.createBuffers(50, 50, 0);
+        for (const GraphRect& r : c.added) fc.addDirtyRect(r);
+        ASSERT_EQ(fc.dirtyRects.size(), c.expected.size()) << c.what << ": " << show(fc.dirtyRects);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(sameRect(fc.dirtyRects[i], c.expected[i]))
+                << c.what << ": " << show(fc.dirtyRects);
+    }
+}
+
+class ComposeTest : public CoreTest {};
+
+TEST_F(ComposeTest, MovedThreeTimesIsErasedAtTheFirstPlaceAndDrawnAtTheLast) {
+    OWindow* w = makeWindow(200, 100);
+    OBitmap* b = solidBitmap(10, 10, 0x00FF00);
+    w->addGraph(b);
+    w->compose(false);
+    b->moveTo(20, 0, 0);
+    b->moveTo(40, 0, 0);
+    b->moveTo(60, 0, 0);
+    w->compose(false);
+    const platform::HeadlessBackend::Window* screen = desk->window(w->windowId);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(desk->screenPixel(w->windowId, 5, 5), 0u);
+    EXPECT_EQ(desk->screenPixel(w->windowId, 25, 5), 0u);
+    EXPECT_EQ(desk->screenPixel(w->windowId, 45, 5), 0u);
+    EXPECT_EQ(desk->screenPixel(w->windowId, 65, 5), 0x00FF00u);
+    // Only the first and the last place were cleared and redrawn.
+    EXPECT_EQ(w->composer.counters.cleared, 3u * 10 * 10 * 3);
+}
+
+TEST_F(ComposeTest, AtEqualDepthTheEarlierObjectIsUnderneathAndControlsComeLast) {
+    OWindow* w = makeWindow(100, 100);
+    OBitmap* first = solidBitmap(20, 20, 0x0000FF);
+    OBitmap* second = solidBitmap(20, 20, 0xFF0000);
+    w->addGraph(first);
+    w->addGraph(second);
+    second->moveTo(10, 10, 0);
+    w->compose(false);
+    EXPECT_EQ(backPixel(*w, 15, 15), 0xFF0000u);
+    // Depth wins over order: moving the later one back puts it underneath.
+    second->moveTo(10, 10, 5);
+    w->compose(false);
+    EXPECT_EQ(backPixel(*w, 15, 15), 0x0000FFu);
+}
+
+TEST_F(ComposeTest, RemovingAnEarlierObjectKeepsTheDrawingOrderOfTheRest) {
+    OWindow* w = makeWindow(100, 100);
+    OBitmap* a = solidBitmap(5, 5, 0x111111);
+    OBitmap* b = solidBitmap(20, 20, 0x0000FF);
+    w->addGraph(a);
+    w->addGraph(b);
+    w->compose(false);
+    a->release();  // b is now number 1
+    OBitmap* c = solidBitmap(20, 20, 0x00FF00);
+    w->addGraph(c);  // number 2, so drawn over b
+    w->compose(false);
+    EXPECT_EQ(b->order, 1);
+    EXPECT_EQ(c->order, 2);
+    EXPECT_EQ(backPixel(*w, 10, 10), 0x00FF00u);
+    w->compose(true);
+    EXPECT_EQ(backPixel(*w, 10, 10), 0x00FF00u);
+}
+
+TEST_F(ComposeTest, ARectangleThatOnlyTouchesAnObjectDoesNotMakeItDraw) {
+    OWindow* w = makeWindow(100, 100);
+    auto* p = new Probe;
+    p->setSize(10, 10, 0);
+    w->addGraph(p);
+    w->compose(false);
+    p->asked.clear();
+    w->addDirtyRect({10, 0, 20, 10});
+    w->compose(false);
+    EXPECT_TRUE(p->asked.empty());
+    w->addDirtyRect({9, 0, 20, 10});
+    w->compose(false);
+    EXPECT_EQ(p->asked.size(), 1u);
+}
+
+TEST_F(ComposeTest, AFullRedrawWithNothingPendingPresentsTheWholeWindowOnce) {
+    OWindow* w = makeWindow(120, 80, 0x123456);
+    w->compose(false);
+    const int before = desk->window(w->windowId)->presents;
+    w->compose(false);  // nothing changed: nothing presented
+    EXPECT_EQ(desk->window(w->windowId)->presents, before);
+    const uint64_t presented = w->composer.counters.presented;
+    w->compose(true);
+    EXPECT_EQ(desk->window(w->windowId)->presents, before + 1);
+    EXPECT_EQ(w->composer.counters.presented - presented, 120u * 80 * 3);
+    EXPECT_EQ(desk->screenPixel(w->windowId, 119, 79), backgroundPixel(0x123456));
+}
+
+TEST_F(ComposeTest, ShownAndHiddenWithinAFrameCostsNothing) {
+    OWindow* w = makeWindow(100, 100);
+    w->compose(false);
+    OBitmap* b = solidBitmap(10, 10, 0x00FF00);
+    w->addGraph(b);
+    b->setVisible(false);
+    const uint64_t cleared = w->composer.counters.cleared;
+    w->compose(false);
+    EXPECT_EQ(w->composer.counters.cleared, cleared);
+}
+
+TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
+    OWindow* w = makeWindow(100, 100);
+    OBitmap* b = solidBitmap(10, 10, 0x0000FF);
+    w->addGraph(b);
+    b->moveTo(10, 10, 0);
+    w->compose(false);
+    platform::Message size;
+    size.type = platform::MessageType::Size;
+    size.window = w->windowId;
+    size.x = 200;
+    size.y = 200;
+    w->handleMessage(size);
+    EXPECT_TRUE(w->isScaled());
+    EXPECT_EQ(w->composer.drawingBuffer().width, 200);
+    // The sprite covers (20, 20, 40, 40) of the screen buffer, smoothed at its edges.
+    const platform::PixelBuffer& s = w->composer.drawingBuffer();
+    auto at = [&](int x, int y) {
+        const uint8_t* p = s.pixels + size_t(s.height - 1 - y) * s.stride + 3 * x;
+        return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+    };
+    EXPECT_EQ(at(30, 30), 0x0000FFu);
+    EXPECT_EQ(at(19, 30), 0u);
+    EXPECT_EQ(at(41, 30), 0u);
+    // A dirty rectangle (10, 10, 20, 20) is presented as (20, 20, 40, 40).
+    w->addDirtyRect({10, 10, 20, 20});
+    const std::vector<R>& presented = w->composer.compose(false);
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_TRUE(sameRect(presented[0], {20, 20, 40, 40})) << show(presented);
+}
+
+// The property that makes incremental drawing trustworthy: whatever happens to the
+// sprites between frames, the back buffer equals a redraw of the whole scene from
+// scratch (background, then every visible sprite far to near, in window order).
+TEST_F(ComposeTest, IncrementalFramesEqualAFullRedrawOfTheScene) {
+    for (const unsigned seed : {1u, 7u, 12345u, 99991u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int W = 160, H = 120;
+        const uint32_t bg = 0x405060;
+        OWindow* w = makeWindow(W, H, bg);
+        std::mt19937 rng(seed);
+        auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::vector<OBitmap*> sprites;
+
+        auto addSprite = [&] {
+            const int bw = roll(1, 40), bh = roll(1, 40);
+            auto* b = new OBitmap;
+            b->create(bw, bh, 24, 0);
+            const uint32_t key = uint32_t(roll(0, 3)) * 0x3F3F3F;
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x)
+                    b->setPixel(x, y, roll(0, 4) == 0 ? key : uint32_t(roll(0, 0xFFFFFF)));
+            b->colourKey = int32_t(key);
+            b->keyTolerance = roll(0, 2) == 0 ? roll(1, 40) : 0;
+            b->translucency = roll(0, 2) == 0 ? roll(0, 255) : 0;
+            b->moveTo(roll(-20, W), roll(-20, H) + (roll(0, 3) == 0 ? 0.5 : 0), roll(0, 3));
+            w->addGraph(b);
+            sprites.push_back(b);
+        };
+
+        auto paintScene = [&] {
+            const int stride = w->composer.logicalBuffer().stride;
+            std::vector<uint8_t> px(size_t(stride) * H + 4);
+            const uint32_t bgp = backgroundPixel(bg);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    uint8_t* p = px.data() + size_t(y) * stride + 3 * x;
+                    p[0] = uint8_t(bgp);
+                    p[1] = uint8_t(bgp >> 8);
+                    p[2] = uint8_t(bgp >> 16);
+                }
+            std::vector<OBitmap*> order;
+            for (OGraph* g : w->objects)
+                if (auto* b = dynamic_cast<OBitmap*>(g); b && b->visible) order.push_back(b);
+            std::stable_sort(order.begin(), order.end(), [](OBitmap* a, OBitmap* b) {
+                return a->absZ != b->absZ ? a->absZ > b->absZ : a->order < b->order;
+            });
+            for (OBitmap* b : order) {
+                int dx = roundPixel(b->absX), dy = roundPixel(b->absY), sx = 0, sy = 0;
+                int bw = roundPixel(b->width), bh = roundPixel(b->height);
+                if (dx < 0) bw += dx, sx = -dx, dx = 0;
+                if (dy < 0) bh += dy, sy = -dy, dy = 0;
+                bw = std::min(bw, W - dx);
+                bh = std::min(bh, H - dy);
+                if (bw <= 0 || bh <= 0) continue;
+                const BitmapPixels& p = *b->pixels;
+                blendPixels(px.data() + size_t(H - 1 - dy) * stride + 3 * dx, -stride,
+                            p.bytes.data() + p.rowOffset(sy) + 3 * sx, -p.stride, bw, bh,
+                            b->translucency & 0xFF, uint32_t(b->colourKey), b->keyTolerance);
+            }
+            return px;
+        };
+
+        w->compose(true);  // what the first paint of the window does
+        for (int i = 0; i < 8; ++i) addSprite();
+        w->compose(false);
+        for (int frame = 0; frame < 300; ++frame) {
+            const int changes = roll(1, 6);
+            for (int c = 0; c < changes; ++c) {
+                if (sprites.empty() || roll(0, 9) == 0) {
+                    addSprite();
+                    continue;
+                }
+                const size_t pick = size_t(roll(0, int(sprites.size()) - 1));
+                OBitmap* b = sprites[pick];
+                switch (roll(0, 6)) {
+                    case 0:
+                        b->moveTo(b->x + roll(-15, 15), b->y + roll(-15, 15), b->z);
+                        break;
+                    case 1:
+                        b->moveTo(roll(-30, W), roll(-30, H), b->z);
+                        break;
+                    case 2:
+                        b->setVisible(!b->visible);
+                        break;
+                    case 3:
+                        b->moveTo(b->x, b->y, roll(0, 3));
+                        break;
+                    case 4:
+                        b->setTranslucency(roll(0, 1) ? 0 : roll(0, 255));
+                        break;
+                    case 5:
+                        b->moveBy(0.5, 0.25, 0);
+                        break;
+                    default:
+                        b->release();
+                        sprites.erase(sprites.begin() + long(pick));
+                        break;
+                }
+            }
+            w->compose(false);
+            const std::vector<uint8_t> expected = paintScene();
+            const platform::PixelBuffer& got = w->composer.logicalBuffer();
+            for (int y = 0; y < H; ++y)
+                ASSERT_EQ(0, std::memcmp(expected.data() + size_t(y) * got.stride,
+                                         got.pixels + size_t(y) * got.stride, size_t(W) * 3))
+                    << "frame " << frame << ", window row " << H - 1 - y;
+            // What is on the screen is what is in the back buffer.
+            ASSERT_EQ(desk->screenPixel(w->windowId, W / 2, H / 2), backPixel(*w, W / 2, H / 2));
+        }
+        w->destroy();
+    }
+}
