@@ -1,0 +1,43 @@
+#include "world/TileWithUpStaircase.h"
+
+#include "engine/OClip.h"
+#include "engine/OGraph.h"
+#include "world/ClipLibrary.h"
+#include "world/Staircase.h"
+#include "world/TileWithDownStaircase.h"
+
+TileWithUpStaircase::TileWithUpStaircase(int floor, int position) : Cell(floor, position) {}
+
+TileWithUpStaircase::~TileWithUpStaircase() {
+    if (staircase) {
+        if (staircase->sprite && isLiveGraph(staircase->sprite)) staircase->sprite->release();
+        if (partner && partner->staircase == staircase) partner->staircase = nullptr;
+        delete staircase;
+        staircase = nullptr;
+    }
+}
+
+bool TileWithUpStaircase::isPassable() const {
+    return true;
+}
+
+bool TileWithUpStaircase::hasUpStaircase() const {
+    return true;
+}
+
+int TileWithUpStaircase::otherEndFloor() const {
+    return partner ? partner->floor : -1;
+}
+
+OClip* TileWithUpStaircase::makeSprite() const {
+    return clipByName("TileUp");
+}
+
+Cell* TileWithUpStaircase::partnerCell() const {
+    return partner;
+}
+
+void TileWithUpStaircase::placeSprite(int x, int y, int z) {
+    Cell::placeSprite(x, y, z);
+    if (floor == 0) selectFrame(1);
+}
