@@ -1,0 +1,426 @@
+#include "shell/Game.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "actors/Grubler.h"
+#include "data/GameFieldException.h"
+#include "data/ParameterStore.h"
+#include "engine/DataPath.h"
+#include "engine/Entry.h"
+#include "engine/OClip.h"
+#include "engine/OWindowSetup.h"
+#include "engine/platform/Platform.h"
+#include "shell/DigitalScreen.h"
+#include "shell/ForceScreen.h"
+#include "shell/LivesScreen.h"
+#include "shell/SavedGame.h"
+#include "shell/Wndintro.h"
+#include "ui/Otext.h"
+#include "world/ClipLibrary.h"
+#include "world/GameField.h"
+#include "world/GameSpace.h"
+#include "world/Sound.h"
+
+OGameWindow* gameWindowObject = nullptr;
+
+namespace {
+
+constexpr int levelSeconds = 180;
+
+// Takes the values of a saved game into the game, keeping them to what this level set can
+// play: a file from elsewhere naming a skill or level that does not exist starts at the
+// first level of Novice.
+void applySavedGame(const SavedGame& saved) {
+    gameValues.skill = saved.skill;
+    gameValues.soundOn = saved.soundOn != 0;
+    gameValues.directSoundOn = saved.directSoundOn != 0;
+    gameValues.autosave = saved.autosave != 0;
+    int level = saved.levelIndex;
+    bool known = saved.skill >= 0 && saved.skill <= 2 && level >= 0 &&
+                 level < static_cast<int>(gameSpace->levels[saved.skill].size());
+    int score = saved.levelStartScore;
+    if (!known) {
+        gameValues.skill = 0;
+        level = 0;
+        score = 0;
+    }
+    gameSpace->currentLevel = level;
+    gameValues.score = score;
+    gameValues.levelStartScore = score;
+    // A game always resumes with one to three lives.
+    gameValues.lives = saved.lives >= 1 && saved.lives <= 3 && level > 0 ? saved.lives : 3;
+}
+
+}  // namespace
+
+std::string OGameWindow::savedGamePath() {
+    return resolveDataPath("state.dat");
+}
+
+OGameWindow::OGameWindow() : OWindow(nullptr) {}
+
+OGameWindow::~OGameWindow() {
+    if (gameServices() == this) setGameServices(nullptr);
+    if (gameWindowObject == this) gameWindowObject = nullptr;
+}
+
+bool OGameWindow::open() {
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    lastErrorText() = "Could not read clip";
+    playState = ready;
+    pendingCommand = noCommand;
+    yesNoEventSource = 0;
+
+    gameKeys = {
+        platform::vk::Right, platform::vk::Left,   platform::vk::Up, platform::vk::Down, 'D', 'F',
+        platform::vk::Space, platform::vk::Control};
+
+    gameOverText = new OText("GAME OVER");
+    FontRecord font;
+    font.height = 25;
+    font.colour = 0xffffff;
+    gameOverText->setFont(font);
+    gameOverText->moveTo(360, 250, 0);
+
+    if (OClip* face = clipByName("Face")) {
+        background = static_cast<OClip*>(face->clone());
+        background->moveTo(0, 0, 1000);
+        background->playToFrameAndStop(0, true);
+        addGraph(background);
+    }
+    compose(false);
+    // FIXME: the buttons along the top and bottom edges (new game, help, options, scores,
+    // iconify, close) are not made yet.
+
+    if (!gameSpace) {
+        lastErrorText() = "Could not load data";
+        return false;
+    }
+    SavedGame saved;
+    bool loaded = saved.load(savedGamePath());
+    if (loaded) {
+        applySavedGame(saved);
+    } else {
+        // No saved game: autosave stays on for a first run, off after a damaged file.
+        gameValues.autosave = saved.autosave != 0;
+        gameValues.directSoundOn = directSoundSupported();
+    }
+    if (gameValues.directSoundOn) {
+        startDirectSound();
+        if (gameValues.directSoundOn) bindDirectSound(this);
+    }
+
+    int skill = gameValues.skill;
+    if (gameSpace->levels[skill].empty()) {
+        lastErrorText() = "Params.dat holds no levels";
+        return false;
+    }
+
+    setDragArea(0, 0, 800, 20);
+    std::srand(platform::backend().nowMs());
+
+    ParameterStore& params = globalParameterStore();
+    frameRate = params.getInt("Game:fps");
+    if (frameRate < 1) frameRate = 1;
+    gameValues.ticksPerSecond = frameRate;
+
+    setGameServices(this);
+    gameWindowObject = this;
+
+    scoreCounter = std::make_unique<DigitalScreen>(this, 694, 528, 4, 28, gameValues.score);
+    levelCounter =
+        std::make_unique<DigitalScreen>(this, 694, 555, 4, 28, gameSpace->currentLevel + 1);
+    livesDisplay = std::make_unique<LivesScreen>(this, 294, 510, gameValues.lives);
+    strengthInitial = params.getInt("ForceScreen:initialValue");
+    if (!strengthMeter)
+        strengthMeter = std::make_unique<ForceScreen>(this, strengthInitial,
+                                                      params.getInt("ForceScreen:expenceTime"), 12,
+                                                      600 - 98, frameRate);
+    strengthCountdown = strengthMeter->unitTicks;
+
+    if (!startLevel(gameSpace->currentLevel)) return false;
+    levelTimer = frameRate * levelSeconds;
+    return OWindow::open();
+}
+
+bool OGameWindow::startLevel(int index) {
+    auto& list = gameSpace->levels[gameValues.skill];
+    if (index < 0 || index >= static_cast<int>(list.size())) return false;
+    currentField = list[index];
+    currentField->build();
+    currentField->start();
+    return true;
+}
+
+void OGameWindow::clearLevel() {
+    if (currentField) currentField->clear();
+}
+
+void OGameWindow::saveGame() {
+    if (saved) return;
+    saved = true;
+    SavedGame out;
+    out.skill = gameValues.skill;
+    out.soundOn = gameValues.soundOn ? 1 : 0;
+    out.directSoundOn = gameValues.directSoundOn ? 1 : 0;
+    out.autosave = gameValues.autosave ? 1 : 0;
+    out.setPosition(gameSpace ? gameSpace->currentLevel : 0, gameValues.levelStartScore, lives(),
+                    playState == gameOver);
+    out.save(savedGamePath());
+}
+
+bool OGameWindow::closeContents() {
+    saveGame();
+    // The level's actors and the HUD release their own sprites before the window lets go
+    // of whatever is left.
+    clearLevel();
+    currentField = nullptr;
+    scoreCounter.reset();
+    levelCounter.reset();
+    livesDisplay.reset();
+    strengthMeter.reset();
+    if (gameOverText && isLiveGraph(gameOverText) && !gameOverText->window) gameOverText->release();
+    gameOverText = nullptr;
+    background = nullptr;
+    if (gameServices() == this) setGameServices(nullptr);
+    if (gameWindowObject == this) gameWindowObject = nullptr;
+    return OWindow::closeContents();
+}
+
+void OGameWindow::handleMessage(const platform::Message& msg) {
+    if (msg.type == platform::MessageType::FocusLost && playState == playing) playState = paused;
+    OWindow::handleMessage(msg);
+}
+
+void OGameWindow::tick(uint32_t now) {
+    if (yesNoEventSource != 0) {
+        uint8_t source = yesNoEventSource;
+        yesNoEventSource = 0;
+        switch (source) {
+            case 1:
+                if (gameValues.dialogAnswer == 0) postClose();
+                break;
+            case 3:
+                if (gameValues.dialogAnswer == 0) newGame();
+                break;
+            case 2:
+            case 5:
+                break;
+            default:
+                throw GameFieldException("Unknown yesNoEventSource");
+        }
+    }
+    if (pendingCommand != noCommand) {
+        if (commandDelay > 0) {
+            --commandDelay;
+            return;
+        }
+        int cmd = pendingCommand;
+        pendingCommand = noCommand;
+        if (cmd == nextLevelCommand)
+            nextLevel();
+        else if (cmd == finishGameCommand)
+            finishGame();
+        else
+            throw GameFieldException("Unknown pendind Command");
+        compose(false);
+        return;
+    }
+    if (playState != playing) return;
+    if (levelTimer > 0) --levelTimer;
+    if (strengthCountdown == 1) {
+        strengthCountdown = strengthMeter->unitTicks;
+        strengthMeter->drop();
+    } else {
+        --strengthCountdown;
+    }
+    if (heroObject) heroObject->tick(now);
+    if (currentField) currentField->tick(now);
+    OWindow::tick(now);
+}
+
+void OGameWindow::mouseMove(int x, int y) {
+    if (nameEntryPending) {
+        nameEntryPending = false;
+        // FIXME: the name entry for the score table opens here once it exists.
+    }
+    OWindow::mouseMove(x, y);
+}
+
+void OGameWindow::keyDown(int code, int x, int y) {
+    if (pendingCommand != noCommand) return;
+    if ((playState == ready || playState == paused) && gameKeys.count(code)) playState = playing;
+    if (playState == playing && code == platform::vk::Pause) {
+        playState = paused;
+    } else if (playState == playing && heroObject) {
+        switch (code) {
+            case platform::vk::Right:
+                heroObject->moveRight();
+                break;
+            case platform::vk::Left:
+                heroObject->moveLeft();
+                break;
+            case 'D':
+            case platform::vk::Control:
+                heroObject->startDig();
+                break;
+            case 'F':
+            case platform::vk::Space:
+                heroObject->startFill();
+                break;
+            case platform::vk::Up:
+                heroObject->climbUp();
+                break;
+            case platform::vk::Down:
+                heroObject->climbDown();
+                break;
+            default:
+                break;
+        }
+    }
+    if (code == platform::vk::F2) newGame();
+    // FIXME: F1 opens the help window once it exists.
+    OWindow::keyDown(code, x, y);
+}
+
+void OGameWindow::keyUp(int code, int x, int y) {
+    if (pendingCommand != noCommand) return;
+    if (playState == playing && heroObject) {
+        switch (code) {
+            case platform::vk::Control:
+            case 'D':
+                heroObject->stopDig();
+                break;
+            case platform::vk::Space:
+            case 'F':
+                heroObject->stopFill();
+                break;
+            case platform::vk::Left:
+                heroObject->stopLeft();
+                break;
+            case platform::vk::Up:
+                heroObject->holdUp();
+                break;
+            case platform::vk::Right:
+                heroObject->stopRight();
+                break;
+            case platform::vk::Down:
+                heroObject->holdDown();
+                break;
+            default:
+                break;
+        }
+    }
+    OWindow::keyUp(code, x, y);
+}
+
+void OGameWindow::command(const void* /*source*/, uint16_t /*code*/) {
+    // FIXME: the window's buttons report their clicks here once they exist.
+}
+
+void OGameWindow::addScore(int points) {
+    gameValues.score += points;
+    if (scoreCounter) scoreCounter->show(gameValues.score);
+}
+
+void OGameWindow::scheduleCommand(int cmd, int percent) {
+    if (pendingCommand != noCommand)
+        throw GameFieldException("Previous pendind Command is not executed yet");
+    pendingCommand = cmd;
+    commandDelay = percent * frameRate / 100;
+}
+
+void OGameWindow::lifeLost() {
+    gameValues.score = gameValues.levelStartScore;
+    addScore(0);
+    setLives(lives() - 1);
+    levelTimer = 0;
+    scheduleCommand(lives() == 0 ? finishGameCommand : nextLevelCommand, 100);
+}
+
+int OGameWindow::skill() const {
+    return gameValues.skill;
+}
+
+int OGameWindow::lives() const {
+    return livesDisplay ? livesDisplay->lives : gameValues.lives;
+}
+
+void OGameWindow::setLives(int n) {
+    if (livesDisplay) {
+        livesDisplay->setLives(n);
+        gameValues.lives = livesDisplay->lives;
+    } else {
+        gameValues.lives = n < 0 ? 0 : n > 3 ? 3 : n;
+    }
+}
+
+int OGameWindow::strengthPercent() const {
+    return strengthMeter ? strengthMeter->percent() : 100;
+}
+
+void OGameWindow::addStrengthPercent(int p) {
+    if (strengthMeter) strengthMeter->addPercent(p);
+}
+
+void OGameWindow::newGame() {
+    if (playState == gameOver)
+        removeGraph(gameOverText);
+    else
+        clearLevel();
+    playState = ready;
+    // The pending command of the game just left, if any, is dropped with it.
+    pendingCommand = noCommand;
+    gameValues.score = 0;
+    // A new game starts with no points to fall back on and the full time for its first level.
+    gameValues.levelStartScore = 0;
+    levelTimer = frameRate * levelSeconds;
+    addScore(0);
+    gameSpace->currentLevel = 0;
+    levelCounter->show(1);
+    setLives(3);
+    strengthMeter->setPercent(strengthInitial);
+    startLevel(0);
+    compose(false);
+}
+
+void OGameWindow::nextLevel() {
+    if (levelTimer > frameRate) addScore((levelTimer / frameRate) / 2);
+    levelTimer = frameRate * levelSeconds;
+    playState = ready;
+    clearLevel();
+    levelCounter->show(gameSpace->currentLevel + 1);
+    if (!startLevel(gameSpace->currentLevel)) {
+        // A skill with fewer levels than the first one has nothing more to play.
+        currentField = nullptr;
+        finishGame();
+        return;
+    }
+    if (strengthMeter->percent() < strengthInitial) strengthMeter->setPercent(strengthInitial);
+    gameValues.levelStartScore = gameValues.score;
+}
+
+void OGameWindow::finishGame() {
+    playState = gameOver;
+    clearLevel();
+    addGraph(gameOverText);
+    if (gameValues.levelStartScore > 0) {
+        nameEntryPending = true;
+        platform::Message wake;
+        wake.type = platform::MessageType::MouseMove;
+        wake.window = windowId;
+        platform::backend().postMessage(wake);
+    }
+    gameValues.levelStartScore = 0;
+}
+
+ProgramWindows gameProgramWindows() {
+    ProgramWindows windows;
+    windows.makeIntro = []() -> OWindow* { return new OWndIntro(); };
+    windows.introResult = [](const OWindow& intro) {
+        return static_cast<const OWndIntro&>(intro).resultCode;
+    };
+    windows.makeGame = []() -> OWindow* { return new OGameWindow(); };
+    return windows;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The game window: the program's 800 x 600 main window. It turns the player's keys into
+// commands for the hero, runs the level's world every tick while a game is played, keeps the
+// score, lives, level and strength, starts new games and levels and ends games.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/OWindow.h"
+#include "shell/GameServices.h"
+
+class DigitalScreen;
+class ForceScreen;
+class GameField;
+class LivesScreen;
+class OClip;
+class OText;
+
+class OGameWindow : public OWindow, public GameServices {
+  public:
+    // Play states.
+    enum PlayState : uint8_t { ready = 0, playing = 1, gameOver = 2, paused = 3 };
+    // Commands that run after the frozen second.
+    enum Command : int { noCommand = 0, nextLevelCommand = 1, finishGameCommand = 2 };
+
+    // Makes the system window from windowSetup(); open() builds the contents.
+    OGameWindow();
+    ~OGameWindow() override;
+
+    // --- Window operations ------------------------------------------------------------
+    // Loads the saved game, builds the screen and the level to play and waits in `ready`.
+    // False (with the reason in lastErrorText) when the level cannot be shown.
+    bool open() override;
+    // Saves the game (state.dat), then releases everything shown.
+    bool closeContents() override;
+    // Losing the keyboard focus pauses a game being played.
+    void handleMessage(const platform::Message& msg) override;
+    // The frozen second of a pending command, or one tick of the world while playing.
+    void tick(uint32_t now) override;
+    void mouseMove(int x, int y) override;
+    // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause
+    // pauses; F2 starts a new game. Nothing reacts while a command is pending.
+    void keyDown(int code, int x, int y) override;
+    void keyUp(int code, int x, int y) override;
+    void command(const void* source, uint16_t code) override;
+
+    // --- What the world asks of the game window ----------------------------------------
+    void addScore(int points) override;
+    void scheduleCommand(int command, int percent) override;
+    void lifeLost() override;
+    OWindow* gameWindow() override { return this; }
+    int skill() const override;
+    int lives() const override;
+    void setLives(int n) override;
+    int strengthPercent() const override;
+    void addStrengthPercent(int p) override;
+
+    // --- Game flow ----------------------------------------------------------------------
+    // A fresh game at the first level of the chosen skill, waiting for a game key.
+    void newGame();
+    // The level won (the level set has advanced) or lost with lives left (same level
+    // again): half a point per whole second left, then the level waits in `ready`.
+    void nextLevel();
+    // No lives left or the last level won: GAME OVER.
+    void finishGame();
+
+    // Where the saved game is kept: state.dat in the game's data directory.
+    static std::string savedGamePath();
+
+    // --- Fields ---------------------------------------------------------------------------
+    uint8_t playState = ready;
+    std::set<int> gameKeys;
+    uint8_t yesNoEventSource = 0;  // which dialog has just closed: 0 none, 1 quit, 3 options
+    int pendingCommand = noCommand;
+    int commandDelay = 0;       // ticks left before the pending command runs
+    int strengthInitial = 0;    // "ForceScreen:initialValue", a percentage
+    int strengthCountdown = 0;  // ticks left until the meter drops one unit
+    int levelTimer = 0;         // ticks left for the time bonus
+    bool nameEntryPending = false;
+    OText* gameOverText = nullptr;
+    OClip* background = nullptr;
+    GameField* currentField = nullptr;
+    std::unique_ptr<DigitalScreen> scoreCounter;
+    std::unique_ptr<DigitalScreen> levelCounter;
+    std::unique_ptr<LivesScreen> livesDisplay;
+    std::unique_ptr<ForceScreen> strengthMeter;
+
+  private:
+    bool startLevel(int index);
+    void clearLevel();
+    void saveGame();
+    bool saved = false;
+};
+
+// The game window of the process while it is open, else nullptr.
+extern OGameWindow* gameWindowObject;
+
+struct ProgramWindows;
+// The windows start-up shows: the intro that loads the data, how far it got, then the game.
+ProgramWindows gameProgramWindows();

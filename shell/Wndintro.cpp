@@ -1,0 +1,77 @@
+#include "shell/Wndintro.h"
+
+#include <mutex>
+
+#include "data/GameFieldException.h"
+#include "engine/Entry.h"
+#include "engine/OClip.h"
+#include "engine/platform/Platform.h"
+#include "world/ClipLibrary.h"
+#include "world/GameSpace.h"
+#include "world/Sound.h"
+
+OWndIntro::OWndIntro() : OWindow(nullptr) {}
+
+OWndIntro::~OWndIntro() = default;
+
+bool OWndIntro::open() {
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    introClip = new OClip();
+    if (!introClip->load("CLP\\Intro.clp")) {
+        introClip->release();
+        introClip = nullptr;
+        return false;
+    }
+    introClip->moveTo(0, 0, 0);
+    addGraph(introClip);
+    dragArea = platform::Rect{};
+    resultCode = stageClips;
+    // Set after attaching the clip, so that its own rate does not raise the window's.
+    frameRate = 25;
+    return OWindow::open();
+}
+
+bool OWndIntro::closeContents() {
+    introClip = nullptr;
+    return OWindow::closeContents();
+}
+
+void OWndIntro::finish() {
+    closed = true;
+    // Wakes start-up's message loop so that it sees the flag.
+    platform::Message wake;
+    wake.type = platform::MessageType::MouseMove;
+    wake.window = windowId;
+    platform::backend().postMessage(wake);
+}
+
+void OWndIntro::tick(uint32_t now) {
+    if (closed) return;
+    try {
+        switch (resultCode) {
+            case stageClips:
+                if (!loadNextClip()) resultCode = stageParams;
+                break;
+            case stageParams:
+                if (!gameSpace) gameSpace = new GameSpace();
+                gameSpace->load("Params.dat");
+                resultCode = stageSounds;
+                break;
+            case stageSounds:
+                loadSounds();
+                resultCode = stageDone;
+                break;
+            default:
+                resultCode = loaded;
+                finish();
+                break;
+        }
+    } catch (const GameFieldException& e) {
+        lastErrorText() = e.message();
+        finish();
+        return;
+    }
+    OWindow::tick(now);
+}
+
+void OWndIntro::keyDown(int, int, int) {}

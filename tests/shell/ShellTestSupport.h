@@ -1,0 +1,79 @@
+#pragma once
+// Helpers the shell tests share: a headless desktop, a private copy of the game's data
+// directory (links to the shipped data, its own state.dat), and loading the data the way
+// the intro does.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/DataPath.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "world/ClipLibrary.h"
+#include "world/GameSpace.h"
+#include "world/Sound.h"
+
+namespace shelltest {
+
+// A data directory of the test's own: the shipped clips, parameters and sounds linked in,
+// so that state.dat is written here and never beside the real game.
+class DataDir {
+  public:
+    DataDir() {
+        namespace fs = std::filesystem;
+        path = fs::temp_directory_path() /
+               ("grubler_shell_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+        fs::path build(GRUBLER_BUILD_DIR);
+        for (const auto& entry : fs::directory_iterator(build)) {
+            std::string name = entry.path().filename().string();
+            bool wave = entry.path().extension() == ".wav";
+            if (name == "CLP" || name == "Params.dat" || wave)
+                fs::create_symlink(entry.path(), path / name);
+        }
+        setDataDirectory(path.string() + "/");
+    }
+    ~DataDir() {
+        setDataDirectory("");
+        std::filesystem::remove_all(path);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+    // Takes a shipped file out of this directory (to see what its absence does).
+    void hide(const std::string& name) { std::filesystem::remove(path / name); }
+
+    std::filesystem::path path;
+
+  private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
+
+// The headless desktop of the test program, installed on first use.
+inline platform::HeadlessBackend* desktop() {
+    static platform::HeadlessBackend* installed = [] {
+        auto owned = std::make_unique<platform::HeadlessBackend>();
+        platform::HeadlessBackend* d = owned.get();
+        platform::install(std::move(owned));
+        return d;
+    }();
+    return installed;
+}
+
+// Loads whatever of the game's data is not loaded yet, as the intro would.
+inline void loadGameData() {
+    while (loadNextClip()) {
+    }
+    if (!gameSpace) {
+        gameSpace = new GameSpace();
+        gameSpace->load("Params.dat");
+        loadSounds();
+    }
+}
+
+}  // namespace shelltest

@@ -1,0 +1,398 @@
+// The game window's flow on the headless desktop with the shipped data: waiting for a game
+// key, pausing, the frozen second after a won level or a lost life, the time bonus, GAME
+// OVER, new games, and resuming a saved game at the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "actors/Grubler.h"
+#include "data/DataFile.h"
+#include "data/GameFieldException.h"
+#include "engine/Entry.h"
+#include "engine/OWindowSetup.h"
+#include "shell/DigitalScreen.h"
+#include "shell/ForceScreen.h"
+#include "shell/Game.h"
+#include "shell/LivesScreen.h"
+#include "shell/SavedGame.h"
+#include "ui/Otext.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+using platform::vk::Control;
+using platform::vk::F2;
+using platform::vk::Pause;
+using platform::vk::Right;
+using platform::vk::Space;
+
+class GameWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shelltest::desktop();
+        shelltest::loadGameData();
+        gameValues = GameValues{};
+        gameSpace->currentLevel = 0;  // what a fresh program starts from
+    }
+    void TearDown() override { close(); }
+
+    // Opens the game window the way start-up does.
+    OGameWindow* open() {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        OWindowSetup& s = windowSetup();
+        s.background = 0x656D7A;
+        s.style = 7;
+        s.clientWidth = 800;
+        s.clientHeight = 600;
+        win = new OGameWindow();
+        EXPECT_EQ(win->failed, 0);
+        EXPECT_TRUE(win->open()) << lastErrorText();
+        return win;
+    }
+    // Closes it: the game is saved as the program would on its way out.
+    void close() {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        if (win && isLiveWindow(win)) win->destroy();
+        win = nullptr;
+    }
+    // Game ticks, one frame period apart.
+    void ticks(int n) {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        for (int i = 0; i < n; ++i) {
+            now += 1000 / win->frameRate;
+            win->tick(now);
+        }
+    }
+    void key(int code) {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyDown(code, 0, 0);
+        win->keyUp(code, 0, 0);
+    }
+    SavedGame savedFile() {
+        SavedGame g;
+        EXPECT_TRUE(g.load(data.file("state.dat")));
+        return g;
+    }
+    void writeSaved(const std::string& payload) { writeDataFile(data.file("state.dat"), payload); }
+
+    shelltest::DataDir data;
+    OGameWindow* win = nullptr;
+    uint32_t now = 100000;
+};
+
+TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
+    open();
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->logicalWidth, 800);
+    EXPECT_EQ(win->frameRate, 50);
+    EXPECT_EQ(gameValues.ticksPerSecond, 50);
+    EXPECT_EQ(gameServices(), win);
+    EXPECT_EQ(gameSpace->currentLevel, 0);
+    EXPECT_EQ(win->levelCounter->value, 1);
+    EXPECT_EQ(win->scoreCounter->value, 0);
+    EXPECT_EQ(win->lives(), 3);
+    EXPECT_EQ(win->strengthPercent(), 100);
+    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_EQ(win->dragArea.bottom, 20);
+    ASSERT_NE(heroObject, nullptr);
+    EXPECT_TRUE(gameValues.autosave) << "a first run saves its game";
+}
+
+TEST_F(GameWindowTest, NothingMovesUntilAGameKeyStartsPlay) {
+    open();
+    int start = heroObject->position;
+    ticks(60);
+    EXPECT_EQ(win->levelTimer, 50 * 180);
+    key('A');
+    key(platform::vk::F1);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyDown(Right, 0, 0);
+    }
+    EXPECT_EQ(win->playState, OGameWindow::playing) << "the same key also walks";
+    ticks(60);
+    EXPECT_GT(heroObject->position, start);
+    EXPECT_EQ(win->levelTimer, 50 * 180 - 60);
+}
+
+TEST_F(GameWindowTest, PauseKeyAndFocusLossFreezeTheGame) {
+    open();
+    key(Space);
+    ASSERT_EQ(win->playState, OGameWindow::playing);
+    key(Pause);
+    EXPECT_EQ(win->playState, OGameWindow::paused);
+    int timer = win->levelTimer;
+    ticks(30);
+    EXPECT_EQ(win->levelTimer, timer);
+    key('A');
+    EXPECT_EQ(win->playState, OGameWindow::paused) << "only a game key resumes";
+    key(Control);
+    EXPECT_EQ(win->playState, OGameWindow::playing);
+
+    platform::Message lost;
+    lost.type = platform::MessageType::FocusLost;
+    lost.window = win->windowId;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->handleMessage(lost);
+    }
+    EXPECT_EQ(win->playState, OGameWindow::paused);
+}
+
+TEST_F(GameWindowTest, StrengthDropsOneUnitPerUnitTicks) {
+    open();
+    key(Space);
+    int before = win->strengthMeter->current;
+    int unit = win->strengthMeter->unitTicks;
+    ASSERT_GT(unit, 1);
+    ticks(unit - 1);
+    EXPECT_EQ(win->strengthMeter->current, before);
+    ticks(1);
+    EXPECT_EQ(win->strengthMeter->current, before - 1);
+    ticks(unit);
+    EXPECT_EQ(win->strengthMeter->current, before - 2);
+}
+
+TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
+    struct Case {
+        int timerTicks;
+        int bonus;
+    } cases[] = {{2045, 20}, {50, 0}, {51, 0}, {150, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timerTicks);
+        std::filesystem::remove(data.file("state.dat"));
+        gameSpace->currentLevel = 0;
+        open();
+        key(Space);
+        gameValues.score = 300;
+        win->addScore(0);
+        win->levelTimer = c.timerTicks;
+        int heroPosition = heroObject->position;
+        {
+            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            gameSpace->completeLevel();
+        }
+        EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand);
+        key(Right);
+        ticks(50);
+        EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand) << "a whole second";
+        EXPECT_EQ(heroObject->position, heroPosition) << "the world stands still";
+        EXPECT_EQ(win->levelTimer, c.timerTicks);
+        ticks(1);
+        EXPECT_EQ(win->pendingCommand, OGameWindow::noCommand);
+        EXPECT_EQ(gameValues.score, 300 + c.bonus);
+        EXPECT_EQ(win->scoreCounter->value, 300 + c.bonus);
+        EXPECT_EQ(gameValues.levelStartScore, 300 + c.bonus);
+        EXPECT_EQ(gameSpace->currentLevel, 1);
+        EXPECT_EQ(win->levelCounter->value, 2);
+        EXPECT_EQ(win->playState, OGameWindow::ready);
+        EXPECT_EQ(win->levelTimer, 50 * 180);
+        close();
+    }
+}
+
+TEST_F(GameWindowTest, LosingTheLastLifeRestoresTheLevelStartScoreAndEndsTheGame) {
+    open();
+    key(Space);
+    win->setLives(1);
+    gameValues.levelStartScore = 100;
+    gameValues.score = 160;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->lifeLost();
+    }
+    EXPECT_EQ(gameValues.score, 100);
+    EXPECT_EQ(win->scoreCounter->value, 100);
+    EXPECT_EQ(win->lives(), 0);
+    EXPECT_EQ(win->livesDisplay->lives, 0);
+    ticks(50);
+    EXPECT_NE(win->playState, OGameWindow::gameOver);
+    ticks(1);
+    EXPECT_EQ(win->playState, OGameWindow::gameOver);
+    EXPECT_EQ(win->gameOverText->window, win);
+    EXPECT_STREQ(win->gameOverText->getText(), "GAME OVER");
+    EXPECT_TRUE(win->nameEntryPending) << "a game that ends with points asks for a name";
+    EXPECT_EQ(gameValues.levelStartScore, 0);
+    EXPECT_EQ(heroObject, nullptr);
+
+    key(Space);
+    EXPECT_EQ(win->playState, OGameWindow::gameOver) << "no play after GAME OVER";
+    key(F2);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->gameOverText->window, nullptr);
+    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(win->lives(), 3);
+    EXPECT_EQ(gameSpace->currentLevel, 0);
+    EXPECT_EQ(win->levelTimer, 50 * 180) << "the new game's first level has its full time";
+    EXPECT_NE(heroObject, nullptr);
+}
+
+TEST_F(GameWindowTest, LosingALifeWithLivesLeftReplaysTheLevelWithoutBonus) {
+    open();
+    gameSpace->currentLevel = 0;
+    key(Space);
+    gameValues.levelStartScore = 40;
+    gameValues.score = 90;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->lifeLost();
+    }
+    ticks(51);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->lives(), 2);
+    EXPECT_EQ(gameValues.score, 40);
+    EXPECT_EQ(gameSpace->currentLevel, 0);
+    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_FALSE(win->nameEntryPending);
+}
+
+TEST_F(GameWindowTest, OnlyOneCommandMayWaitAndKeysWaitForIt) {
+    open();
+    key(Space);
+    win->scheduleCommand(OGameWindow::nextLevelCommand, 100);
+    try {
+        win->scheduleCommand(OGameWindow::finishGameCommand, 100);
+        ADD_FAILURE() << "a second command was taken";
+    } catch (const GameFieldException& e) {
+        EXPECT_EQ(e.message(), "Previous pendind Command is not executed yet");
+    }
+    key(F2);
+    EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand) << "F2 waits as well";
+
+    win->pendingCommand = 7;
+    win->commandDelay = 0;
+    try {
+        ticks(1);
+        ADD_FAILURE() << "an unknown command ran";
+    } catch (const GameFieldException& e) {
+        EXPECT_EQ(e.message(), "Unknown pendind Command");
+    }
+}
+
+TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
+    open();
+    key(Space);
+    gameSpace->currentLevel = 0;
+    gameValues.levelStartScore = 500;
+    gameValues.score = 650;
+    win->setLives(2);
+    win->levelTimer = 77;
+    key(F2);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(gameValues.levelStartScore, 0);
+    EXPECT_EQ(win->lives(), 3);
+    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_EQ(win->strengthPercent(), 100);
+}
+
+// --- The saved game across two runs ------------------------------------------------------
+
+TEST_F(GameWindowTest, QuittingSavesWhereTheNextRunResumes) {
+    struct Case {
+        const char* what;
+        int level, startScore, score, lives;
+        bool gameOver;
+        SavedGame want;
+    };
+    auto saved = [](int level, int score, int lives) {
+        SavedGame g;
+        g.levelIndex = level;
+        g.levelStartScore = score;
+        g.lives = lives;
+        return g;
+    };
+    Case cases[] = {
+        {"during the first level", 0, 0, 35, 1, false, saved(0, 0, 3)},
+        {"in the middle of a later level", 3, 700, 910, 2, false, saved(3, 700, 2)},
+        {"after GAME OVER", 4, 0, 480, 0, true, saved(0, 0, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        gameValues.autosave = true;
+        gameSpace->currentLevel = c.level;
+        gameValues.levelStartScore = c.startScore;
+        gameValues.score = c.score;
+        win->setLives(c.lives);
+        if (c.gameOver) win->finishGame();
+        close();
+        SavedGame file = savedFile();
+        EXPECT_EQ(file.levelIndex, c.want.levelIndex);
+        EXPECT_EQ(file.levelStartScore, c.want.levelStartScore);
+        EXPECT_EQ(file.lives, c.want.lives);
+        EXPECT_EQ(file.autosave, 1);
+
+        gameValues = GameValues{};
+        open();
+        EXPECT_EQ(gameSpace->currentLevel, c.want.levelIndex);
+        EXPECT_EQ(win->levelCounter->value, c.want.levelIndex + 1);
+        EXPECT_EQ(gameValues.score, c.want.levelStartScore);
+        EXPECT_EQ(gameValues.levelStartScore, c.want.levelStartScore);
+        EXPECT_EQ(win->scoreCounter->value, c.want.levelStartScore);
+        EXPECT_EQ(win->lives(), c.want.lives);
+        EXPECT_EQ(win->playState, OGameWindow::ready);
+        EXPECT_EQ(win->strengthPercent(), 100);
+        EXPECT_TRUE(gameValues.autosave);
+        close();
+    }
+}
+
+TEST_F(GameWindowTest, SettingsSurviveOnlyWithAutosave) {
+    open();
+    gameValues.autosave = true;
+    gameValues.skill = 1;
+    gameValues.soundOn = false;
+    close();
+    gameValues = GameValues{};
+    open();
+    EXPECT_EQ(gameValues.skill, 1);
+    EXPECT_FALSE(gameValues.soundOn);
+    gameValues.autosave = false;
+    gameSpace->currentLevel = 2;
+    close();
+
+    gameValues = GameValues{};
+    gameSpace->currentLevel = 0;
+    open();
+    EXPECT_FALSE(gameValues.autosave);
+    EXPECT_EQ(gameValues.skill, 0);
+    EXPECT_TRUE(gameValues.soundOn);
+    EXPECT_EQ(gameSpace->currentLevel, 0);
+}
+
+TEST_F(GameWindowTest, ForeignSavedGamesStartSafely) {
+    struct Case {
+        const char* payload;
+        int skill, level, score, lives;
+        bool autosave;
+    } cases[] = {
+        {"7\t1\t0\t1\t3\t500\t2\t", 0, 0, 0, 3, true},    // no such skill
+        {"1\t1\t0\t1\t99\t500\t2\t", 0, 0, 0, 3, true},   // no such level
+        {"2\t1\t0\t1\t-1\t500\t2\t", 0, 0, 0, 3, true},   // negative level
+        {"2\t1\t0\t1\t5\t500\t0\t", 2, 5, 500, 3, true},  // no lives left
+        {"1\t1\t0\t1\t4\t-20\t9\t", 1, 4, -20, 3, true},  // more lives than there are
+        {"1\t", 1, 0, 0, 3, true},                        // a short file
+        {"", 0, 0, 0, 3, false},                          // empty: no saved game
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        writeSaved(c.payload);
+        gameValues = GameValues{};
+        open();
+        EXPECT_EQ(gameValues.skill, c.skill);
+        EXPECT_EQ(gameSpace->currentLevel, c.level);
+        EXPECT_EQ(gameValues.score, c.score);
+        EXPECT_EQ(win->lives(), c.lives);
+        EXPECT_EQ(gameValues.autosave, c.autosave);
+        EXPECT_NE(heroObject, nullptr) << "a level is being shown";
+        close();
+    }
+}
+
+}  // namespace
