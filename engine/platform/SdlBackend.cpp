@@ -1,0 +1,669 @@
+#include "engine/platform/SdlBackend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/platform/Cp1252.h"
+#include "engine/platform/SdlKeymap.h"
+#include "engine/platform/WebAddress.h"
+
+namespace platform {
+
+namespace {
+
+bool isInput(MessageType t) {
+    switch (t) {
+        case MessageType::KeyDown:
+        case MessageType::KeyUp:
+        case MessageType::Char:
+        case MessageType::MouseMove:
+        case MessageType::MouseDown:
+        case MessageType::MouseUp:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int buttonCode(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return vk::LButton;
+        case SDL_BUTTON_RIGHT:
+            return vk::RButton;
+        case SDL_BUTTON_MIDDLE:
+            return vk::MButton;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() {
+    return std::make_unique<SdlBackend>();
+}
+
+SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
+    // Without this SDL puts an OpenGL renderer behind window surfaces, which costs a core
+    // under software GL and breaks when the surface is re-created.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The engine decides when the program ends, not the closing of the last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_Init(SDL_INIT_EVENTS);
+    video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!video_) {
+        std::fprintf(stderr, "grubler: no display (%s)\n", SDL_GetError());
+    } else {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        dummyVideo_ =
+            driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    }
+    userEvent_ = SDL_RegisterEvents(2);
+    presentEvent_ = userEvent_ + 1;
+    for (auto& h : held_) h = false;
+}
+
+SdlBackend::~SdlBackend() {
+    stopTicker(2000);
+    if (ticker_.joinable()) {
+        if (tickerDone_)
+            ticker_.join();
+        else
+            ticker_.detach();  // a pass that never ends: do not hang the exit on it
+    }
+    closeMixer();
+    {
+        std::lock_guard<std::recursive_mutex> g(soundMutex_);
+        if (deviceState_ == 1) Mix_CloseAudio();
+        deviceState_ = 0;
+    }
+    for (auto& [id, win] : windows_) SDL_DestroyWindow(win.window);
+    windows_.clear();
+    // Posted messages still queued own their copies.
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, userEvent_, userEvent_) == 1)
+        delete static_cast<Message*>(e.user.data1);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// --- Time and the tick thread ------------------------------------------------------------
+
+uint32_t SdlBackend::nowMs() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SdlBackend::startTicker(std::function<uint32_t()> pass) {
+    std::unique_lock<std::mutex> lock(tickMutex_);
+    if (!pass || !tickerDone_) return;
+    if (ticker_.joinable()) {
+        lock.unlock();
+        ticker_.join();
+        lock.lock();
+    }
+    pass_ = std::move(pass);
+    stopRequested_ = false;
+    tickerDone_ = false;
+    ticker_ = std::thread([this] { tickLoop(); });
+}
+
+void SdlBackend::tickLoop() {
+    {
+        std::lock_guard<std::mutex> lock(tickMutex_);
+        tickerId_ = std::this_thread::get_id();
+    }
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(tickMutex_);
+            if (stopRequested_) break;
+        }
+        const uint32_t wait = pass_();
+        std::unique_lock<std::mutex> lock(tickMutex_);
+        if (tickCv_.wait_for(lock, std::chrono::milliseconds(wait),
+                             [this] { return stopRequested_; }))
+            break;
+    }
+    std::lock_guard<std::mutex> lock(tickMutex_);
+    tickerDone_ = true;
+    tickCv_.notify_all();
+}
+
+bool SdlBackend::stopTicker(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(tickMutex_);
+    if (!ticker_.joinable()) return true;
+    stopRequested_ = true;
+    tickCv_.notify_all();
+    // Asked from inside a pass: no further pass will run once it returns.
+    if (std::this_thread::get_id() == tickerId_) return true;
+    if (!tickCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [this] { return tickerDone_; }))
+        return false;
+    lock.unlock();
+    ticker_.join();
+    return true;
+}
+
+bool SdlBackend::tickerRunning() {
+    std::lock_guard<std::mutex> lock(tickMutex_);
+    return !tickerDone_ && !stopRequested_;
+}
+
+// --- Windows ---------------------------------------------------------------------------------
+
+SdlBackend::Win* SdlBackend::find(WindowId w) {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+SdlBackend::Win* SdlBackend::findSdl(uint32_t sdlWindowId) {
+    SDL_Window* sw = SDL_GetWindowFromID(sdlWindowId);
+    if (!sw) return nullptr;
+    for (auto& [id, win] : windows_)
+        if (win.window == sw) return &win;
+    return nullptr;
+}
+
+WindowId SdlBackend::createWindow(const WindowParams& params) {
+    if (!video_ || params.clientWidth <= 0 || params.clientHeight <= 0) return 0;
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (params.captionless) flags |= SDL_WINDOW_BORDERLESS;
+    const std::string title = cp1252ToUtf8(params.title);
+    SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      params.clientWidth, params.clientHeight, flags);
+    if (!sw) {
+        std::fprintf(stderr, "grubler: cannot create a window (%s)\n", SDL_GetError());
+        return 0;
+    }
+    const WindowId id = nextId_++;
+    std::lock_guard<std::mutex> g(presentMutex_);
+    Win& win = windows_[id];
+    win.id = id;
+    win.window = sw;
+    win.owner = params.owner;
+    win.background = params.background;
+    if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
+    // FIXME: a captionless window asked to be bordered gets no thin frame of its own.
+    if (SDL_Surface* s = SDL_GetWindowSurface(sw)) {
+        const uint32_t c = params.background;
+        SDL_FillRect(s, nullptr,
+                     SDL_MapRGB(s->format, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)));
+    }
+    return id;
+}
+
+void SdlBackend::destroyWindow(WindowId w) {
+    Win* win = find(w);
+    if (!win) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(engineLock());
+        std::lock_guard<std::mutex> g(presentMutex_);
+        SDL_SetWindowHitTest(win->window, nullptr, nullptr);
+        SDL_DestroyWindow(win->window);
+        windows_.erase(w);
+    }
+    // Messages already translated for the window are of no use any more.
+    std::erase_if(ready_, [w](const Message& m) { return m.window == w && isInput(m.type); });
+}
+
+void SdlBackend::showWindow(WindowId w) {
+    Win* win = find(w);
+    if (!win) return;
+    SDL_ShowWindow(win->window);
+    SDL_RaiseWindow(win->window);
+    SDL_UpdateWindowSurface(win->window);
+}
+
+void SdlBackend::moveWindow(WindowId w, int x, int y) {
+    if (Win* win = find(w)) SDL_SetWindowPosition(win->window, x, y);
+}
+
+bool SdlBackend::windowRect(WindowId w, Rect& outer) {
+    Win* win = find(w);
+    if (!win) return false;
+    int x = 0, y = 0, cw = 0, ch = 0, l = 0, t = 0, r = 0, b = 0;
+    SDL_GetWindowPosition(win->window, &x, &y);
+    SDL_GetWindowSize(win->window, &cw, &ch);
+    borderSizes(w, l, t, r, b);
+    outer = {x - l, y - t, x + cw + r, y + ch + b};
+    return true;
+}
+
+void SdlBackend::borderSizes(WindowId w, int& left, int& top, int& right, int& bottom) {
+    left = top = right = bottom = 0;
+    Win* win = find(w);
+    if (!win || SDL_GetWindowBordersSize(win->window, &top, &left, &bottom, &right) != 0)
+        left = top = right = bottom = 0;
+}
+
+bool SdlBackend::clientSize(WindowId w, int& width, int& height) {
+    Win* win = find(w);
+    if (!win) return false;
+    SDL_GetWindowSize(win->window, &width, &height);
+    return true;
+}
+
+void SdlBackend::screenSize(int& width, int& height) {
+    SDL_Rect r{0, 0, 1024, 768};
+    if (video_) SDL_GetDisplayBounds(0, &r);
+    width = r.w;
+    height = r.h;
+}
+
+void SdlBackend::setMinimized(WindowId w, bool minimized) {
+    Win* win = find(w);
+    if (!win) return;
+    if (minimized)
+        SDL_MinimizeWindow(win->window);
+    else
+        SDL_RestoreWindow(win->window);
+}
+
+void SdlBackend::setEnabled(WindowId w, bool enabled) {
+    if (Win* win = find(w)) win->enabled = enabled;
+}
+
+void SdlBackend::activate(WindowId w) {
+    if (Win* win = find(w)) SDL_RaiseWindow(win->window);
+}
+
+void SdlBackend::requestClose(WindowId w) {
+    Message m;
+    m.type = MessageType::Close;
+    m.window = w;
+    postMessage(m);
+}
+
+SDL_HitTestResult SdlBackend::hitTest(SDL_Window*, const SDL_Point* area, void* data) {
+    Win* win = static_cast<Win*>(data);
+    if (!win->enabled || !win->dragTest) return SDL_HITTEST_NORMAL;
+    return win->dragTest(area->x, area->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+void SdlBackend::setDragTest(WindowId w, std::function<bool(int, int)> isDragArea) {
+    Win* win = find(w);
+    if (!win) return;
+    win->dragTest = std::move(isDragArea);
+    if (win->dragTest)
+        SDL_SetWindowHitTest(win->window, &SdlBackend::hitTest, win);
+    else
+        SDL_SetWindowHitTest(win->window, nullptr, nullptr);
+}
+
+void SdlBackend::setMouseCapture(WindowId w, bool captured) {
+    // SDL keeps the mouse on the window while a button is held; this extends it to the
+    // whole time the engine asks for.
+    if (find(w) && video_) SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+// --- Presenting --------------------------------------------------------------------------
+
+void SdlBackend::present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) {
+    if (count == 0 || !buffer.pixels) return;
+    if (onUiThread()) {
+        Win* win = find(w);
+        if (!win) return;
+        std::vector<Rect> now;
+        {
+            std::lock_guard<std::mutex> g(presentMutex_);
+            win->buffer = buffer;
+            now.swap(win->pendingRects);
+        }
+        now.insert(now.end(), rects, rects + count);
+        std::lock_guard<std::recursive_mutex> lock(engineLock());
+        copyToSurface(*win, now, false);
+        return;
+    }
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> g(presentMutex_);
+        auto it = windows_.find(w);
+        if (it == windows_.end()) return;
+        it->second.buffer = buffer;
+        it->second.pendingRects.insert(it->second.pendingRects.end(), rects, rects + count);
+        post = !presentPosted_;
+        presentPosted_ = true;
+    }
+    if (post) {
+        SDL_Event e{};
+        e.type = presentEvent_;
+        SDL_PushEvent(&e);
+    }
+}
+
+void SdlBackend::showPresented() {
+    std::unique_lock<std::recursive_mutex> lock(engineLock());
+    std::vector<std::pair<Win*, std::vector<Rect>>> work;
+    {
+        std::lock_guard<std::mutex> g(presentMutex_);
+        presentPosted_ = false;
+        for (auto& [id, win] : windows_)
+            if (!win.pendingRects.empty()) work.emplace_back(&win, std::move(win.pendingRects));
+        for (auto& [win, rects] : work) win->pendingRects.clear();
+    }
+    for (auto& [win, rects] : work) copyToSurface(*win, rects, false);
+}
+
+void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole) {
+    SDL_Surface* s = SDL_GetWindowSurface(win.window);
+    if (!s) return;
+    const PixelBuffer& b = win.buffer;
+    std::vector<SDL_Rect> shown;
+    std::vector<Rect> todo = rects;
+    if (whole) todo.assign(1, Rect{0, 0, s->w, s->h});
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const SDL_PixelFormat* f = s->format;
+    const int bpp = f->BytesPerPixel;
+    for (const Rect& r : todo) {
+        const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+        const int right = std::min({r.right, s->w, b.pixels ? b.width : 0});
+        const int bottom = std::min({r.bottom, s->h, b.pixels ? b.height : 0});
+        if (left >= right || top >= bottom) continue;
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* src =
+                b.pixels + size_t(b.height - 1 - y) * size_t(b.stride) + size_t(left) * 3;
+            uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
+                           size_t(left) * size_t(bpp);
+            if (bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+                for (int x = left; x < right; ++x, src += 3)
+                    *d++ = (uint32_t(src[2]) << f->Rshift) | (uint32_t(src[1]) << f->Gshift) |
+                           (uint32_t(src[0]) << f->Bshift) | f->Amask;
+            } else {
+                for (int x = left; x < right; ++x, src += 3, dst += bpp) {
+                    const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
+                    std::memcpy(dst, &px, size_t(bpp));
+                }
+            }
+        }
+        shown.push_back({left, top, right - left, bottom - top});
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (whole && shown.empty()) shown.push_back({0, 0, s->w, s->h});
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(win.window, shown.data(), int(shown.size()));
+}
+
+// --- Messages --------------------------------------------------------------------------------
+
+void SdlBackend::push(MessageType type, WindowId w, int code, int x, int y, bool repeat) {
+    Message m;
+    m.type = type;
+    m.window = w;
+    m.code = code;
+    m.x = x;
+    m.y = y;
+    m.repeat = repeat;
+    ready_.push_back(m);
+}
+
+void SdlBackend::translate(const SDL_Event& e) {
+    if (e.type == presentEvent_) {
+        showPresented();
+        return;
+    }
+    if (e.type == userEvent_) {
+        Message* m = static_cast<Message*>(e.user.data1);
+        if (m) {
+            ready_.push_back(*m);
+            delete m;
+        }
+        return;
+    }
+    switch (e.type) {
+        case SDL_QUIT: {
+            // A termination request (SIGTERM, session end): every window is asked to close, so
+            // that the game saves and ends as if the player had closed it.
+            for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+                push(MessageType::Close, it->first);
+            if (windows_.empty()) push(MessageType::Quit, 0, 0);
+            break;
+        }
+        case SDL_WINDOWEVENT: {
+            Win* win = findSdl(e.window.windowID);
+            if (!win) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    push(MessageType::Close, win->id);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: {
+                    std::lock_guard<std::recursive_mutex> lock(engineLock());
+                    copyToSurface(*win, {}, true);
+                    push(MessageType::Paint, win->id);
+                    break;
+                }
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    push(MessageType::Size, win->id, 0, e.window.data1, e.window.data2);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    push(MessageType::FocusLost, win->id);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    push(MessageType::FocusGained, win->id);
+                    if (!win->enabled) {
+                        // A suspended window hands the focus on to its dialog.
+                        for (auto& [id, other] : windows_)
+                            if (other.owner == win->id && other.enabled &&
+                                (SDL_GetWindowFlags(other.window) & SDL_WINDOW_SHOWN))
+                                SDL_RaiseWindow(other.window);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int code = vkFromSdlKey(e.key.keysym.sym);
+            if (code <= 0 || code > 255) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            held_[size_t(code)] = down;
+            Win* win = findSdl(e.key.windowID);
+            if (!win || !win->enabled) break;
+            push(down ? MessageType::KeyDown : MessageType::KeyUp, win->id, code, 0, 0,
+                 down && e.key.repeat != 0);
+            if (down) {
+                const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (const int ch = controlCharFor(code, ctrl, alt))
+                    push(MessageType::Char, win->id, ch);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            Win* win = findSdl(e.text.windowID);
+            if (!win || !win->enabled) break;
+            for (char c : utf8ToCp1252(e.text.text))
+                if (uint8_t(c) >= 32) push(MessageType::Char, win->id, uint8_t(c));
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            Win* win = findSdl(e.motion.windowID);
+            if (!win || !win->enabled) break;
+            push(MessageType::MouseMove, win->id, 0, e.motion.x, e.motion.y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int code = buttonCode(e.button.button);
+            if (code == 0) break;
+            held_[size_t(code)] = e.type == SDL_MOUSEBUTTONDOWN;
+            Win* win = findSdl(e.button.windowID);
+            if (!win || !win->enabled) break;
+            push(e.type == SDL_MOUSEBUTTONDOWN ? MessageType::MouseDown : MessageType::MouseUp,
+                 win->id, code, e.button.x, e.button.y);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool SdlBackend::getMessage(Message& msg) {
+    for (;;) {
+        while (!ready_.empty()) {
+            msg = ready_.front();
+            ready_.pop_front();
+            if (isInput(msg.type)) {
+                Win* win = find(msg.window);
+                if (!win || !win->enabled) continue;
+            }
+            return msg.type != MessageType::Quit;
+        }
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) {
+            std::fprintf(stderr, "grubler: event queue failed (%s)\n", SDL_GetError());
+            msg = Message{};
+            msg.type = MessageType::Quit;
+            msg.code = 1;
+            return false;
+        }
+        translate(e);
+    }
+}
+
+void SdlBackend::postMessage(const Message& msg) {
+    SDL_Event e{};
+    e.type = userEvent_;
+    e.user.data1 = new Message(msg);
+    if (SDL_PushEvent(&e) != 1) delete static_cast<Message*>(e.user.data1);
+}
+
+void SdlBackend::postQuit(int exitCode) {
+    Message m;
+    m.type = MessageType::Quit;
+    m.code = exitCode;
+    postMessage(m);
+}
+
+bool SdlBackend::keyHeld(int vkCode) {
+    return vkCode > 0 && vkCode < 256 && held_[size_t(vkCode)].load();
+}
+
+bool SdlBackend::cursorPosition(WindowId w, int& x, int& y) {
+    Win* win = find(w);
+    if (!win) return false;
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(win->window, &wx, &wy);
+    x = gx - wx;
+    y = gy - wy;
+    return true;
+}
+
+// --- Desktop services --------------------------------------------------------------------
+
+void SdlBackend::setClipboardText(std::string_view cp1252) {
+    clipboardFallback_.assign(cp1252);
+    if (video_ && !dummyVideo_) SDL_SetClipboardText(cp1252ToUtf8(cp1252).c_str());
+}
+
+std::string SdlBackend::clipboardText() {
+    if (!video_ || dummyVideo_) return clipboardFallback_;
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? utf8ToCp1252(text) : std::string();
+    SDL_free(text);
+    return out;
+}
+
+bool SdlBackend::openUrl(std::string_view url) {
+    if (!isOpenableUrl(url)) return false;
+    return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+void SdlBackend::messageBox(std::string_view text, std::string_view caption) {
+    const std::string t = cp1252ToUtf8(text), c = cp1252ToUtf8(caption);
+    if (video_ && !dummyVideo_ &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
+}
+
+std::string SdlBackend::programDirectory() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "./";
+    SDL_free(base);
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// --- Sound ---------------------------------------------------------------------------------------
+
+bool SdlBackend::ensureDevice() {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (deviceState_ != 0) return deviceState_ == 1;
+    deviceState_ = -1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(1);
+    Mix_ReserveChannels(1);  // channel 0: the single voice
+    deviceState_ = 1;
+    return true;
+}
+
+void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (!wave || size == 0 || !ensureDevice()) return;
+    if (noStop && Mix_Playing(0)) return;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1);
+    if (!chunk) return;
+    Mix_HaltChannel(0);
+    if (voice_) Mix_FreeChunk(voice_);
+    voice_ = chunk;
+    Mix_PlayChannel(0, voice_, 0);
+}
+
+bool SdlBackend::openMixer() {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    mixerOpen_ = ensureDevice();
+    return mixerOpen_;
+}
+
+bool SdlBackend::mixerOpen() {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    return mixerOpen_;
+}
+
+SoundId SdlBackend::loadSound(const uint8_t* wave, size_t size) {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (!mixerOpen_ || !wave || size == 0 || size > size_t(INT32_MAX)) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1);
+    if (!chunk) return -1;
+    sounds_.push_back(chunk);
+    // Each sound owns a channel of its own after the single voice's.
+    const int channels = int(sounds_.size()) + 1;
+    Mix_AllocateChannels(channels);
+    Mix_ReserveChannels(channels);
+    return SoundId(sounds_.size() - 1);
+}
+
+void SdlBackend::playSound(SoundId id) {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (!mixerOpen_ || id < 0 || size_t(id) >= sounds_.size()) return;
+    Mix_PlayChannel(int(id) + 1, sounds_[size_t(id)], 0);  // replaying restarts it
+}
+
+void SdlBackend::closeMixer() {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (deviceState_ == 1) Mix_HaltChannel(-1);
+    for (Mix_Chunk* c : sounds_) Mix_FreeChunk(c);
+    sounds_.clear();
+    if (voice_) Mix_FreeChunk(voice_);
+    voice_ = nullptr;
+    mixerOpen_ = false;
+    if (deviceState_ == 1) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceState_ = 0;
+    }
+}
+
+}  // namespace platform

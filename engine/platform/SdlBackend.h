@@ -1,0 +1,118 @@
+#pragma once
+// The real desktop: SDL windows whose surfaces show the engine's buffer, keyboard and mouse
+// turned into engine messages, the tick thread, SDL_mixer sound, clipboard, browser and
+// message boxes. Video calls happen on the thread that created the backend (the UI thread).
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace platform {
+
+class SdlBackend : public Backend {
+  public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    uint32_t nowMs() override;
+    void startTicker(std::function<uint32_t()> pass) override;
+    bool stopTicker(uint32_t timeoutMs) override;
+    bool tickerRunning() override;
+    WindowId createWindow(const WindowParams& params) override;
+    void destroyWindow(WindowId w) override;
+    void showWindow(WindowId w) override;
+    void moveWindow(WindowId w, int x, int y) override;
+    bool windowRect(WindowId w, Rect& outer) override;
+    void borderSizes(WindowId w, int& left, int& top, int& right, int& bottom) override;
+    bool clientSize(WindowId w, int& width, int& height) override;
+    void screenSize(int& width, int& height) override;
+    void setMinimized(WindowId w, bool minimized) override;
+    void setEnabled(WindowId w, bool enabled) override;
+    void activate(WindowId w) override;
+    void requestClose(WindowId w) override;
+    void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
+    void setMouseCapture(WindowId w, bool captured) override;
+    void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
+    bool getMessage(Message& msg) override;
+    void postMessage(const Message& msg) override;
+    void postQuit(int exitCode) override;
+    bool keyHeld(int vkCode) override;
+    bool cursorPosition(WindowId w, int& x, int& y) override;
+    void setClipboardText(std::string_view cp1252) override;
+    std::string clipboardText() override;
+    bool openUrl(std::string_view url) override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    std::string programDirectory() override;
+    void playWave(const uint8_t* wave, size_t size, bool noStop) override;
+    bool openMixer() override;
+    bool mixerOpen() override;
+    SoundId loadSound(const uint8_t* wave, size_t size) override;
+    void playSound(SoundId id) override;
+    void closeMixer() override;
+
+  private:
+    struct Win {
+        WindowId id = 0;
+        SDL_Window* window = nullptr;
+        WindowId owner = 0;
+        uint32_t background = 0;
+        bool enabled = true;
+        std::function<bool(int, int)> dragTest;
+        PixelBuffer buffer;              // the engine's buffer as last presented
+        std::vector<Rect> pendingRects;  // queued by the tick thread, guarded by presentMutex_
+    };
+    static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* area, void* data);
+
+    Win* find(WindowId w);
+    Win* findSdl(uint32_t sdlWindowId);
+    bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
+    // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
+    // caller holds engineLock while the copy reads the buffer.
+    void copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole);
+    void showPresented();
+    void translate(const SDL_Event& e);
+    void push(MessageType type, WindowId w, int code = 0, int x = 0, int y = 0,
+              bool repeat = false);
+    void tickLoop();
+    bool ensureDevice();  // opens the audio device once; false when there is none
+
+    std::thread::id uiThread_;
+    bool video_ = false;
+    bool dummyVideo_ = false;
+    uint32_t userEvent_ = 0;  // carries a posted Message*
+    uint32_t presentEvent_ = 0;
+
+    std::map<WindowId, Win> windows_;
+    WindowId nextId_ = 1;
+    std::deque<Message> ready_;  // translated messages not yet delivered (UI thread)
+    std::array<std::atomic<bool>, 256> held_{};
+    std::string clipboardFallback_;
+
+    std::mutex presentMutex_;
+    bool presentPosted_ = false;
+
+    std::mutex tickMutex_;
+    std::condition_variable tickCv_;
+    std::thread ticker_;
+    std::thread::id tickerId_;
+    bool stopRequested_ = false;
+    bool tickerDone_ = true;
+    std::function<uint32_t()> pass_;
+
+    std::recursive_mutex soundMutex_;
+    int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
+    bool mixerOpen_ = false;
+    Mix_Chunk* voice_ = nullptr;  // the single-voice sound on channel 0
+    std::vector<Mix_Chunk*> sounds_;
+};
+
+}  // namespace platform
