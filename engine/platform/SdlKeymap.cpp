@@ -108,6 +108,10 @@ int vkFromSdlKey(int32_t k) {
     }
 }
 
+int vkFromSdlKeyName(const char* name) {
+    return vkFromSdlKey(SDL_GetKeyFromName(name));
+}
+
 int controlCharFor(int vkCode, bool ctrlHeld, bool altHeld) {
     switch (vkCode) {
         case vk::Return:
