@@ -1,0 +1,188 @@
+// How fast the world runs without drawing: game ticks of a busy four-floor level per second
+// of CPU time (the goal is well above 20,000), and one route search on the largest field.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "actors/Grubler.h"
+#include "actors/Monster.h"
+#include "actors/MutableMonster.h"
+#include "actors/Route.h"
+#include "engine/DataPath.h"
+#include "shell/GameServices.h"
+#include "tests/world/TestClips.h"
+#include "world/ClipLibrary.h"
+#include "world/GameField.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+// Ten monsters of every kind, widgets of every kind, staircases of one and two floors.
+const char* const kBusyField =
+    ":  1     4  d  7   2      c  :\n"
+    ":----v---------------v-------:\n"
+    ":  s   5          3    6     :\n"
+    ":----^-----v--- -----^---v---:\n"
+    ":    h       7       1     d :\n"
+    ":--v--- ---^-----v------- ---:\n"
+    ":        M   c             4 :\n"
+    ":--^-------------^-------^---:\n"
+    ":::\n";
+
+// The game window as far as the world needs it: no drawing, strength always low so that
+// taken widgets come back.
+class BenchServices : public GameServices {
+  public:
+    void addScore(int) override {}
+    void scheduleCommand(int, int) override { pending = true; }
+    void lifeLost() override { pending = true; }
+    OWindow* gameWindow() override { return nullptr; }
+    int skill() const override { return 1; }
+    int lives() const override { return 2; }
+    void setLives(int) override {}
+    int strengthPercent() const override { return 40; }
+    void addStrengthPercent(int) override {}
+    bool pending = false;
+};
+
+// Loads the shipped parameters and the game's own clips once (plain clips of the same names
+// when the content has not been built).
+bool prepareWorld() {
+    static bool ready = [] {
+        const std::filesystem::path built = GRUBLER_BUILD_DIR;
+        if (std::filesystem::exists(built / "CLP" / "Tile.clp")) {
+            setDataDirectory(built.string() + "/");
+        } else {
+            const auto dir = std::filesystem::temp_directory_path() / "grubler_bench_world";
+            if (!writeTestClips(dir, "", 16)) return false;
+            setDataDirectory(dir.string() + "/");
+        }
+        while (loadNextClip()) {
+        }
+        std::ifstream in(std::string(GRUBLER_SOURCE_DIR) + "/assets/params.txt");
+        std::string params((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        static GameSpace space;
+        space.loadText(params + "\n");
+        gameSpace = &space;
+        gameValues.soundOn = false;
+        return true;
+    }();
+    return ready;
+}
+
+std::unique_ptr<GameField> parseBusyField() {
+    std::istringstream in(kBusyField);
+    auto field = std::make_unique<GameField>();
+    field->levelNumber = 1;
+    field->parse(in);
+    return field;
+}
+
+void startBusyLevel(GameField& field) {
+    field.build();
+    field.start();
+    // Three ghosts float about from the start.
+    int ghosts = 0;
+    for (Monster* monster : field.monsters)
+        if (ghosts < 3 && dynamic_cast<MutableMonster*>(monster)) {
+            field.addGhost(monster);
+            ++ghosts;
+        }
+}
+
+// The hero's scripted hands: walk, dig, fill and climb in a fixed rhythm.
+void script(Grubler& hero, int tick) {
+    switch (tick % 400) {
+        case 0:
+            hero.moveRight();
+            break;
+        case 60:
+            hero.stopRight();
+            break;
+        case 70:
+            hero.startDig();
+            break;
+        case 150:
+            hero.stopDig();
+            break;
+        case 160:
+            hero.startFill();
+            break;
+        case 230:
+            hero.stopFill();
+            break;
+        case 240:
+            hero.moveLeft();
+            break;
+        case 300:
+            hero.stopLeft();
+            break;
+        case 310:
+            hero.climbUp();
+            break;
+        case 360:
+            hero.holdUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void BM_BusyLevelTicks(benchmark::State& state) {
+    if (!prepareWorld()) {
+        state.SkipWithError("the clips could not be written");
+        return;
+    }
+    BenchServices services;
+    setGameServices(&services);
+    std::srand(7);
+    auto field = parseBusyField();
+    startBusyLevel(*field);
+    uint32_t now = 0;
+    int tick = 0;
+    int restarts = 0;
+    for (auto _ : state) {
+        if (services.pending || !heroObject) {
+            state.PauseTiming();
+            field->clear();
+            services.pending = false;
+            startBusyLevel(*field);
+            ++restarts;
+            state.ResumeTiming();
+        }
+        script(*heroObject, tick++);
+        now += 20;
+        heroObject->tick(now);
+        field->tick(now);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["ticks_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["restarts"] = restarts;
+    field->clear();
+    setGameServices(nullptr);
+}
+BENCHMARK(BM_BusyLevelTicks);
+
+void BM_FindRouteLargestField(benchmark::State& state) {
+    if (!prepareWorld()) {
+        state.SkipWithError("the clips could not be written");
+        return;
+    }
+    auto field = parseBusyField();
+    field->build();
+    Cell* from = field->cellAt(0, 0);
+    Cell* to = field->cellAt(3, 27);
+    Route route;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(field->findRoute(from, to, route, 3, false, nullptr));
+    }
+    field->clear();
+}
+BENCHMARK(BM_FindRouteLargestField);
+
+}  // namespace
