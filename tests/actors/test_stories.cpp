@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -267,30 +268,50 @@ TEST(MonsterStory, HangsInAnOpenHoleAndClimbsOutAfterFiveSeconds) {
     EXPECT_EQ(monster->clip->absY, 114 * 1 + 4 - 46);
 }
 
-// The hero digs a hole beside him, the monster walks into it, and he fills it three times.
+// The hero digs a hole beside him on the top floor, the monster walks into it, and he fills
+// it three times. Below the hole the floors are open down to the bottom one.
+std::vector<std::string> holeAbove(int floorsBelow, char monster) {
+    std::vector<std::string> lines = {"  M        " + std::string(1, monster), "------------"};
+    for (int i = 1; i < floorsBelow; ++i) {
+        lines.push_back("            ");
+        lines.push_back("--- --------");
+    }
+    lines.push_back("            ");
+    lines.push_back("------------");
+    return lines;
+}
+
 TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
     struct Case {
         char monster;
+        int floors;  // the fall
         bool dies;
         int score;
-    } cases[] = {{'1', true, 10}, {'2', false, 0}, {'4', true, 20}, {'6', false, 0}};
+        int thresholdAfter;
+    } cases[] = {
+        {'1', 1, true, 10, 1}, {'2', 1, false, 0, 2}, {'2', 2, true, 20, 2},
+        {'3', 2, false, 0, 3}, {'3', 3, true, 30, 3}, {'4', 1, true, 20, 1},
+        {'6', 1, false, 0, 2}, {'6', 2, false, 0, 1}, {'7', 3, false, 0, 100},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.monster);
-        std::string actors = "  M        " + std::string(1, c.monster);
-        Level level({actors, "------------", "            ", "------------"});
+        SCOPED_TRACE(std::string(1, c.monster) + " falling " + std::to_string(c.floors));
+        Level level(holeAbove(c.floors, c.monster));
+        const int top = c.floors;
         Grubler* hero = level.hero();
         Monster* monster = level.monster();
         hero->startDig();
-        ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == 3; }, 40));
+        ASSERT_TRUE(level.tickUntil([&] { return level.holeState(top, 3) == 3; }, 40));
         hero->stopDig();
         ASSERT_TRUE(
             level.tickUntil([&] { return monster->monsterState == Monster::kHangLeft; }, 200));
+        EXPECT_EQ(monster->floor, 0);
         hero->startFill();
         ASSERT_TRUE(
             level.tickUntil([&] { return monster->monsterState == Monster::kFallLeft; }, 40));
         hero->stopFill();
-        EXPECT_EQ(level.holeState(1, 3), 0);
+        EXPECT_EQ(level.holeState(top, 3), 0);
         EXPECT_EQ(monster->fillStrokes, 3);
+        EXPECT_EQ(level.field->cellAt(top, 3)->hangingMonster, nullptr);
         if (c.dies) {
             ASSERT_TRUE(level.tickUntil([&] { return level.monsterCount() == 0; }, 40));
             EXPECT_EQ(level.services.score, c.score);
@@ -299,12 +320,39 @@ TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
             ASSERT_TRUE(
                 level.tickUntil([&] { return monster->monsterState == Monster::kStandLeft; }, 40));
             EXPECT_EQ(monster->floor, 0);
-            EXPECT_EQ(monster->clip->absY, 114 * 2 + 4 - 46);
+            EXPECT_EQ(monster->clip->absY, 114 * (top + 1) + 4 - 46);
+            EXPECT_EQ(monster->killThreshold, c.thresholdAfter);
             EXPECT_EQ(level.monsterCount(), 1u);
+            EXPECT_EQ(level.services.score, 0);
             EXPECT_TRUE(level.services.commands.empty());
         }
         EXPECT_FALSE(hero->dead);
     }
+}
+
+TEST(MonsterStory, TurnsBackFromACrackedTileOnItsWayToTheHero) {
+    Level level({"M      1    ", "------------", "            ", "------------"});
+    level.tile(1, 4)->knock(100);
+    Monster* monster = level.monster();
+    ASSERT_TRUE(level.tickUntil([&] { return monster->monsterState == Monster::kWalkRight; }, 60));
+    EXPECT_EQ(monster->position, 5);
+    level.tick(30);
+    EXPECT_GT(monster->position, 5);
+    EXPECT_FALSE(level.hero()->dead);
+}
+
+TEST(MonsterStory, PacesItsFloorWhileTheHeroIsOutOfReach) {
+    Level level({"M           ", "------------", "    1       ", "------------"});
+    Monster* monster = level.monster();
+    int lowest = monster->position, highest = monster->position;
+    for (int i = 0; i < 400; ++i) {
+        level.tick();
+        lowest = std::min(lowest, monster->position);
+        highest = std::max(highest, monster->position);
+        ASSERT_EQ(monster->floor, 0);
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 11);
 }
 
 TEST(MonsterStory, ASecondMonsterWalksOverOneHangingInAHole) {
