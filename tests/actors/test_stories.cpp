@@ -136,6 +136,46 @@ TEST(HeroStory, DigsAHoleInThreeStrokesAtFullStrengthAndNineAtZero) {
     }
 }
 
+TEST(HeroStory, DiggingWhileWalkingFinishesTheStepFirst) {
+    Level level(kOpenFloor);
+    Grubler* hero = level.hero();
+    hero->moveRight();
+    level.tick(2);
+    hero->startDig();
+    EXPECT_EQ(hero->heroState, Grubler::kDigRight);
+    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 2) == 3; }, 40));
+    EXPECT_EQ(hero->position, 1);
+    EXPECT_EQ(hero->clip->absX, cellX(1) - 19);
+}
+
+TEST(HeroStory, StaircaseKeysDoNothingWhileBusyOrAwayFromAStaircase) {
+    struct Case {
+        const char* what;
+        void (*begin)(Grubler*);
+        uint8_t state;
+    } cases[] = {
+        {"standing on plain floor", [](Grubler*) {}, Grubler::kStandRight},
+        {"digging", [](Grubler* h) { h->startDig(); }, Grubler::kDigRight},
+        {"filling", [](Grubler* h) { h->startFill(); }, Grubler::kFillRight},
+        {"turning", [](Grubler* h) { h->moveLeft(); }, Grubler::kTurnLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level({"            ", "--v---------", "  M         ", "--^---------"});
+        Grubler* hero = level.hero();
+        hero->moveRight();
+        hero->stopRight();
+        level.tickUntil([&] { return idle(hero); }, 20);
+        ASSERT_EQ(hero->position, 3);
+        c.begin(hero);
+        level.tick();
+        hero->climbUp();
+        hero->climbDown();
+        EXPECT_EQ(hero->heroState, c.state);
+        EXPECT_EQ(hero->floor, 0);
+    }
+}
+
 TEST(HeroStory, FallsThroughAHoleTwoFloorsAndStandsUpFacingTheWayHeWent) {
     Level level({
         " M          ",
