@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Plays the real program in a real X window: its own Xvfb and openbox, keys from xdotool,
+# screenshots from ImageMagick. Checks that the hero walks, that digging opens a hole, that
+# closing the window ends the program with 0 and leaves a readable state.dat.
+# Usage: real_window.sh <build dir> <state decoder> [screenshot dir]
+set -u
+build=$1
+decoder=$2
+shots=${3:-}
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+for tool in Xvfb openbox xdotool wmctrl import compare xdpyinfo; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[ -x "$build/grubler" ] || fail "no game at $build/grubler"
+
+work=$(mktemp -d /tmp/grubler_e2e.XXXXXX)
+[ -n "$shots" ] || shots=$work/shots
+mkdir -p "$shots"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    sleep 0.2
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game keeps state.dat beside itself: run a copy of it beside links to the shipped data.
+game=$work/game
+mkdir -p "$game"
+cp "$build/grubler" "$game/grubler"
+ln -s "$build/CLP" "$game/CLP"
+ln -s "$build/Params.dat" "$game/Params.dat"
+for w in "$build"/*.wav "$build"/*.WAV; do [ -e "$w" ] && ln -s "$w" "$game/"; done
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+display=
+for n in $(seq 71 140); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && { display=:$n; break; }
+        kill -0 "${pids[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display" ] && break
+done
+[ -n "$display" ] || skip "no X server could be started"
+export DISPLAY=$display
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game/grubler" >"$work/game.log" 2>&1 &
+gamepid=$!
+pids+=($gamepid)
+
+# Wait for the 800 x 600 game window (the intro before it is 400 x 400).
+win=
+for _ in $(seq 100); do
+    for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
+        geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
+        [ "$geo" = "800x600" ] && { win=$w; break; }
+    done
+    [ -n "$win" ] && break
+    kill -0 $gamepid 2>/dev/null || { cat "$work/game.log"; fail "the game ended before its window appeared"; }
+    sleep 0.1
+done
+[ -n "$win" ] || fail "no 800x600 game window appeared"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win"
+sleep 1.0
+
+# Client area origin on the screen, for cropping the screenshots to the game's own pixels.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+ox=$X oy=$Y
+shot() { import -window root -crop 800x600+$ox+$oy +repage "$shots/$1.png"; }
+# Number of pixels that differ between two shots inside a rectangle WxH+X+Y.
+differ() {
+    compare -metric AE -fuzz 8% \( "$shots/$1.png" -crop "$3" +repage \) \
+        \( "$shots/$2.png" -crop "$3" +repage \) null: 2>&1 | sed 's/ .*//'
+}
+
+shot 1-ready
+# Walk right for a while (the first key also starts play), then stop.
+xdotool keydown --window "$win" Right; sleep 0.8; xdotool keyup --window "$win" Right
+sleep 0.5
+shot 2-walked
+# Dig: hold D long enough for several strokes.
+xdotool keydown --window "$win" d; sleep 2.5; xdotool keyup --window "$win" d
+sleep 0.3
+shot 3-dug
+
+play=800x440+0+60
+moved=$(differ 1-ready 2-walked $play)
+dug=$(differ 2-walked 3-dug $play)
+echo "pixels changed by walking: $moved, by digging: $dug"
+[ "${moved:-0}" -gt 200 ] || fail "the hero did not move (screenshots in $shots)"
+[ "${dug:-0}" -gt 100 ] || fail "no hole appeared (screenshots in $shots)"
+
+wmctrl -i -c "$win" || xdotool windowclose "$win"
+for _ in $(seq 50); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
+kill -0 $gamepid 2>/dev/null && fail "the game did not end after its window was closed"
+wait $gamepid
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/game.log"; fail "the game ended with exit code $rc"; }
+[ -f "$game/state.dat" ] || fail "no state.dat was written"
+payload=$("$decoder" "$game/state.dat") || fail "state.dat does not decode"
+echo "state.dat: $(printf '%s' "$payload" | tr '\t' ' ')"
+printf '%s' "$payload" | grep -Eq '^(-?[0-9]+'$'\t''){7}$' || fail "state.dat is not seven TAB-ended numbers"
+echo "PASSED"

@@ -1,0 +1,211 @@
+// The whole program on the headless desktop, played from recorded key presses: start-up
+// with the shipped data, the intro, the game window, the recorded keys stamped with the game
+// tick they came at, and the window closed at the end. The outcome (level reached, score,
+// lives) must be the recorded one, the program must end with 0 and leave its saved game.
+//
+// GRUBLER_REPLAY_TRACE=1 prints the hero and the monsters every tick, for recording.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/Grubler.h"
+#include "actors/Monster.h"
+#include "data/DataFile.h"
+#include "engine/DataPath.h"
+#include "engine/Entry.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "shell/Game.h"
+#include "shell/LivesScreen.h"
+#include "shell/SavedGame.h"
+#include "world/GameField.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+struct KeyEvent {
+    int tick = 0;
+    bool down = true;
+    int code = 0;
+};
+
+struct Replay {
+    std::string name;
+    std::vector<KeyEvent> keys;
+    int closeTick = 0;
+    int wantLevel = 0, wantScore = 0, wantLives = 0;
+};
+
+int keyCode(const std::string& name) {
+    static const std::map<std::string, int> names = {
+        {"Right", platform::vk::Right}, {"Left", platform::vk::Left},
+        {"Up", platform::vk::Up},       {"Down", platform::vk::Down},
+        {"Space", platform::vk::Space}, {"Ctrl", platform::vk::Control},
+        {"Pause", platform::vk::Pause}, {"F2", platform::vk::F2}};
+    auto it = names.find(name);
+    if (it != names.end()) return it->second;
+    if (name.size() == 1) return static_cast<unsigned char>(name[0]);
+    return std::atoi(name.c_str());
+}
+
+// A replay file: "expect level L score S lives N", then "<tick> down|up <key>" lines and
+// one "<tick> close"; '#' starts a comment.
+Replay readReplay(const std::filesystem::path& path) {
+    Replay r;
+    r.name = path.filename().string();
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first)) continue;
+        if (first == "expect") {
+            std::string key;
+            int value = 0;
+            while (words >> key >> value) {
+                if (key == "level") r.wantLevel = value;
+                if (key == "score") r.wantScore = value;
+                if (key == "lives") r.wantLives = value;
+            }
+            continue;
+        }
+        int tick = std::atoi(first.c_str());
+        std::string what, key;
+        words >> what;
+        if (what == "close") {
+            r.closeTick = tick;
+        } else {
+            words >> key;
+            r.keys.push_back({tick, what == "down", keyCode(key)});
+        }
+    }
+    return r;
+}
+
+// What the game showed when its window was closed.
+struct Outcome {
+    int level = 0, score = 0, lives = 0, state = 0;
+};
+
+// The game window of the replay: before each of its ticks it hands the keys recorded for
+// that tick to the desktop as the player's input, and at the closing tick asks the
+// desktop to close the window as a window manager would.
+class ReplayWindow : public OGameWindow {
+  public:
+    ReplayWindow(const Replay& r, platform::HeadlessBackend* d, Outcome& o)
+        : replay(r), desktop(d), outcome(o) {}
+
+    // The game seeds its random numbers from the clock; a replay plays with one fixed seed.
+    bool open() override {
+        bool opened = OGameWindow::open();
+        std::srand(1);
+        return opened;
+    }
+
+    void tick(uint32_t now) override {
+        while (next < replay.keys.size() && replay.keys[next].tick <= tickCount) {
+            const KeyEvent& k = replay.keys[next++];
+            desktop->injectKey(windowId, k.code, k.down);
+        }
+        if (tickCount == replay.closeTick) {
+            outcome = {gameSpace->currentLevel + 1, gameValues.score, lives(), playState};
+            desktop->requestClose(windowId);
+        }
+        if (trace) printTick();
+        ++tickCount;
+        OGameWindow::tick(now);
+    }
+
+  private:
+    void printTick() {
+        std::printf("%5d state %d level %d score %d lives %d", tickCount, playState,
+                    gameSpace->currentLevel + 1, gameValues.score, lives());
+        if (heroObject)
+            std::printf(" | hero f%d p%d s%d", heroObject->floor, heroObject->position,
+                        heroObject->heroState);
+        if (currentField)
+            for (Monster* m : currentField->monsters)
+                std::printf(" | monster f%d p%d s%d", m->floor, m->position, m->monsterState);
+        std::printf("\n");
+    }
+
+    const Replay& replay;
+    platform::HeadlessBackend* desktop;
+    Outcome& outcome;
+    size_t next = 0;
+    int tickCount = 0;
+    bool trace = std::getenv("GRUBLER_REPLAY_TRACE") != nullptr;
+};
+
+class ReplayTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReplayTest, EndsInTheRecordedOutcome) {
+    namespace fs = std::filesystem;
+    Replay replay = readReplay(fs::path(GRUBLER_SOURCE_DIR) / "tests/e2e/replays" / GetParam());
+    ASSERT_GT(replay.closeTick, 0) << "the replay never closes the window";
+
+    // A data directory of its own, so that state.dat starts absent and lands here.
+    fs::path dir = fs::temp_directory_path() / ("grubler_replay_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(GRUBLER_BUILD_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name == "CLP" || name == "Params.dat" || entry.path().extension() == ".wav")
+            fs::create_symlink(entry.path(), dir / name);
+    }
+    setDataDirectory(dir.string() + "/");
+
+    auto owned = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend* desktop = owned.get();
+    platform::install(std::move(owned));
+    // A program run earlier in this process left its game behind: start from a fresh one.
+    gameValues = GameValues{};
+    if (gameSpace) gameSpace->currentLevel = 0;
+
+    Outcome outcome;
+    ProgramWindows windows = gameProgramWindows();
+    windows.makeGame = [&]() -> OWindow* { return new ReplayWindow(replay, desktop, outcome); };
+    int exitCode = runProgram(windows);
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(desktop->messageBoxes().empty()) << desktop->messageBoxes().front().text;
+    EXPECT_EQ(outcome.level, replay.wantLevel);
+    EXPECT_EQ(outcome.score, replay.wantScore);
+    EXPECT_EQ(outcome.lives, replay.wantLives);
+
+    std::string payload;
+    EXPECT_TRUE(readDataFile((dir / "state.dat").string(), payload));
+    SavedGame saved;
+    saved.decode(payload);
+    EXPECT_EQ(saved.levelIndex, outcome.state == OGameWindow::gameOver ? 0 : outcome.level - 1);
+    setDataDirectory("");
+    fs::remove_all(dir);
+}
+
+std::vector<std::string> replayFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(GRUBLER_SOURCE_DIR) / "tests/e2e/replays"))
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, ReplayTest, ::testing::ValuesIn(replayFiles()),
+                         [](const auto& info) {
+                             std::string n = info.param.substr(0, info.param.size() - 4);
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace
