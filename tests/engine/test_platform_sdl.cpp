@@ -1,0 +1,223 @@
+// The SDL desktop without a display (the dummy video driver that the test run sets): the tick
+// thread, messages posted from other threads, windows, and sound with and without a device.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace {
+
+using platform::Message;
+using platform::MessageType;
+
+// A short RIFF wave: 16-bit mono silence-ish ramp.
+std::vector<uint8_t> makeWave(int samples) {
+    std::vector<uint8_t> w;
+    w.reserve(44 + size_t(samples) * 2);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        w.push_back(uint8_t(v));
+        w.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
+    };
+    tag("RIFF");
+    u32(uint32_t(36 + samples * 2));
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(uint32_t(samples * 2));
+    for (int i = 0; i < samples; ++i) u16(uint16_t((i % 64) * 64));
+    return w;
+}
+
+struct SdlDesktop : ::testing::Test {
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        be = platform::makeSdlBackend();
+        ASSERT_NE(be, nullptr);
+    }
+    std::unique_ptr<platform::Backend> be;
+};
+
+TEST_F(SdlDesktop, TickerRunsPassesUntilStopped) {
+    std::atomic<int> passes{0};
+    std::atomic<bool> afterStop{false};
+    std::atomic<bool> stopped{false};
+    std::thread::id passThread;
+    be->startTicker([&] {
+        passThread = std::this_thread::get_id();
+        if (stopped) afterStop = true;
+        ++passes;
+        return uint32_t(2);
+    });
+    be->startTicker([&] { return uint32_t(1000); });  // ignored: already running
+    EXPECT_TRUE(be->tickerRunning());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (passes < 5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(be->stopTicker(1000));
+    stopped = true;
+    const int seen = passes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(seen, 5);
+    EXPECT_EQ(passes, seen);
+    EXPECT_FALSE(afterStop);
+    EXPECT_FALSE(be->tickerRunning());
+    EXPECT_NE(passThread, std::this_thread::get_id());
+}
+
+TEST_F(SdlDesktop, LongWaitEndsAtOnceOnStop) {
+    std::atomic<int> passes{0};
+    be->startTicker([&] {
+        ++passes;
+        return uint32_t(60000);
+    });
+    while (passes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(be->stopTicker(2000));
+    EXPECT_EQ(passes, 1);
+}
+
+TEST_F(SdlDesktop, PassMayStopItsOwnTicker) {
+    std::atomic<int> passes{0};
+    platform::Backend* b = be.get();
+    be->startTicker([&] {
+        ++passes;
+        b->stopTicker(0);
+        return uint32_t(1);
+    });
+    while (passes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(be->stopTicker(1000));
+}
+
+TEST_F(SdlDesktop, MessagesFromAnotherThreadKeepTheirOrder) {
+    std::thread poster([&] {
+        for (int i = 0; i < 100; ++i) {
+            Message m;
+            m.type = MessageType::User;
+            m.code = i;
+            be->postMessage(m);
+        }
+        be->postQuit(3);
+    });
+    Message m;
+    int expected = 0;
+    while (be->getMessage(m)) {
+        ASSERT_EQ(m.type, MessageType::User);
+        EXPECT_EQ(m.code, expected++);
+    }
+    poster.join();
+    EXPECT_EQ(expected, 100);
+    EXPECT_EQ(m.code, 3);
+}
+
+TEST_F(SdlDesktop, WindowHasTheAskedClientSize) {
+    platform::WindowParams p;
+    p.clientWidth = 400;
+    p.clientHeight = 300;
+    p.captionless = true;
+    const platform::WindowId w = be->createWindow(p);
+    ASSERT_NE(w, 0u);
+    int cw = 0, ch = 0;
+    ASSERT_TRUE(be->clientSize(w, cw, ch));
+    EXPECT_EQ(cw, 400);
+    EXPECT_EQ(ch, 300);
+    be->showWindow(w);
+    be->requestClose(w);
+    be->postQuit(0);
+    Message m;
+    bool closed = false;
+    while (be->getMessage(m)) closed |= m.type == MessageType::Close && m.window == w;
+    EXPECT_TRUE(closed);
+    be->destroyWindow(w);
+    EXPECT_FALSE(be->clientSize(w, cw, ch));
+    platform::WindowParams bad;
+    bad.clientWidth = 0;
+    EXPECT_EQ(be->createWindow(bad), 0u);
+}
+
+TEST_F(SdlDesktop, ProgramDirectoryHoldsTheTest) {
+    const std::string dir = be->programDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_NE(dir.find("tests"), std::string::npos) << dir;
+}
+
+TEST_F(SdlDesktop, ClipboardKeepsCp1252Text) {
+    be->setClipboardText(
+        "Gr\xFC"
+        "bler \x80");
+    EXPECT_EQ(be->clipboardText(),
+              "Gr\xFC"
+              "bler \x80");
+}
+
+TEST_F(SdlDesktop, RefusedLinksNeverReachTheBrowser) {
+    EXPECT_FALSE(be->openUrl("-x"));
+    EXPECT_FALSE(be->openUrl("file:///etc/passwd"));
+}
+
+TEST_F(SdlDesktop, SoundPlaysOnTheMixingDevice) {
+    const std::vector<uint8_t> a = makeWave(2000), b = makeWave(500);
+    be->playWave(a.data(), a.size(), false);  // before the mixer: the device opens for it
+    be->playWave(b.data(), b.size(), true);
+    if (!be->openMixer()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    EXPECT_TRUE(be->mixerOpen());
+    const platform::SoundId s1 = be->loadSound(a.data(), a.size());
+    const platform::SoundId s2 = be->loadSound(b.data(), b.size());
+    EXPECT_GE(s1, 0);
+    EXPECT_GE(s2, 0);
+    EXPECT_NE(s1, s2);
+    const uint8_t junk[] = {'R', 'I', 'F', 'F', 1, 2, 3};
+    EXPECT_LT(be->loadSound(junk, sizeof junk), 0);
+    be->playSound(s1);
+    be->playSound(s2);
+    be->playSound(s1);
+    be->playSound(-1);
+    be->playSound(99);
+    be->closeMixer();
+    EXPECT_FALSE(be->mixerOpen());
+    be->playSound(s1);  // closed: silent
+}
+
+TEST(SdlNoAudio, EverySoundCallIsASilentNoOp) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const char* old = getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        auto be = platform::makeSdlBackend();
+        const std::vector<uint8_t> w = makeWave(100);
+        be->playWave(w.data(), w.size(), false);
+        EXPECT_FALSE(be->openMixer());
+        EXPECT_FALSE(be->mixerOpen());
+        EXPECT_LT(be->loadSound(w.data(), w.size()), 0);
+        be->playSound(0);
+        be->closeMixer();
+    }
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

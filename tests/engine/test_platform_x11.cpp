@@ -1,0 +1,318 @@
+// Real windows on a private X server (Xvfb with openbox): a captionless window shows what
+// the engine presents from the UI thread and from the tick thread, and a key pressed on the
+// X server arrives as key and character messages. Skipped when no X server can be started.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace {
+
+using platform::Message;
+using platform::MessageType;
+using Clock = std::chrono::steady_clock;
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A child process that dies with the test, even when the test crashes.
+struct Child {
+    pid_t pid = -1;
+    bool start(const std::vector<std::string>& argv) {
+        pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        return true;
+    }
+    bool running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    void stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~Child() { stop(); }
+};
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// A screenshot of the whole X screen as 0x00RRGGBB.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> px;
+    uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height || px.empty()) return 0xFFFFFFFF;
+        return px[size_t(y) * size_t(width) + size_t(x)];
+    }
+    bool load(const std::string& ppm) {
+        std::ifstream in(ppm, std::ios::binary);
+        std::string magic;
+        int maxval = 0;
+        in >> magic >> width >> height >> maxval;
+        in.get();
+        if (magic != "P6" || width <= 0 || height <= 0 || maxval != 255) {
+            width = height = 0;
+            return false;
+        }
+        std::vector<unsigned char> raw(size_t(width) * size_t(height) * 3);
+        in.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size()));
+        if (!in) return false;
+        px.clear();
+        px.resize(size_t(width) * size_t(height));
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = uint32_t(raw[i * 3]) << 16 | uint32_t(raw[i * 3 + 1]) << 8 | raw[i * 3 + 2];
+        return true;
+    }
+};
+
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/grubler-x11-XXXXXX";
+        if (!mkdtemp(tmpl)) GTEST_SKIP() << "no temporary directory";
+        dir = tmpl;
+        int display = -1;
+        for (int n = 90; n < 130 && display < 0; ++n) {
+            if (exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            Child x;
+            if (!x.start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24",
+                          "-nolisten", "tcp"}))
+                break;
+            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (waitFor([&] { return exists(sock) || !x.running(); }, 5000) && x.running()) {
+                display = n;
+                xvfb = x;
+                x.pid = -1;  // now owned by the fixture
+            }
+        }
+        if (display < 0) GTEST_SKIP() << "cannot start Xvfb: no X server for this test";
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        setenv("HOME", dir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (wm.start({"openbox", "--sm-disable"}))
+            waitFor([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }, 5000);
+        be = platform::makeSdlBackend();
+    }
+    void TearDown() override {
+        if (be) {
+            be->stopTicker(1000);
+            for (platform::WindowId w : made) be->destroyWindow(w);
+        }
+        be.reset();
+        wm.stop();
+        xvfb.stop();
+        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    // Handles everything the desktop has sent so far and returns the messages.
+    std::vector<Message> drain() {
+        Message marker;
+        marker.type = MessageType::User;
+        marker.code = 0x6d61726b;
+        be->postMessage(marker);
+        std::vector<Message> got;
+        Message m;
+        while (be->getMessage(m)) {
+            if (m.type == MessageType::User && m.code == marker.code) break;
+            got.push_back(m);
+        }
+        return got;
+    }
+    bool screenshot(Shot& shot) {
+        const std::string file = dir + "/shot.ppm";
+        if (std::system(("import -window root -depth 8 '" + file + "' >/dev/null 2>&1").c_str()) !=
+            0)
+            return false;
+        return shot.load(file);
+    }
+    platform::WindowId window(int w, int h) {
+        platform::WindowParams p;
+        p.clientWidth = w;
+        p.clientHeight = h;
+        p.captionless = true;
+        p.title = "Grubler test";
+        p.background = 0x00404040;
+        const platform::WindowId id = be->createWindow(p);
+        if (id) made.push_back(id);
+        return id;
+    }
+
+    std::string dir;
+    Child xvfb, wm;
+    std::unique_ptr<platform::Backend> be;
+    std::vector<platform::WindowId> made;
+};
+
+// The engine's bottom-up BGR buffer with rectangles painted into it.
+struct Frame {
+    int w, h, stride;
+    std::vector<uint8_t> bytes;
+    Frame(int width, int height)
+        : w(width), h(height), stride((width * 3 + 3) & ~3), bytes(size_t(stride) * height, 0) {}
+    void paint(const platform::Rect& r, uint32_t rgb) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                uint8_t* p = &bytes[size_t(h - 1 - y) * stride + size_t(x) * 3];
+                p[0] = uint8_t(rgb);
+                p[1] = uint8_t(rgb >> 8);
+                p[2] = uint8_t(rgb >> 16);
+            }
+    }
+    platform::PixelBuffer buffer() { return {bytes.data(), w, h, stride}; }
+};
+
+TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
+    const platform::WindowId w = window(400, 300);
+    ASSERT_NE(w, 0u);
+    be->moveWindow(w, 100, 120);
+    be->showWindow(w);
+    bool focused = false;
+    waitFor(
+        [&] {
+            for (const Message& m : drain()) focused |= m.type == MessageType::FocusGained;
+            return focused;
+        },
+        3000);
+
+    Frame frame(400, 300);
+    frame.paint({0, 0, 400, 300}, 0x202020);
+    frame.paint({50, 40, 150, 100}, 0xE03020);    // presented by the UI thread
+    frame.paint({250, 200, 350, 260}, 0x20C040);  // presented by the tick thread
+    const platform::Rect first[] = {{0, 0, 400, 300}};
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        frame.paint({250, 200, 350, 260}, 0x202020);
+        be->present(w, frame.buffer(), first, 1);
+        frame.paint({250, 200, 350, 260}, 0x20C040);
+    }
+    std::atomic<bool> presented{false};
+    be->startTicker([&] {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        if (!presented) {
+            const platform::Rect r[] = {{250, 200, 350, 260}};
+            be->present(w, frame.buffer(), r, 1);
+            presented = true;
+        }
+        return uint32_t(1000);
+    });
+    waitFor([&] { return presented.load(); }, 2000);
+    drain();
+
+    platform::Rect outer;
+    ASSERT_TRUE(be->windowRect(w, outer));
+    int bl = 0, bt = 0, br = 0, bb = 0;
+    be->borderSizes(w, bl, bt, br, bb);
+    const int cx = outer.left + bl, cy = outer.top + bt;
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    } probes[] = {{100, 70, 0xE03020},  {300, 230, 0x20C040}, {10, 10, 0x202020},
+                  {200, 150, 0x202020}, {50, 40, 0xE03020},   {149, 99, 0xE03020}};
+    Shot shot;
+    bool matched = false;
+    waitFor(
+        [&] {
+            drain();
+            if (!screenshot(shot)) return false;
+            matched = true;
+            for (const Probe& p : probes) matched &= shot.at(cx + p.x, cy + p.y) == p.rgb;
+            return matched;
+        },
+        3000);
+    ASSERT_GT(shot.width, 0) << "no screenshot";
+    for (const Probe& p : probes)
+        EXPECT_EQ(shot.at(cx + p.x, cy + p.y), p.rgb) << "client " << p.x << "," << p.y;
+
+    // A key on the X server: key-down, the typed character, key-up.
+    be->activate(w);
+    std::system("xdotool key --delay 30 a Return >/dev/null 2>&1");
+    std::vector<Message> keys;
+    waitFor(
+        [&] {
+            for (const Message& m : drain())
+                if (m.type == MessageType::KeyDown || m.type == MessageType::KeyUp ||
+                    m.type == MessageType::Char)
+                    keys.push_back(m);
+            return keys.size() >= 6;
+        },
+        3000);
+    auto has = [&](MessageType t, int code) {
+        for (const Message& m : keys)
+            if (m.type == t && m.code == code && m.window == w) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(MessageType::KeyDown, 'A'));
+    EXPECT_TRUE(has(MessageType::Char, 'a'));
+    EXPECT_TRUE(has(MessageType::KeyUp, 'A'));
+    EXPECT_TRUE(has(MessageType::KeyDown, platform::vk::Return));
+    EXPECT_TRUE(has(MessageType::Char, 13));
+    EXPECT_FALSE(be->keyHeld('A'));
+
+    // A disabled window hears nothing.
+    be->setEnabled(w, false);
+    std::system("xdotool key --delay 30 b >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const Message& m : drain()) {
+        EXPECT_NE(m.type, MessageType::KeyDown);
+        EXPECT_NE(m.type, MessageType::Char);
+    }
+    be->setEnabled(w, true);
+
+    // The window manager's close reaches the game as a Close message.
+    std::system("wmctrl -c 'Grubler test' >/dev/null 2>&1");
+    bool closed = false;
+    waitFor(
+        [&] {
+            for (const Message& m : drain()) closed |= m.type == MessageType::Close;
+            return closed;
+        },
+        3000);
+    EXPECT_TRUE(closed);
+}
+
+}  // namespace
