@@ -48,7 +48,7 @@ void shovel(Pen& pen, const HeroPose& p, double hx, double hy, const Ink& ink) {
     double a = p.shovelAngle;
     double dx = std::sin(a), dy = std::cos(a);
     double bx = hx - 9 * dx, by = hy - 9 * dy;    // butt of the handle
-    double tx = hx + 15 * dx, ty = hy + 15 * dy;  // where the blade starts
+    double tx = hx + 12 * dx, ty = hy + 12 * dy;  // where the blade starts
     pen.capsule(bx, by, tx, ty, 3);
     pen.shade(ink(kHandle), 1.3);
     // The blade: a rounded spade along the handle's direction.
@@ -324,10 +324,10 @@ void HeroPainter::addClip(ClipBook& book) {
     // Walk cycle: stride, passing, other stride (the stand pose closes the cycle).
     HeroPose walkA = stand, walkB = stand, walkC = stand;
     walkA.legFront = 0.5, walkA.legBack = -0.45, walkA.armFront = -0.05, walkA.armBack = 0.35;
-    walkA.shovelAngle = -0.55;
-    walkB.legFront = 0.05, walkB.legBack = -0.05, walkB.bob = -1.2, walkB.shovelAngle = -0.35;
+    walkA.shovelAngle = -0.75;
+    walkB.legFront = 0.05, walkB.legBack = -0.05, walkB.bob = -1.2, walkB.shovelAngle = -0.55;
     walkC.legFront = -0.45, walkC.legBack = 0.5, walkC.armFront = 0.55, walkC.armBack = -0.4;
-    walkC.shovelAngle = -0.15;
+    walkC.shovelAngle = -0.3;
     for (bool left : {false, true}) {
         frame(facing(stand, left));  // 0 / 4
         frame(facing(walkA, left));  // 1 / 5

@@ -16,7 +16,7 @@ struct HeroPose {
     double legFront = 0, legBack = 0;
     double armFront = 0.3, armBack = -0.2;
     bool shovel = true;
-    double shovelAngle = -0.25;  // handle direction from the front hand
+    double shovelAngle = -0.45;  // handle direction from the front hand
     bool dirt = false;           // a clump of earth on the blade
     double dirtFlight = -1;      // >= 0: a clump thrown ahead, 0..1 along its way
     double tilt = 0;             // whole figure turned about the feet (positive: falls back)

@@ -1,5 +1,6 @@
 #include "tools/artgen/Preview.h"
 
+#include <fstream>
 #include <vector>
 
 namespace artgen {
@@ -31,26 +32,53 @@ void put(cairo_t* cr, const ClipBook& book, const std::string& name, int frame, 
 
 }  // namespace
 
-bool Preview::write(const ClipBook& book, const std::string& path, std::string& error) {
+std::vector<std::string> Preview::readField(const std::string& levelFile, int skill) {
+    std::ifstream in(levelFile);
+    std::string line;
+    std::vector<std::string> field;
+    int opened = -1;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind(":::", 0) == 0) {
+            if (inside && opened == skill) return field;
+            if (!inside) ++opened;
+            inside = !inside;
+            continue;
+        }
+        if (!inside || opened != skill) continue;
+        size_t close = line.rfind(':');
+        if (line.size() > 1 && line[0] == ':' && close > 0) {
+            field.push_back(line.substr(1, close - 1));
+        }
+    }
+    return {};
+}
+
+bool Preview::write(const ClipBook& book, const std::vector<std::string>& field,
+                    const std::string& path, std::string& error) {
     Picture screen(800, 600);
     cairo_t* cr = screen.cr();
     put(cr, book, "Face", 0, 0, 0);
-    // A four-floor sample field, top floor first (floor line, actor line).
-    const char* rows[] = {"  M      d            3     ", "----v-----------------v-----",
-                          "           1    s           ", "----|---  --------v---^-----",
-                          "    c          4      7     ", "----|---  ---v----^---v-----",
-                          "  h               d   5     ", "----^--------^--------^-----"};
-    const int floors = 4, width = 28;
+    // The field's lines, top floor first (actor line, floor line), or a four-floor sample.
+    std::vector<std::string> rows = field;
+    const bool sample = rows.size() < 4;
+    if (sample) {
+        rows = {"  M      d            3     ", "----v-----------------v-----",
+                "           1    s           ", "----|---  --------v---^-----",
+                "    c          4      7     ", "----|---  ---v----^---v-----",
+                "  h               d   5     ", "----^--------^--------^-----"};
+    }
+    const int floors = int(rows.size()) / 2, width = int(rows[0].size());
     auto cellX = [](int p) { return 28 * p + 8; };
     auto cellY = [&](int f) { return 114 * (floors - f) + 4; };
     for (int i = 0; i < floors; ++i) {
         int f = floors - 1 - i;
-        const char* line = rows[2 * i + 1];
+        const std::string& line = rows[2 * i + 1];
         for (int p = width - 1; p >= 0; --p) {
             char c = line[p];
-            if (c == '-')
-                put(cr, book, f == 0 ? "TileUnv" : (p == 12 && f == 3 ? "Tile" : "Tile"),
-                    (f == 3 && p == 7) ? 3 : (f == 2 && p == 14 ? 2 : 0), cellX(p), cellY(f));
+            // The sample shows an open hole and a cracked tile.
+            int stage = sample && f == 3 && p == 7 ? 3 : (sample && f == 2 && p == 14 ? 2 : 0);
+            if (c == '-') put(cr, book, f == 0 ? "TileUnv" : "Tile", stage, cellX(p), cellY(f));
             if (c == '^') put(cr, book, "TileUp", f == 0 ? 1 : 0, cellX(p), cellY(f));
             if (c == 'v') {
                 put(cr, book, "TileDown", 0, cellX(p), cellY(f));
@@ -64,7 +92,7 @@ bool Preview::write(const ClipBook& book, const std::string& path, std::string& 
     }
     for (int i = 0; i < floors; ++i) {
         int f = floors - 1 - i;
-        const char* line = rows[2 * i];
+        const std::string& line = rows[2 * i];
         for (int p = 0; p < width; ++p) {
             double x = cellX(p), y = cellY(f);
             switch (line[p]) {
@@ -86,6 +114,9 @@ bool Preview::write(const ClipBook& book, const std::string& path, std::string& 
                 case '5':
                     put(cr, book, "MutableMonster2", 3, x - 19, y - 46);
                     break;
+                case '6':
+                    put(cr, book, "MutableMonster3", 5, x - 19, y - 46);
+                    break;
                 case '7':
                     put(cr, book, "UnvulnerableMonster", 6, x - 19, y - 46);
                     break;
@@ -104,10 +135,12 @@ bool Preview::write(const ClipBook& book, const std::string& path, std::string& 
             }
         }
     }
-    // A monster hanging in the open hole at floor 3, position 7; a ghost on floor 1.
-    put(cr, book, "SimpleMonster1", 13, cellX(7) - 19, cellY(3) - 46 + 53);
-    put(cr, book, "Tile", 3, cellX(7), cellY(3));
-    put(cr, book, "Ghost", 9, cellX(20) - 20, cellY(1) - 55);
+    if (sample) {
+        // A monster hanging in the open hole at floor 3, position 7; a ghost on floor 1.
+        put(cr, book, "SimpleMonster1", 13, cellX(7) - 19, cellY(3) - 46 + 53);
+        put(cr, book, "Tile", 3, cellX(7), cellY(3));
+        put(cr, book, "Ghost", 9, cellX(20) - 20, cellY(1) - 55);
+    }
     // The HUD: bottle at 60 per cent, lives, counters.
     const int maxUnits = 80, units = 48;
     put(cr, book, "BottleTop", 0, 12, 502);

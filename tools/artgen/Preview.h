@@ -1,8 +1,10 @@
 #pragma once
 // A picture of the game screen made from the clips alone: the face, a sample level with its
 // actors where the game places them, the strength bottle and the counters. For checking that
-// the art fits together before the game runs it (artgen --preview FILE.png).
+// the art fits together, and how a level looks, before the game runs it
+// (artgen CLP_DIR --preview FILE.png [--level assets/levels/NN-name.txt [--skill 0..2]]).
 #include <string>
+#include <vector>
 
 #include "tools/artgen/ClipBook.h"
 
@@ -10,8 +12,13 @@ namespace artgen {
 
 class Preview {
   public:
-    // Writes the picture; false with a message when it cannot be written.
-    static bool write(const ClipBook& book, const std::string& path, std::string& error);
+    // Writes the picture of the given field lines (the contents between the ':' of each line,
+    // top line first), or of a sample field when there are none; false with a message when
+    // the picture cannot be written.
+    static bool write(const ClipBook& book, const std::vector<std::string>& field,
+                      const std::string& path, std::string& error);
+    // The field lines of skill variant `skill` (0..2) of a level file; empty when there is none.
+    static std::vector<std::string> readField(const std::string& levelFile, int skill);
 };
 
 }  // namespace artgen

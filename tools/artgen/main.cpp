@@ -1,7 +1,8 @@
 // artgen: draws every clip of the game and writes the clip files (and, on request, PNG
 // contact sheets of them, or a picture of the game screen made from them).
-// Usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview SCREEN.png]
+// Usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview SCREEN.png [--level FILE [--skill N]]]
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,17 +15,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview FILE]\n");
         return 2;
     }
-    std::string clipDir = argv[1], sheetDir, preview;
+    std::string clipDir = argv[1], sheetDir, preview, level;
+    int skill = 0;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--sheets") == 0) sheetDir = argv[i + 1];
         if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
+        if (std::strcmp(argv[i], "--level") == 0) level = argv[i + 1];
+        if (std::strcmp(argv[i], "--skill") == 0) skill = std::atoi(argv[i + 1]);
+    }
+    std::vector<std::string> field;
+    if (!level.empty()) {
+        field = artgen::Preview::readField(level, skill);
+        if (field.empty()) {
+            std::fprintf(stderr, "artgen: no field %d in %s\n", skill, level.c_str());
+            return 1;
+        }
     }
     artgen::ClipBook book;
     artgen::Artwork::addAll(book);
     std::string error;
     if (!book.writeClips(clipDir, error) ||
         (!sheetDir.empty() && !book.writeSheets(sheetDir, error)) ||
-        (!preview.empty() && !artgen::Preview::write(book, preview, error))) {
+        (!preview.empty() && !artgen::Preview::write(book, field, preview, error))) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }
