@@ -32,7 +32,7 @@ class Services : public GameServices {
     void scheduleCommand(int command, int) override { commands.push_back(command); }
     void lifeLost() override { ++livesLost; }
     OWindow* gameWindow() override { return nullptr; }
-    int skill() const override { return 0; }
+    int skill() const override { return skillLevel; }
     int lives() const override { return livesLeft; }
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
     int strengthPercent() const override { return strength; }
@@ -43,6 +43,7 @@ class Services : public GameServices {
     int livesLost = 0;
     int livesLeft = 2;
     int strength = 100;
+    int skillLevel = 0;
 };
 
 // One level being played: field lines as in the parameters file (actor line, floor line,
