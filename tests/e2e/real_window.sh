@@ -96,12 +96,13 @@ xdotool keydown --window "$win" d; sleep 2.5; xdotool keyup --window "$win" d
 sleep 0.3
 shot 3-dug
 
-play=800x440+0+60
-moved=$(differ 1-ready 2-walked $play)
-dug=$(differ 2-walked 3-dug $play)
-echo "pixels changed by walking: $moved, by digging: $dug"
-[ "${moved:-0}" -gt 200 ] || fail "the hero did not move (screenshots in $shots)"
-[ "${dug:-0}" -gt 100 ] || fail "no hole appeared (screenshots in $shots)"
+# The hero starts at the left of the top floor (feet at y = 118) and the monster far right:
+# walking changes the left part of the floor's upper band; a hole changes the tile row.
+walk=$(differ 1-ready 2-walked 300x56+0+62)
+hole=$(differ 2-walked 3-dug 560x14+0+121)
+echo "pixels changed by walking: $walk, in the tile row by digging: $hole"
+[ "${walk:-0}" -gt 200 ] || fail "the hero did not move (screenshots in $shots)"
+[ "${hole:-0}" -gt 40 ] || fail "no hole appeared (screenshots in $shots)"
 
 wmctrl -i -c "$win" || xdotool windowclose "$win"
 for _ in $(seq 50); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
