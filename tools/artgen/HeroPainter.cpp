@@ -380,10 +380,11 @@ void HeroPainter::addClip(ClipBook& book) {
     frame(facing(fill3, true));  // 25
     // Falling: arms up, legs kicking, mouth open.
     HeroPose fallA = stand, fallB = stand;
-    fallA.armFront = 2.6, fallA.armBack = 2.9, fallA.legFront = 0.5, fallA.legBack = -0.3;
-    fallA.mouth = 1, fallA.shovelAngle = 2.8, fallA.bob = -2;
+    fallA.armFront = 2.3, fallA.armBack = 2.5, fallA.legFront = 0.5, fallA.legBack = -0.3;
+    fallA.mouth = 1, fallA.shovelAngle = 1.9, fallA.bob = 1;
     fallB = fallA;
-    fallB.armFront = 2.9, fallB.armBack = 2.5, fallB.legFront = -0.2, fallB.legBack = 0.4;
+    fallB.armFront = 2.5, fallB.armBack = 2.2, fallB.legFront = -0.2, fallB.legBack = 0.4;
+    fallB.shovelAngle = 2.1;
     for (bool left : {false, true}) {
         frame(facing(fallA, left));  // 26 / 28
         frame(facing(fallB, left));  // 27 / 29
@@ -394,8 +395,8 @@ void HeroPainter::addClip(ClipBook& book) {
     sit.shovelAngle = 1.9;
     rise.bob = 4, rise.legFront = 0.7, rise.legBack = -0.6, rise.armFront = 0.6, rise.mouth = 2;
     rise.tilt = -0.15;
-    oath.armFront = 2.9, oath.shovel = true, oath.shovelAngle = 3.0, oath.mouth = 3;
-    oath.armBack = -0.3;
+    // The fist is the back hand; the front hand leans on the shovel.
+    oath.armFront = 0.3, oath.shovelAngle = -0.45, oath.mouth = 3, oath.armBack = 2.7;
     for (bool left : {false, true}) {
         frame(facing(sit, left));   // 30 / 33
         frame(facing(rise, left));  // 31 / 34
@@ -403,7 +404,7 @@ void HeroPainter::addClip(ClipBook& book) {
     }
     // Caught by a simple monster: a fright, then squashed flat.
     HeroPose fright = stand, sq1 = stand, sq2 = stand, sq3 = stand;
-    fright.armFront = 2.8, fright.armBack = 2.8, fright.mouth = 1, fright.lift = 3;
+    fright.armFront = 2.4, fright.armBack = 2.5, fright.mouth = 1, fright.lift = 1;
     fright.shovel = false;
     sq1.squash = 0.7, sq1.mouth = 1, sq1.shovel = false, sq1.armFront = 1.4, sq1.armBack = -1.3;
     sq2 = sq1, sq2.squash = 0.45, sq2.dizzy = true;
@@ -416,12 +417,12 @@ void HeroPainter::addClip(ClipBook& book) {
     }
     // Caught by the fire monster: singed, charred, a heap of ash.
     HeroPose hot = fright, burnt = stand;
-    hot.soot = 0.35, hot.lift = 5;
+    hot.soot = 0.35, hot.lift = 2;
     burnt.soot = 0.95, burnt.mouth = 1, burnt.shovel = false, burnt.armFront = 0.1;
     burnt.armBack = -0.1;
     for (bool left : {false, true}) {
         Picture& a = frame(facing(hot, left));  // 44 / 48
-        smoke(a, 33 + (left ? 6 : -6), 14, 0.8);
+        smoke(a, 33 + (left ? 6 : -6), 20, 0.8);
         Picture& b = frame(facing(burnt, left));  // 45 / 49
         smoke(b, 33, 10, 1.0);
         Picture& c = clip.addFrame(kWidth, kHeight);  // 46 / 50
