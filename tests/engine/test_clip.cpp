@@ -261,8 +261,9 @@ TEST_F(ClipTest, ACloneStartsOnTheFrameItsOriginalShows) {
     auto* copy = dynamic_cast<OClip*>(clip->clone());
     EXPECT_EQ(copy->current, 2);
     EXPECT_EQ(visibleFrames(*copy), "001");
+    // The last copy's release also releases its source, which nothing keeps here.
     copy->release();
-    clip->release();
+    EXPECT_FALSE(isLiveGraph(clip));
 }
 
 TEST_F(ClipTest, ReleasingAClipKeepsItsKeptFramesHiddenAndFree) {
