@@ -168,13 +168,33 @@ const std::map<std::string, Recipe>& recipes() {
     return book;
 }
 
+// How loud each sound is, as its peak (0..1): footsteps and clicks stay in the background,
+// the shovel and the monsters are clear, the jingles stand out. Others: 0.55.
+double loudness(const std::string& name) {
+    static const std::map<std::string, double> levels = {
+        {"grublerStepRight", 0.28},
+        {"grublerStepLeft", 0.28},
+        {"grublerStepUp", 0.3},
+        {"grublerStepDown", 0.3},
+        {"over", 0.22},
+        {"knock", 0.45},
+        {"repair", 0.45},
+        {"knockUnv", 0.4},
+        {"endLevel", 0.7},
+        {"endGame", 0.7},
+        {"grublerDeath", 0.65},
+    };
+    auto it = levels.find(name);
+    return it == levels.end() ? 0.55 : it->second;
+}
+
 }  // namespace
 
 bool SoundBook::make(const std::string& name, Synth& synth) {
     auto it = recipes().find(name);
     if (it == recipes().end()) return false;
     it->second(synth);
-    synth.finish();
+    synth.finish(loudness(name));
     return true;
 }
 
