@@ -5,12 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/BmpFile.h"
 #include "engine/DataPath.h"
 #include "engine/OWindow.h"
-#if __has_include("engine/BmpFile.h")
-#include "engine/BmpFile.h"
-#define GRUBLER_HAVE_BMPFILE 1
-#endif
 
 namespace {
 
@@ -123,7 +120,6 @@ bool OBitmap::load(const char* path) {
     if (!path || std::strlen(path) < 2) return false;
     std::vector<uint8_t> file;
     if (!readWholeFile(resolveDataPath(path), file)) return false;
-#ifdef GRUBLER_HAVE_BMPFILE
     DecodedImage image;
     if (!decodeBmp(file.data(), file.size(), image)) return false;
     if (image.width <= 0 || image.height <= 0 || image.width > maxSide || image.height > maxSide)
@@ -136,10 +132,6 @@ bool OBitmap::load(const char* path) {
     height = image.height;
     keyFromFirstPixel();
     return true;
-#else
-    // FIXME: BMP files are read once the BMP decoder is in the engine.
-    return false;
-#endif
 }
 
 bool OBitmap::read(std::istream& in, int32_t size) {

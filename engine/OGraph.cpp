@@ -4,11 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/OWindow.h"
-#if __has_include("engine/OClip.h")
 #include "engine/OClip.h"
-#define GRUBLER_HAVE_OCLIP 1
-#endif
+#include "engine/OWindow.h"
 
 namespace {
 
@@ -19,12 +16,7 @@ std::set<OGraph*>& registry() {
 
 // A container takes a child out of its frames (clips and groups are the containers).
 void removeFromParent(OGraph* parent, OGraph* child) {
-#ifdef GRUBLER_HAVE_OCLIP
     if (auto* clip = dynamic_cast<OClip*>(parent)) clip->removeChild(child);
-#else
-    (void)parent;
-    (void)child;
-#endif
 }
 
 bool isMoving(double v) {
