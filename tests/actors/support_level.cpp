@@ -16,6 +16,7 @@
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
+#include "world/Sound.h"
 #include "world/Tile.h"
 
 namespace fixture {
@@ -165,6 +166,7 @@ Level::Level(const std::vector<std::string>& lines, const std::string& params) {
     space->loadText(text);
     gameSpace = space.get();
     field = space->levels[0].at(0);
+    setSoundListener([this](const std::string& name, bool) { sounds.push_back(name); });
     field->build();
     field->start();
 }
@@ -172,7 +174,14 @@ Level::Level(const std::vector<std::string>& lines, const std::string& params) {
 Level::~Level() {
     field->clear();
     if (gameSpace == space.get()) gameSpace = nullptr;
+    setSoundListener(nullptr);
     setGameServices(nullptr);
+}
+
+int Level::soundCount(const std::string& name) const {
+    int n = 0;
+    for (const std::string& s : sounds) n += s == name;
+    return n;
 }
 
 void Level::tick(int n) {

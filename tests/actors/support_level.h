@@ -77,7 +77,11 @@ class Level {
     // The breakable tile at (floor, pos), or nullptr.
     Tile* tile(int floor, int pos) const;
 
+    // How often the sound of that name was asked for since the level started.
+    int soundCount(const std::string& name) const;
+
     Services services;
+    std::vector<std::string> sounds;  // every game sound asked for, in order
     std::unique_ptr<GameSpace> space;
     GameField* field = nullptr;
 };

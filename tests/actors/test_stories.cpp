@@ -192,7 +192,10 @@ TEST(HeroStory, FallsThroughAHoleTwoFloorsAndStandsUpFacingTheWayHeWent) {
     EXPECT_EQ(hero->position, 4);
     EXPECT_EQ(hero->floor, 0);                  // his cell is the landing one while he still falls
     EXPECT_EQ(hero->scenarioQueue.size(), 3u);  // the step's end, two falls, the stand-up
+    EXPECT_EQ(level.soundCount("grublerFall"), 0);
     ASSERT_TRUE(level.tickUntil([&] { return hero->heroState == Grubler::kStandRight; }, 40));
+    EXPECT_EQ(level.soundCount("grublerFall"), 1);
+    EXPECT_EQ(level.soundCount("grublerOath"), 1);
     EXPECT_EQ(hero->clip->absY, 114 * 3 + 4 - 51);
     EXPECT_EQ(hero->clip->absX, cellX(4) - 19);
     EXPECT_EQ(hero->clip->absZ, 600);
@@ -215,6 +218,8 @@ TEST(HeroStory, ClimbsAStaircaseOfSpanOneInFourStepsAndComesDownAgain) {
         ++pressesInClimb;
     }
     EXPECT_EQ(pressesInClimb, 5);
+    EXPECT_EQ(level.soundCount("grublerStepUp"), 5);
+    EXPECT_EQ(level.soundCount("grublerStairsTop"), 1);
     EXPECT_EQ(hero->heroState, Grubler::kArrived);
     EXPECT_EQ(hero->floor, 1);
     EXPECT_EQ(hero->position, 3);
@@ -230,6 +235,7 @@ TEST(HeroStory, ClimbsAStaircaseOfSpanOneInFourStepsAndComesDownAgain) {
     }
     EXPECT_EQ(hero->heroState, Grubler::kArrived);
     EXPECT_EQ(hero->clip->absY, footY);
+    EXPECT_EQ(level.soundCount("grublerStairsBottom"), 1);
     hero->moveLeft();  // after a staircase end a press only turns him
     EXPECT_EQ(hero->heroState, Grubler::kStandLeft);
     EXPECT_EQ(hero->clip->current, 4);
@@ -279,6 +285,7 @@ TEST(MonsterStory, CatchesTheHeroWhoPlaysTheDeathOfItsKind) {
                      "------------"});
         Grubler* hero = level.hero();
         ASSERT_TRUE(level.tickUntil([&] { return hero->dead; }, 200));
+        EXPECT_EQ(level.soundCount("grublerDeath"), 1);
         EXPECT_LE(std::abs(level.monster()->centreX - hero->centreX), 14);
         ASSERT_TRUE(level.tickUntil([&] { return level.services.livesLost == 1; }, 20));
         EXPECT_EQ(hero->clip->translucency > 0, c.fades);
@@ -304,6 +311,7 @@ TEST(MonsterStory, HangsInAnOpenHoleAndClimbsOutAfterFiveSeconds) {
     ASSERT_TRUE(level.tickUntil([&] { return monster->monsterState == Monster::kStandLeft; }, 10));
     EXPECT_EQ(monster->floor, 1);
     EXPECT_EQ(level.holeState(1, 4), 0);
+    EXPECT_EQ(level.soundCount("monsterOutHole"), 1);
     EXPECT_EQ(level.field->cellAt(1, 4)->hangingMonster, nullptr);
     EXPECT_EQ(monster->clip->absY, 114 * 1 + 4 - 46);
 }
@@ -355,6 +363,8 @@ TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
         if (c.dies) {
             ASSERT_TRUE(level.tickUntil([&] { return level.monsterCount() == 0; }, 40));
             EXPECT_EQ(level.services.score, c.score);
+            EXPECT_EQ(level.soundCount("monsterFallDie"), 1);
+            EXPECT_EQ(level.soundCount("monsterFall"), 0);
             EXPECT_EQ(level.services.commands, std::vector<int>{2});  // nothing mortal left
         } else {
             ASSERT_TRUE(
@@ -362,6 +372,7 @@ TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
             EXPECT_EQ(monster->floor, 0);
             EXPECT_EQ(monster->clip->absY, 114 * (top + 1) + 4 - 46);
             EXPECT_EQ(monster->killThreshold, c.thresholdAfter);
+            EXPECT_EQ(level.soundCount("monsterFall"), 1);
             EXPECT_EQ(level.monsterCount(), 1u);
             EXPECT_EQ(level.services.score, 0);
             EXPECT_TRUE(level.services.commands.empty());
