@@ -141,9 +141,32 @@ void face(Picture& pic) {
     // Captions of the counters, to the left of their digits.
     pen.label("SCORE", 640, 539, 15, kCaption, 1.5);
     pen.label("LEVEL", 640, 567, 15, kCaption, 1.5);
-    // Rivets along the panel.
-    for (double x : {500.0, 560.0}) {
-        for (double y : {520.0, 580.0}) {
+    // The workshop's sign between the lives and the counters: a helmet over two crossed
+    // shovels on a brass plate.
+    pen.roundRect(498, 514, 84, 72, 10);
+    pen.shade(kPanel.darker(0.25), 2);
+    pen.roundRect(498, 514, 84, 72, 10);
+    pen.line(1.5, kBrass.darker(0.2));
+    for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, 540, 556);
+        cairo_rotate(cr, side * 0.7);
+        pen.capsule(0, -26, 0, 14, 3.4);
+        pen.shade(rgb(0x9A6A3A), 1.2);
+        pen.roundRect(-5, 12, 10, 12, 4);
+        pen.shade(rgb(0x9AA4AE), 1.3);
+        cairo_restore(cr);
+    }
+    cairo_new_path(cr);
+    cairo_arc(cr, 540, 548, 15, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    pen.shade(rgb(0xF2B632), 1.8);
+    pen.capsule(522, 548, 558, 548, 4);
+    pen.shade(rgb(0xD89A28), 1.4);
+    pen.ellipse(540, 539, 4.5, 4.5);
+    pen.flat(rgb(0xFFF6C0), 1.3);
+    for (double x : {505.0, 575.0}) {
+        for (double y : {521.0, 579.0}) {
             pen.ellipse(x, y, 2.2, 2.2);
             pen.shade(kBrass, 1);
         }
