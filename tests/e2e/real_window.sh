@@ -109,7 +109,7 @@ for _ in $(seq 50); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
 kill -0 $gamepid 2>/dev/null && fail "the game did not end after its window was closed"
 wait $gamepid
 rc=$?
-[ $rc -eq 0 ] || { cat "$work/game.log"; fail "the game ended with exit code $rc"; }
+[ $rc -eq 0 ] || { cat "$work/game.log" "$work/xvfb.log"; fail "the game ended with exit code $rc"; }
 [ -f "$game/state.dat" ] || fail "no state.dat was written"
 payload=$("$decoder" "$game/state.dat") || fail "state.dat does not decode"
 echo "state.dat: $(printf '%s' "$payload" | tr '\t' ' ')"
