@@ -1,0 +1,132 @@
+// How much the game window costs: the work of start-up (the intro's loading steps and the
+// game window's first frame, without the intro's own 1.2 s of ticks, which the headless
+// clock skips), and one game tick while a level is played.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "actors/Grubler.h"
+#include "engine/DataPath.h"
+#include "engine/Entry.h"
+#include "engine/OWindowSetup.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "shell/Game.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data directory of the benchmark's own (links to the shipped data), so that the saved
+// game it writes never lands beside the real game.
+const fs::path& dataDir() {
+    static fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("grubler_bench_" + std::to_string(::getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        for (const auto& entry : fs::directory_iterator(GRUBLER_BUILD_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (name == "CLP" || name == "Params.dat" || entry.path().extension() == ".wav")
+                fs::create_symlink(entry.path(), d / name);
+        }
+        setDataDirectory(d.string() + "/");
+        std::atexit([] { fs::remove_all(dataDir()); });
+        return d;
+    }();
+    return dir;
+}
+
+platform::HeadlessBackend* desktop() {
+    static platform::HeadlessBackend* installed = [] {
+        auto owned = std::make_unique<platform::HeadlessBackend>();
+        platform::HeadlessBackend* d = owned.get();
+        platform::install(std::move(owned));
+        return d;
+    }();
+    return installed;
+}
+
+// The whole start-up, from the intro's construction to the game window's first frame; the
+// game window is closed again at once and the program ends. Runs once: loading fills
+// tables for the whole process.
+void BM_StartupWork(benchmark::State& state) {
+    dataDir();
+    desktop();
+    for (auto _ : state) {
+        ProgramWindows windows = gameProgramWindows();
+        auto makeGame = windows.makeGame;
+        auto start = std::chrono::steady_clock::now();
+        windows.makeGame = [&]() {
+            OWindow* w = makeGame();
+            platform::backend().requestClose(w->windowId);
+            return w;
+        };
+        // Until the program ends: the game window's first frame, then its close and save.
+        int exitCode = runProgram(windows);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (exitCode != 0) state.SkipWithError("start-up failed");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_StartupWork)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One game tick while the hero walks to and fro on the first level and the monster hunts
+// him: hero, monsters, widgets, sprites and the frame with its presentation.
+void BM_PlayingTick(benchmark::State& state) {
+    dataDir();
+    desktop();
+    if (!gameSpace) {
+        // Loading as the intro does, when the start-up benchmark did not run first.
+        ProgramWindows windows = gameProgramWindows();
+        auto makeGame = windows.makeGame;
+        windows.makeGame = [&]() {
+            OWindow* w = makeGame();
+            platform::backend().requestClose(w->windowId);
+            return w;
+        };
+        runProgram(windows);
+    }
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    gameValues = GameValues{};
+    gameSpace->currentLevel = 0;
+    OWindowSetup& s = windowSetup();
+    s.background = 0x656D7A;
+    s.style = 7;
+    s.clientWidth = 800;
+    s.clientHeight = 600;
+    auto* win = new OGameWindow();
+    if (win->failed || !win->open()) {
+        state.SkipWithError("the game window did not open");
+        return;
+    }
+    uint32_t now = 1000000;
+    int tick = 0;
+    int direction = platform::vk::Right;
+    win->keyDown(direction, 0, 0);
+    for (auto _ : state) {
+        if (++tick % 150 == 0) {
+            win->keyUp(direction, 0, 0);
+            direction = direction == platform::vk::Right ? platform::vk::Left : platform::vk::Right;
+            win->keyDown(direction, 0, 0);
+        }
+        if (win->playState == OGameWindow::gameOver) win->newGame();
+        if (win->playState == OGameWindow::ready) win->keyDown(direction, 0, 0);
+        now += 1000 / win->frameRate;
+        win->tick(now);
+    }
+    // The share of one core that ticking at the game's rate takes.
+    state.counters["core_percent"] =
+        benchmark::Counter(double(state.iterations()) / (win->frameRate * 100.0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    win->destroy();
+}
+BENCHMARK(BM_PlayingTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
