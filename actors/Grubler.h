@@ -84,10 +84,15 @@ class Grubler : public Actor {
     std::unique_ptr<Scenario> dieRight[3], dieLeft[3];
 
   private:
+    // Lands him on the top tile once his sprite has climbed high enough; false before.
     bool reachedTop();
+    // Stands him at the foot once his sprite has come low enough; false before.
     bool reachedBottom();
+    // One 14-pixel step up the staircase.
     void climbStepUp();
+    // One 10-pixel step down the staircase.
     void climbStepDown();
+    // Draws him in the depth band of the floor he stands on.
     void placeAtDepthOfFloor();
 };
 

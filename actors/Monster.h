@@ -106,13 +106,18 @@ class Monster : public Actor {
     Scenario* dieRight = nullptr;
 
   protected:
+    // Drops into the hole under it and hangs there, facing right or left.
     void hangRight();
     void hangLeft();
+    // The hole was filled: falls through to the floor below, to die or stand up.
     void fallRight();
     void fallLeft();
+    // Time is up: climbs out, and the hole closes.
     void climbOutRight();
     void climbOutLeft();
+    // Arrives on the top tile once its sprite has climbed high enough; false before.
     bool reachedTop();
+    // Arrives at the foot once its sprite has come low enough; false before.
     bool reachedBottom();
     // Whether it may stand at its cell: solid ground, or a monster hanging in the hole.
     bool onGround();
@@ -121,5 +126,6 @@ class Monster : public Actor {
     void hang(bool right);
     void fall(bool right);
     void climbOut(bool right);
+    // One cell of a walk: a step, a drop into a hole it stands on, or a stop at a barrier.
     void move(bool right);
 };
