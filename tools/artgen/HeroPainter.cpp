@@ -14,7 +14,7 @@ const Colour kOveralls = rgb(0x3E6FB0);
 const Colour kBoot = rgb(0x5A3A24);
 const Colour kHelmet = rgb(0xF2B632);
 const Colour kLamp = rgb(0xFFF6C0);
-const Colour kMoustache = rgb(0x6B4226);
+const Colour kMoustache = rgb(0x7A4C2C);
 const Colour kHandle = rgb(0xA87444);
 const Colour kBlade = rgb(0xA9B4BE);
 const Colour kEarth = rgb(0x7A5231);
@@ -76,12 +76,12 @@ void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
     cairo_t* cr = pen.cr();
     bool front = p.view == View::Front, back = p.view == View::Back;
     // Face.
-    pen.ellipse(cx, cy, 7.6, 7.4);
+    pen.ellipse(cx, cy, 8.2, 8.0);
     pen.shade(ink(back ? kMoustache : kSkin), 1.8);
     if (!back) {
-        double nx = front ? cx : cx + 6.8;
-        double ex1 = front ? cx - 3 : cx + 3.8, ex2 = cx + 3;
-        double ey = cy - 1.5;
+        double nx = front ? cx : cx + 7.4;
+        double ex1 = front ? cx - 3.2 : cx + 3.6, ex2 = cx + 3.2;
+        double ey = cy - 0.2;
         if (p.dizzy) {
             const double eyes[2] = {ex1, ex2};
             for (int i = 0; i < (front ? 2 : 1); ++i) {
@@ -104,15 +104,15 @@ void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
         pen.ellipse(front ? cx - 4.6 : cx + 1.2, cy + 2.2, 2.0, 1.3);
         pen.fill(ink(rgb(0xE88A7A)), 0.8);
         // Nose.
-        pen.ellipse(nx, cy + 0.6, front ? 2.2 : 2.6, 2.1);
+        pen.ellipse(nx, cy + 1.8, front ? 2.2 : 2.6, 2.1);
         pen.shade(ink(kSkin.darker(0.05)), 1.3);
         // Moustache.
-        double mx = front ? cx : cx + 4.8;
-        pen.ellipse(mx - (front ? 2.4 : 0.8), cy + 3.4, 2.8, 1.5);
-        pen.ellipse(mx + (front ? 2.4 : 0.8), cy + 3.4, 2.8, 1.5);
-        pen.flat(ink(kMoustache), 1.0);
+        double mx = front ? cx : cx + 5.2;
+        pen.ellipse(mx - (front ? 2.2 : 0.6), cy + 4.6, 2.4, 1.3);
+        pen.ellipse(mx + (front ? 2.2 : 0.6), cy + 4.6, 2.4, 1.3);
+        pen.flat(ink(kMoustache), 0.9);
         // Mouth.
-        double mox = front ? cx : cx + 4.2, moy = cy + 5.6;
+        double mox = front ? cx : cx + 4.4, moy = cy + 6.6;
         if (p.mouth == 1 || p.mouth == 3) {
             pen.ellipse(mox, moy, p.mouth == 3 ? 2.2 : 1.5, p.mouth == 3 ? 1.9 : 1.5);
             pen.flat(rgb(0x6A1F1F), 0.9);
@@ -124,14 +124,14 @@ void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
     }
     // Helmet: a dome with a brim and the lamp in front.
     cairo_new_path(cr);
-    cairo_arc(cr, cx - (front || back ? 0 : 0.8), cy - 2.2, 8.8, M_PI, 2 * M_PI);
+    cairo_arc(cr, cx - (front || back ? 0 : 0.8), cy - 4.4, 9.0, M_PI, 2 * M_PI);
     cairo_close_path(cr);
     pen.shade(ink(kHelmet), 1.8);
-    double bx0 = front || back ? cx - 10.5 : cx - 10.5, bx1 = front || back ? cx + 10.5 : cx + 11.5;
-    pen.capsule(bx0, cy - 2.2, bx1, cy - 2.2, 3.0);
+    double bx0 = cx - 11, bx1 = front || back ? cx + 11 : cx + 12;
+    pen.capsule(bx0, cy - 4.4, bx1, cy - 4.4, 3.0);
     pen.shade(ink(kHelmet.darker(0.12)), 1.4);
     if (!back) {
-        double lx = front ? cx : cx + 7.4, ly = front ? cy - 7.6 : cy - 6.8;
+        double lx = front ? cx : cx + 7.6, ly = front ? cy - 9.8 : cy - 9.0;
         if (p.soot < 0.5) {
             pen.ellipse(lx + (front ? 0 : 1), ly, 4.2, 4.2);
             pen.fill(kLamp, 0.45);
@@ -159,7 +159,7 @@ void HeroPainter::paint(Picture& pic, const HeroPose& p) {
     Ink ink{p.soot};
     cairo_save(cr);
     // A figure knocked over backwards slides forward so that he stays inside the frame.
-    double slide = p.tilt > 0 ? 15 * std::sin(p.tilt) : 0;
+    double slide = p.tilt > 0 ? 21 * std::sin(p.tilt) : 0;
     cairo_translate(cr, kWidth / 2.0 + (p.left ? -slide : slide), kFeetY - p.lift);
     if (p.left) cairo_scale(cr, -1, 1);
     cairo_rotate(cr, -p.tilt);
@@ -167,8 +167,8 @@ void HeroPainter::paint(Picture& pic, const HeroPose& p) {
 
     double b = p.bob;
     double hipY = (p.sitting ? -5 : -12.5) + b;
-    double shoulderY = (p.sitting ? -20 : -27) + b;
-    double headY = (p.sitting ? -31.5 : -38.5) + b;
+    double shoulderY = (p.sitting ? -19 : -26) + b;
+    double headY = (p.sitting ? -30 : -37) + b;
 
     if (p.view == View::Side) {
         double sa = std::sin(p.armFront), ca = std::cos(p.armFront);
@@ -186,11 +186,11 @@ void HeroPainter::paint(Picture& pic, const HeroPose& p) {
             boot(pen, -2, hipY, p.legBack, 9.5, ink(kBoot.darker(0.15)), 1);
         }
         // Body: shirt, overall bib, belt.
-        pen.roundRect(-8, shoulderY - 4, 16, hipY - shoulderY + 6, 5.5);
+        pen.roundRect(-9.5, shoulderY - 4, 19, hipY - shoulderY + 6, 6);
         pen.shade(ink(kShirt), 1.8);
-        pen.roundRect(-5.5, shoulderY + 1, 12, hipY - shoulderY + 0.5, 3);
+        pen.roundRect(-6.5, shoulderY + 1, 14, hipY - shoulderY + 0.5, 3);
         pen.shade(ink(kOveralls), 1.4);
-        pen.capsule(-6.5, hipY - 3, 6.5, hipY - 3, 2.4);
+        pen.capsule(-8, hipY - 3, 8, hipY - 3, 2.4);
         pen.flat(ink(rgb(0x3A2A20)), 0.8);
         pen.roundRect(3, hipY - 4.4, 3.2, 2.8, 0.6);
         pen.fill(ink(rgb(0xE0C060)));
