@@ -2,6 +2,7 @@
 // frames and sizes that the game's placement and frame choices rely on.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -99,6 +100,25 @@ TEST(Clips, NoTwoFilesDifferOnlyInCase) {
         std::string lower = e.path().filename().string();
         for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_TRUE(seen.insert(lower).second) << e.path();
+    }
+}
+
+TEST(Clips, TheFrameMapDescribesEveryClip) {
+    // assets/frames.txt is where a newcomer learns what a frame shows: no clip may be missing.
+    std::vector<uint8_t> map =
+        content::readBytes(std::string(GRUBLER_SOURCE_DIR) + "/assets/frames.txt");
+    std::string text(map.begin(), map.end());
+    for (const auto& e : std::filesystem::directory_iterator(content::dataDir() + "/CLP")) {
+        std::string name = e.path().stem().string();
+        bool found = false;
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            auto word = [&](size_t i) {
+                return i < text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_');
+            };
+            if ((at == 0 || !word(at - 1)) && !word(at + name.size())) found = true;
+        }
+        EXPECT_TRUE(found) << name << " is not in assets/frames.txt";
     }
 }
 

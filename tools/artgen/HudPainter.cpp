@@ -10,7 +10,7 @@ namespace artgen {
 
 namespace {
 
-const Colour kWallTop = rgb(0x4A3A34);     // warm, lamp-lit rock at the top
+const Colour kWallTop = rgb(0x44362F);     // warm, lamp-lit rock at the top
 const Colour kWallBottom = rgb(0x1E2430);  // cool shadow further down
 const Colour kBeam = rgb(0x6A4A30);
 const Colour kBrass = rgb(0xC89A48);
@@ -44,9 +44,9 @@ void rockWall(Pen& pen, double y0, double y1) {
         double t = (y - y0) / (y1 - y0);
         Colour base = kWallTop.mix(kWallBottom, t);
         pen.ellipse(x, y, rx, ry);
-        pen.set(d.next() < 0.5 ? base.darker(0.15) : base.lighter(0.05), 0.4);
+        pen.set(d.next() < 0.5 ? base.darker(0.12) : base.lighter(0.04), 0.35);
         cairo_fill_preserve(cr);
-        pen.set(base.darker(0.3), 0.35);
+        pen.set(base.darker(0.25), 0.22);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
