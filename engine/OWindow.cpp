@@ -28,6 +28,9 @@ std::map<platform::WindowId, OWindow*>& byId() {
     return ids;
 }
 
+// How deep this thread is inside the window procedure (which holds engineLock).
+thread_local int dispatchDepth = 0;
+
 bool isMouseButton(int code) {
     return code == platform::vk::LButton || code == platform::vk::RButton ||
            code == platform::vk::MButton;
@@ -363,7 +366,11 @@ void OWindow::destroy() {
         delete this;
     }
     if (main) {
-        stopTickThread(1000);
+        // No window is ticked from now on. Waiting for the thread needs the lock free:
+        // inside the window procedure it is not, so the entry stops the thread once the
+        // Quit has ended its loop.
+        haltTicking();
+        if (dispatchDepth == 0) stopTickThread(1000);
         platform::backend().postQuit(0);
     }
 }
@@ -711,5 +718,9 @@ void OWindow::dispatch(const platform::Message& msg) {
     Lock lock(platform::engineLock());
     OWindow* w = fromId(msg.window);
     if (!w || (w->suspended && isInput(msg.type))) return;
+    ++dispatchDepth;
+    struct Leave {
+        ~Leave() { --dispatchDepth; }
+    } leave;
     w->handleMessage(msg);
 }

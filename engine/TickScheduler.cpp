@@ -39,6 +39,10 @@ bool tickThreadRunning() {
     return platform::hasBackend() && platform::backend().tickerRunning();
 }
 
+void haltTicking() {
+    halted = true;
+}
+
 void startTickThread() {
     if (!platform::hasBackend() || platform::backend().tickerRunning()) return;
     halted = false;

@@ -17,6 +17,9 @@ void startTickThread();
 // Stops it (waiting at most timeoutMs); no window is ticked after this returns true.
 bool stopTickThread(uint32_t timeoutMs);
 bool tickThreadRunning();
+// From now on passes tick no window (the main window is gone); the thread itself is
+// stopped by stopTickThread.
+void haltTicking();
 
 // One pass: ticks the windows with the time of the pass start and returns how long
 // to wait before the next one: the rest of the fastest window's period (never negative).
