@@ -145,7 +145,9 @@ const Failure failures[] = {
      "Could not load data"},
 };
 
-void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Failure& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class StartupFailure : public ::testing::TestWithParam<Failure> {};
 
