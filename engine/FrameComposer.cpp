@@ -110,15 +110,14 @@ void FrameComposer::refreshOrders() {
 void FrameComposer::addDirtyRect(const GraphRect& r) {
     const platform::Rect n = toIntRect(r);
     if (n.empty()) return;
-    if (dirtyRects.empty()) {
-        dirtyRects.push_back(n);
-        return;
-    }
-    std::vector<platform::Rect> pieces{n}, next;
+    // Only dirty rectangles that overlap the new one can cut it (its pieces stay inside
+    // it), so the others are skipped; the cutting order is still the list order.
+    pieces.assign(1, n);
     for (const platform::Rect& e : dirtyRects) {
-        next.clear();
-        for (const platform::Rect& p : pieces) subtract(p, e, next);
-        pieces.swap(next);
+        if (!overlaps(n, e)) continue;
+        nextPieces.clear();
+        for (const platform::Rect& p : pieces) subtract(p, e, nextPieces);
+        pieces.swap(nextPieces);
         if (pieces.empty()) return;
     }
     dirtyRects.insert(dirtyRects.end(), pieces.begin(), pieces.end());

@@ -77,4 +77,5 @@ class FrameComposer {
     std::vector<Shown> drawList;
     bool drawListStale = true;
     std::vector<platform::Rect> presentRects;
+    std::vector<platform::Rect> pieces, nextPieces;  // scratch of addDirtyRect
 };

@@ -130,6 +130,13 @@ OWindow::OWindow(OWindow* ownerWindow) {
 
 OWindow::~OWindow() {
     Lock lock(platform::engineLock());
+    if (!closing) {
+        // Deleted without destroy(): still give back what the window holds.
+        if (isLiveWindow(owner)) owner->setSuspended(false);
+        OWindow::closeContents();
+        if (windowId && !systemWindowGone && platform::hasBackend())
+            platform::backend().destroyWindow(windowId);
+    }
     auto& l = allWindows();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
     tickSet().erase(this);
