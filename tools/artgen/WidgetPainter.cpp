@@ -134,12 +134,7 @@ void starWidget(Pen& pen, double phase) {
 }
 
 // The ghost: a pale wisp with a wavy tail, grown by `size` (0..1) and leaning by `lean`.
-void ghost(Pen& pen, double size, double lean, double bob, double wave) {
-    cairo_t* cr = pen.cr();
-    cairo_save(cr);
-    cairo_translate(cr, 34, 48 + bob);
-    cairo_scale(cr, size, size);
-    const Colour body = rgb(0xDCE8FF);
+void ghostBody(cairo_t* cr, double lean, double wave) {
     cairo_new_path(cr);
     cairo_move_to(cr, -13, -18);
     cairo_curve_to(cr, -13, -40, 13, -40, 13, -18);
@@ -150,8 +145,21 @@ void ghost(Pen& pen, double size, double lean, double bob, double wave) {
     cairo_curve_to(cr, -1 - lean * 8, 2, -4 - lean * 8, -4 + 2 * std::cos(w), -6 - lean * 8, 0);
     cairo_curve_to(cr, -9 - lean * 7, 2, -12 - lean * 4, -4, -13, -10);
     cairo_close_path(cr);
-    pen.shade(body, 2.0);
-    pen.ellipse(-5, -31, 4, 2.6);
+}
+
+void ghost(Pen& pen, double size, double lean, double bob, double wave) {
+    cairo_t* cr = pen.cr();
+    cairo_save(cr);
+    cairo_translate(cr, 34, 48 + bob);
+    cairo_scale(cr, size, size);
+    const Colour body = rgb(0xDCE8FF);
+    ghostBody(cr, lean, wave);
+    // A wisp of light: a soft blue rim in place of the dark outline, a glow inside.
+    pen.shade(body, 0);
+    ghostBody(cr, lean, wave);
+    pen.line(2.4, rgb(0x6A82C0));
+    pen.ellipse(0, -24, 8, 9);
+    pen.fill(rgb(0xFFFFFF), 0.5);
     pen.fill(rgb(0xFFFFFF), 0.9);
     // Face: two dark eyes and a small "oo" mouth.
     double fx = lean * 3;
@@ -166,7 +174,9 @@ void ghost(Pen& pen, double size, double lean, double bob, double wave) {
     // Little arms.
     for (int s : {-1, 1}) {
         pen.capsule(s * 12, -18, s * 17 + lean * 2, -14 - bob, 4.5);
-        pen.shade(body, 1.5);
+        pen.shade(body, 0);
+        pen.capsule(s * 12, -18, s * 17 + lean * 2, -14 - bob, 4.5);
+        pen.line(1.6, rgb(0x6A82C0));
     }
     cairo_restore(cr);
 }
