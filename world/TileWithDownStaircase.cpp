@@ -9,6 +9,10 @@
 
 TileWithDownStaircase::TileWithDownStaircase(int floor, int position) : Cell(floor, position) {}
 
+TileWithDownStaircase::~TileWithDownStaircase() {
+    if (partner && partner->partner == this) partner->partner = nullptr;
+}
+
 bool TileWithDownStaircase::isPassable() const {
     return true;
 }

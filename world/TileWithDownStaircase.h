@@ -9,6 +9,8 @@ class TileWithUpStaircase;
 class TileWithDownStaircase : public Cell {
   public:
     TileWithDownStaircase(int floor, int position);
+    // Unlinks the foot, so that whichever end goes first leaves no dangling partner.
+    ~TileWithDownStaircase() override;
 
     bool isPassable() const override;
     bool hasDownStaircase() const override;

@@ -15,6 +15,8 @@ TileWithUpStaircase::~TileWithUpStaircase() {
         delete staircase;
         staircase = nullptr;
     }
+    // The top may already be gone (a level is cleared floor by floor); it unlinked itself then.
+    if (partner && partner->partner == this) partner->partner = nullptr;
 }
 
 bool TileWithUpStaircase::isPassable() const {
