@@ -53,6 +53,14 @@ platform::Font toFont(const FontRecord& r, double sx = 1.0, double sy = 1.0) {
     return f;
 }
 
+// Whether `g` is `top` or nested in it (a check box's state control is the capture
+// while the check box is the control in the window's list).
+bool within(OGraph* g, OGraph* top) {
+    for (int depth = 0; top && isLiveGraph(g) && depth < 64; ++depth, g = g->parent)
+        if (g == top) return true;
+    return false;
+}
+
 // The graph object behind a control, if it still exists.
 OGraph* liveGraphOf(OControlInput* c, OGraph* known) {
     return c && isLiveGraph(known) ? known : nullptr;
@@ -537,8 +545,8 @@ void OWindow::addGraph(OGraph* g) {
 void OWindow::removeGraph(OGraph* g) {
     Lock lock(platform::engineLock());
     if (!closing) {
-        if (g && g == captureGraph) setCapture(nullptr);
-        if (g && g == focusGraph) setFocus(nullptr);
+        if (within(captureGraph, g)) setCapture(nullptr);
+        if (within(focusGraph, g)) setFocus(nullptr);
         auto it = std::find(objects.begin(), objects.end(), g);
         if (it != objects.end()) {
             const size_t at = size_t(it - objects.begin());

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "engine/BlendPixels.h"
+#include "engine/OClip.h"
+#include "engine/OGroup.h"
 #include "tests/engine/CoreFixture.h"
 
 namespace {
@@ -186,105 +188,154 @@ TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
 
 // The property that makes incremental drawing trustworthy: whatever happens to the
 // sprites between frames, the back buffer equals a redraw of the whole scene from
-// scratch (background, then every visible sprite far to near, in window order).
+// scratch (background, then every visible leaf bitmap far to near, in window order).
+// The sprites are plain bitmaps, clips showing one frame and groups showing all.
+namespace {
+
+struct Scene {
+    OWindow* w;
+    std::mt19937 rng;
+    std::vector<OGraph*> sprites;  // the top-level objects
+    int roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    OBitmap* bitmap() {
+        const int bw = roll(1, 40), bh = roll(1, 40);
+        auto* b = new OBitmap;
+        b->create(bw, bh, 24, 0);
+        const uint32_t key = uint32_t(roll(0, 3)) * 0x3F3F3F;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
+                b->setPixel(x, y, roll(0, 4) == 0 ? key : uint32_t(roll(0, 0xFFFFFF)));
+        b->colourKey = int32_t(key);
+        b->keyTolerance = roll(0, 2) == 0 ? roll(1, 40) : 0;
+        b->translucency = roll(0, 2) == 0 ? roll(0, 255) : 0;
+        return b;
+    }
+    void add() {
+        OGraph* g = nullptr;
+        const int kind = roll(0, 5);
+        if (kind < 4) {
+            g = bitmap();
+        } else {
+            OClip* c = kind == 4 ? new OClip : new OGroup;
+            for (int n = roll(1, 3); n > 0; --n) {
+                OBitmap* f = bitmap();
+                f->moveTo(roll(0, 20), roll(0, 20), 0);
+                c->addChild(f);
+            }
+            g = c;
+        }
+        g->moveTo(roll(-20, int(w->logicalWidth)),
+                  roll(-20, int(w->logicalHeight)) + (roll(0, 3) == 0 ? 0.5 : 0), roll(0, 3));
+        w->addGraph(g);
+        sprites.push_back(g);
+    }
+    void change() {
+        if (sprites.empty() || roll(0, 9) == 0) return add();
+        const size_t pick = size_t(roll(0, int(sprites.size()) - 1));
+        OGraph* g = sprites[pick];
+        auto* c = dynamic_cast<OClip*>(g);
+        switch (roll(0, 7)) {
+            case 0:
+                g->moveTo(g->x + roll(-15, 15), g->y + roll(-15, 15), g->z);
+                break;
+            case 1:
+                g->moveTo(roll(-30, 160), roll(-30, 120), g->z);
+                break;
+            case 2:
+                g->setVisible(!g->visible);
+                break;
+            case 3:
+                g->moveTo(g->x, g->y, roll(0, 3));
+                break;
+            case 4:
+                g->setTranslucency(roll(0, 1) ? 0 : roll(0, 255));
+                break;
+            case 5:
+                g->moveBy(0.5, 0.25, 0);
+                break;
+            case 6:
+                if (dynamic_cast<OGroup*>(g)) {  // a child of a group shows or hides
+                    OGraph* child = c->frames[size_t(roll(0, int(c->frames.size()) - 1))];
+                    child->setVisible(!child->visible);
+                } else if (c) {
+                    c->goToFrame(roll(0, c->frameCount - 1), true);
+                }
+                break;
+            default:
+                g->release();
+                sprites.erase(sprites.begin() + long(pick));
+                break;
+        }
+    }
+    // The leaf bitmaps that are on screen, each with the rectangle it may cover.
+    struct Leaf {
+        OBitmap* b;
+        int order;
+        platform::Rect clip;
+    };
+    void leaves(OGraph* g, int order, platform::Rect clip, std::vector<Leaf>& out) {
+        if (!g->visible) return;
+        const GraphRect r = roundRect(g->screenRect());
+        clip = {std::max(clip.left, int(r.left)), std::max(clip.top, int(r.top)),
+                std::min(clip.right, int(r.right)), std::min(clip.bottom, int(r.bottom))};
+        if (auto* b = dynamic_cast<OBitmap*>(g)) {
+            out.push_back({b, order, clip});
+        } else if (dynamic_cast<OGroup*>(g)) {
+            for (OGraph* f : static_cast<OClip*>(g)->frames) leaves(f, order, clip, out);
+        } else if (auto* c = dynamic_cast<OClip*>(g); c && c->validFrame(c->current)) {
+            leaves(c->frames[size_t(c->current)], order, clip, out);
+        }
+    }
+    std::vector<uint8_t> paint(uint32_t bg) {
+        const int W = int(w->logicalWidth), H = int(w->logicalHeight);
+        const int stride = w->composer.logicalBuffer().stride;
+        std::vector<uint8_t> px(size_t(stride) * H + 4);
+        const uint32_t bgp = backgroundPixel(bg);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                uint8_t* p = px.data() + size_t(y) * stride + 3 * x;
+                p[0] = uint8_t(bgp);
+                p[1] = uint8_t(bgp >> 8);
+                p[2] = uint8_t(bgp >> 16);
+            }
+        std::vector<Leaf> all;
+        for (OGraph* g : w->objects) leaves(g, g->order, {0, 0, W, H}, all);
+        // Ties keep the order of the objects' addresses, as on screen.
+        std::sort(all.begin(), all.end(), [](const Leaf& a, const Leaf& b) { return a.b < b.b; });
+        std::stable_sort(all.begin(), all.end(), [](const Leaf& a, const Leaf& b) {
+            return a.b->absZ != b.b->absZ ? a.b->absZ > b.b->absZ : a.order < b.order;
+        });
+        for (const Leaf& l : all) {
+            const platform::Rect& c = l.clip;
+            if (c.empty() || !l.b->hasPixels()) continue;
+            const int left = roundPixel(l.b->absX), top = roundPixel(l.b->absY);
+            const BitmapPixels& p = *l.b->pixels;
+            blendPixels(px.data() + size_t(H - 1 - c.top) * stride + 3 * c.left, -stride,
+                        p.bytes.data() + p.rowOffset(c.top - top) + 3 * (c.left - left), -p.stride,
+                        c.right - c.left, c.bottom - c.top, l.b->translucency & 0xFF,
+                        uint32_t(l.b->colourKey), l.b->keyTolerance);
+        }
+        return px;
+    }
+};
+
+}  // namespace
+
 TEST_F(ComposeTest, IncrementalFramesEqualAFullRedrawOfTheScene) {
-    for (const unsigned seed : {1u, 7u, 12345u, 99991u}) {
+    for (const unsigned seed : {1u, 7u, 12345u, 99991u, 4242u, 31337u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const int W = 160, H = 120;
         const uint32_t bg = 0x405060;
-        OWindow* w = makeWindow(W, H, bg);
-        std::mt19937 rng(seed);
-        auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        std::vector<OBitmap*> sprites;
-
-        auto addSprite = [&] {
-            const int bw = roll(1, 40), bh = roll(1, 40);
-            auto* b = new OBitmap;
-            b->create(bw, bh, 24, 0);
-            const uint32_t key = uint32_t(roll(0, 3)) * 0x3F3F3F;
-            for (int y = 0; y < bh; ++y)
-                for (int x = 0; x < bw; ++x)
-                    b->setPixel(x, y, roll(0, 4) == 0 ? key : uint32_t(roll(0, 0xFFFFFF)));
-            b->colourKey = int32_t(key);
-            b->keyTolerance = roll(0, 2) == 0 ? roll(1, 40) : 0;
-            b->translucency = roll(0, 2) == 0 ? roll(0, 255) : 0;
-            b->moveTo(roll(-20, W), roll(-20, H) + (roll(0, 3) == 0 ? 0.5 : 0), roll(0, 3));
-            w->addGraph(b);
-            sprites.push_back(b);
-        };
-
-        auto paintScene = [&] {
-            const int stride = w->composer.logicalBuffer().stride;
-            std::vector<uint8_t> px(size_t(stride) * H + 4);
-            const uint32_t bgp = backgroundPixel(bg);
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x) {
-                    uint8_t* p = px.data() + size_t(y) * stride + 3 * x;
-                    p[0] = uint8_t(bgp);
-                    p[1] = uint8_t(bgp >> 8);
-                    p[2] = uint8_t(bgp >> 16);
-                }
-            std::vector<OBitmap*> order;
-            for (OGraph* g : w->objects)
-                if (auto* b = dynamic_cast<OBitmap*>(g); b && b->visible) order.push_back(b);
-            std::stable_sort(order.begin(), order.end(), [](OBitmap* a, OBitmap* b) {
-                return a->absZ != b->absZ ? a->absZ > b->absZ : a->order < b->order;
-            });
-            for (OBitmap* b : order) {
-                int dx = roundPixel(b->absX), dy = roundPixel(b->absY), sx = 0, sy = 0;
-                int bw = roundPixel(b->width), bh = roundPixel(b->height);
-                if (dx < 0) bw += dx, sx = -dx, dx = 0;
-                if (dy < 0) bh += dy, sy = -dy, dy = 0;
-                bw = std::min(bw, W - dx);
-                bh = std::min(bh, H - dy);
-                if (bw <= 0 || bh <= 0) continue;
-                const BitmapPixels& p = *b->pixels;
-                blendPixels(px.data() + size_t(H - 1 - dy) * stride + 3 * dx, -stride,
-                            p.bytes.data() + p.rowOffset(sy) + 3 * sx, -p.stride, bw, bh,
-                            b->translucency & 0xFF, uint32_t(b->colourKey), b->keyTolerance);
-            }
-            return px;
-        };
-
+        Scene scene{makeWindow(W, H, bg), std::mt19937(seed), {}};
+        OWindow* w = scene.w;
         w->compose(true);  // what the first paint of the window does
-        for (int i = 0; i < 8; ++i) addSprite();
+        for (int i = 0; i < 8; ++i) scene.add();
         w->compose(false);
         for (int frame = 0; frame < 300; ++frame) {
-            const int changes = roll(1, 6);
-            for (int c = 0; c < changes; ++c) {
-                if (sprites.empty() || roll(0, 9) == 0) {
-                    addSprite();
-                    continue;
-                }
-                const size_t pick = size_t(roll(0, int(sprites.size()) - 1));
-                OBitmap* b = sprites[pick];
-                switch (roll(0, 6)) {
-                    case 0:
-                        b->moveTo(b->x + roll(-15, 15), b->y + roll(-15, 15), b->z);
-                        break;
-                    case 1:
-                        b->moveTo(roll(-30, W), roll(-30, H), b->z);
-                        break;
-                    case 2:
-                        b->setVisible(!b->visible);
-                        break;
-                    case 3:
-                        b->moveTo(b->x, b->y, roll(0, 3));
-                        break;
-                    case 4:
-                        b->setTranslucency(roll(0, 1) ? 0 : roll(0, 255));
-                        break;
-                    case 5:
-                        b->moveBy(0.5, 0.25, 0);
-                        break;
-                    default:
-                        b->release();
-                        sprites.erase(sprites.begin() + long(pick));
-                        break;
-                }
-            }
+            for (int c = scene.roll(1, 6); c > 0; --c) scene.change();
             w->compose(false);
-            const std::vector<uint8_t> expected = paintScene();
+            const std::vector<uint8_t> expected = scene.paint(bg);
             const platform::PixelBuffer& got = w->composer.logicalBuffer();
             for (int y = 0; y < H; ++y)
                 ASSERT_EQ(0, std::memcmp(expected.data() + size_t(y) * got.stride,
