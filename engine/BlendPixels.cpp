@@ -24,8 +24,9 @@ inline uint32_t keyBits5(const uint8_t* p, __m128i pattern) {
 }
 #endif
 
-// Opaque sprite without fading: runs of non-key pixels are copied whole. The runs are
-// found five pixels at a time where the processor allows it.
+// Opaque sprite without fading: every pixel that is not the key is copied. Where the
+// processor allows it, five pixels are classified at a time and a group without key
+// pixels is copied in two overlapping 8-byte moves.
 void copyKeyed(uint8_t* dst, long dstStride, const uint8_t* src, long srcStride, int w, int h,
                uint32_t key) {
 #ifdef __SSE2__
@@ -34,42 +35,23 @@ void copyKeyed(uint8_t* dst, long dstStride, const uint8_t* src, long srcStride,
     const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
 #endif
     for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) {
-        int x = 0, run = -1;
-        auto flush = [&] {
-            if (run >= 0) std::memcpy(dst + 3 * run, src + 3 * run, size_t(x - run) * 3);
-            run = -1;
-        };
-        while (x < w) {
+        int x = 0;
 #ifdef __SSE2__
-            if (x + 6 <= w) {  // the 16-byte read stays inside this row's pixels
-                const uint32_t k = keyBits5(src + 3 * x, pattern);
-                if (k == 0) {
-                    if (run < 0) run = x;
-                    x += 5;
-                    continue;
-                }
-                if (k == 0x1249) {
-                    flush();
-                    x += 5;
-                    continue;
-                }
-                for (int i = 0; i < 5; ++i, ++x) {  // a mix: the bits tell each pixel
-                    if (k & (1u << (3 * i)))
-                        flush();
-                    else if (run < 0)
-                        run = x;
-                }
-                continue;
+        for (; x + 6 <= w; x += 5) {  // the 16-byte read stays inside this row's pixels
+            const uint8_t* s = src + 3 * x;
+            uint8_t* d = dst + 3 * x;
+            const uint32_t k = keyBits5(s, pattern);
+            if (k == 0) {
+                std::memcpy(d, s, 8);
+                std::memcpy(d + 7, s + 7, 8);
+            } else if (k != 0x1249) {
+                for (int i = 0; i < 5; ++i)
+                    if (!(k & (1u << (3 * i)))) std::memcpy(d + 3 * i, s + 3 * i, 3);
             }
-#endif
-            if (pixelAt(src + 3 * x) == key) {
-                flush();
-            } else if (run < 0) {
-                run = x;
-            }
-            ++x;
         }
-        flush();
+#endif
+        for (; x < w; ++x)
+            if (pixelAt(src + 3 * x) != key) std::memcpy(dst + 3 * x, src + 3 * x, 3);
     }
 }
 
