@@ -16,10 +16,11 @@ namespace {
 using platform::Message;
 using platform::MessageType;
 
-// A short RIFF wave: 16-bit mono silence-ish ramp.
-std::vector<uint8_t> makeWave(int samples) {
+// A short RIFF wave: a 16-bit mono ramp, optionally with a LIST chunk before the samples
+// (as sound editors write them).
+std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
     std::vector<uint8_t> w;
-    w.reserve(44 + size_t(samples) * 2);
+    w.reserve(56 + size_t(samples) * 2);
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
     };
@@ -31,7 +32,7 @@ std::vector<uint8_t> makeWave(int samples) {
         for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
     };
     tag("RIFF");
-    u32(uint32_t(36 + samples * 2));
+    u32(uint32_t(36 + samples * 2 + (listChunk ? 12 : 0)));
     tag("WAVE");
     tag("fmt ");
     u32(16);
@@ -41,6 +42,11 @@ std::vector<uint8_t> makeWave(int samples) {
     u32(44100);
     u16(2);
     u16(16);
+    if (listChunk) {
+        tag("LIST");
+        u32(4);
+        tag("INFO");
+    }
     tag("data");
     u32(uint32_t(samples * 2));
     for (int i = 0; i < samples; ++i) u16(uint16_t((i % 64) * 64));
@@ -187,6 +193,8 @@ TEST_F(SdlDesktop, SoundPlaysOnTheMixingDevice) {
     EXPECT_GE(s1, 0);
     EXPECT_GE(s2, 0);
     EXPECT_NE(s1, s2);
+    const std::vector<uint8_t> listed = makeWave(300, true);
+    EXPECT_GE(be->loadSound(listed.data(), listed.size()), 0);
     const uint8_t junk[] = {'R', 'I', 'F', 'F', 1, 2, 3};
     EXPECT_LT(be->loadSound(junk, sizeof junk), 0);
     be->playSound(s1);

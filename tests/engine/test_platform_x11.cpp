@@ -270,7 +270,7 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
 
     // A key on the X server: key-down, the typed character, key-up.
     be->activate(w);
-    std::system("xdotool key --delay 30 a Return >/dev/null 2>&1");
+    std::system("xdotool key --delay 30 a Return ctrl+v >/dev/null 2>&1");
     std::vector<Message> keys;
     waitFor(
         [&] {
@@ -278,7 +278,7 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
                 if (m.type == MessageType::KeyDown || m.type == MessageType::KeyUp ||
                     m.type == MessageType::Char)
                     keys.push_back(m);
-            return keys.size() >= 6;
+            return keys.size() >= 11;
         },
         3000);
     auto has = [&](MessageType t, int code) {
@@ -292,6 +292,17 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
     EXPECT_TRUE(has(MessageType::KeyDown, platform::vk::Return));
     EXPECT_TRUE(has(MessageType::Char, 13));
     EXPECT_FALSE(be->keyHeld('A'));
+    // Ctrl+V types the control character 22 once and no letter.
+    int ctrlV = 0, letterV = 0;
+    for (const Message& m : keys) {
+        ctrlV += m.type == MessageType::Char && m.code == 22;
+        letterV += m.type == MessageType::Char && (m.code == 'v' || m.code == 'V');
+    }
+    EXPECT_TRUE(has(MessageType::KeyDown, platform::vk::Control));
+    EXPECT_TRUE(has(MessageType::KeyDown, 'V'));
+    EXPECT_EQ(ctrlV, 1);
+    EXPECT_EQ(letterV, 0);
+    EXPECT_FALSE(be->keyHeld(platform::vk::Control));
 
     // A disabled window hears nothing.
     be->setEnabled(w, false);
