@@ -242,8 +242,9 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
                     put(x, y, {blue.of(v), green.of(v), red.of(v)});
                 }
                 break;
-            case 24:
-                for (int x = 0; x < w; ++x) put(x, y, {s[x * 3], s[x * 3 + 1], s[x * 3 + 2]});
+            case 24:  // already the buffer's layout
+                std::memcpy(out.pixels.data() + size_t(hgt - 1 - y) * size_t(out.stride), s,
+                            size_t(w) * 3);
                 break;
             case 32:
                 for (int x = 0; x < w; ++x) {
