@@ -1,6 +1,9 @@
 // The clip library: the prototypes are loaded one by one from the CLP folder
 // and every sprite of the world is a copy of one.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "data/GameFieldException.h"
 #include "engine/DataPath.h"
@@ -12,7 +15,8 @@
 namespace {
 
 TEST(ClipLibrary, LoadsEveryPrototypeOnceAndStopsAtAMissingFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "grubler_world_clips";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("grubler_world_clips_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(writeTestClips(dir, "TileShadow"));
     setDataDirectory(dir.string() + "/");

@@ -1,10 +1,12 @@
 // The running level: where start shows the cells, staircases and actors, and the return of
 // a taken cup or sandwich when the hero is weak.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "actors/Cup.h"
 #include "actors/Diamond.h"
@@ -25,7 +27,8 @@ namespace {
 // The shipped parameters and plain clips, loaded once for the whole run.
 void loadGameData() {
     static bool loaded = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "grubler_world_run";
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("grubler_world_run_" + std::to_string(::getpid()));
         writeTestClips(dir);
         setDataDirectory(dir.string() + "/");
         while (loadNextClip()) {

@@ -1,8 +1,10 @@
 // The level set: the parameters file's level section, its groups of three, its
 // line numbers, and what happens when a level is won.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
@@ -93,7 +95,8 @@ TEST(LevelSet, TheParameterStoreFaultIsPassedOn) {
 }
 
 TEST(LevelSet, TheFileIsFoundInTheDataDirectoryFromAnyWorkingDirectory) {
-    const auto dir = std::filesystem::temp_directory_path() / "grubler_world_levelset";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("grubler_world_levelset_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "elsewhere");
     writeDataFile((dir / "Params.dat").string(), kStore + "\n:::\n" + field());
     setDataDirectory(dir.string() + "/");

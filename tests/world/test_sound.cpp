@@ -1,10 +1,12 @@
 // Sound: which path plays a sound, and the wave files the mixing path reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
@@ -127,7 +129,8 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
 class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "grubler_world_sound";
+        dir = std::filesystem::temp_directory_path() /
+              ("grubler_world_sound_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         files = {{"step.wav", waveFile("\x01\x02\x03\x04")},
                  {"knock.wav", waveFile("\x05\x06", 16, true)},
