@@ -300,3 +300,23 @@ TEST_F(ClipTest, ShowingAndHidingReportsTheCurrentFrame) {
     EXPECT_EQ(win->composer.pendingChanges[1].topObject, clip);
     clip->release();
 }
+
+TEST_F(ClipTest, MovingByAPixelRedrawsTheFrameWhereItWasAndWhereItIs) {
+    OClip* clip = readClipSpec(clipOf(10, {{}, {}}));
+    win->addGraph(clip);
+    win->composer.pendingChanges.clear();
+    clip->moveTo(0.4, 0.2, 0);  // the rounded position stays: nothing to redraw
+    EXPECT_TRUE(win->composer.pendingChanges.empty());
+    EXPECT_DOUBLE_EQ(clip->frames[1]->absX, 1.4);  // frames follow all the same
+    clip->moveTo(10, 20, 0);
+    ASSERT_EQ(win->composer.pendingChanges.size(), 2u);
+    const OGraphNotify& away = win->composer.pendingChanges[0];
+    const OGraphNotify& back = win->composer.pendingChanges[1];
+    EXPECT_EQ(away.object, clip->frames[0]);
+    EXPECT_EQ(away.removal, 1);
+    EXPECT_EQ(away.left, 0);
+    EXPECT_EQ(back.removal, 0);
+    EXPECT_EQ(back.left, 10);
+    EXPECT_EQ(back.top, 20);
+    clip->release();
+}
