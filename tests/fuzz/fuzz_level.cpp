@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -263,26 +266,49 @@ void playLevel(GameField& field) {
     if (firstError != secondError || (firstError.empty() && first != second)) std::abort();
 }
 
+// The level section as the level set reads it after the parameter text: comment lines are
+// skipped, every ":::" line opens a field that the parser reads up to its own closing line, and
+// field k goes to the list of skill k mod 3 as level k div 3 + 1. The level set's own load
+// makes a new global parameter store each time, kept to the end of the program; per input that
+// would grow without bound, so the parameters are read once and this loop feeds the parser.
+void loadLevels(GameSpace& space, std::istream& in) {
+    for (int k = 0;;) {
+        std::string line;
+        if (!std::getline(in, line)) line.clear();
+        ++levelReaderLine;
+        if (GameSpace::isComment(line)) continue;
+        if (!GameSpace::isFieldStart(line)) break;
+        auto field = std::make_unique<GameField>();
+        field->levelNumber = k / 3 + 1;
+        field->parse(in);
+        space.levels[k % 3].push_back(field.release());
+        ++k;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     loadClips();
     setGameServices(&services);
     gameValues.ticksPerSecond = 50;
+    // The parameters, read by the level set's own load, followed by a level section of one
+    // field so that the load is seen to reach the levels.
+    static GameSpace space;
+    space.loadText(parameterText() +
+                   ":::\n:M  1  d   :\n:----------:\n: s        :\n:----------:\n:::\n");
+    if (space.levels[0].size() != 1) std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string params = parameterText();
-    std::string text = params;
-    text.append(reinterpret_cast<const char*>(data), size);
-
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::srand(7);
     levelReaderLine = 0;  // as at program start: the counter is never reset while the game runs
     GameSpace space;
     gameSpace = &space;
     try {
-        space.loadText(text);
+        loadLevels(space, in);
     } catch (const GameFieldException& e) {
         if (e.message().empty()) std::abort();
         note("load: " + e.message());
@@ -297,5 +323,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++played;
     }
     currentField = nullptr;
+    gameSpace = nullptr;
     return 0;
 }

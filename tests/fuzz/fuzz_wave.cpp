@@ -129,15 +129,13 @@ void checkWave(const uint8_t* data, size_t size) {
 }
 
 // The game's way: a "Sound" entry naming the file, loaded for the single voice and for the
-// mixer, then played on both paths.
+// mixer, then played on both paths. The parameters naming it are read once, up front.
 void checkSoundEntry(const uint8_t* data, size_t size) {
     const std::string& path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    std::istringstream params("{ Sound = { thud = " + path + " } }\n");
-    newGlobalParameterStore().load(params);
     loadSounds();
     playSound("thud");
     playControlSound("thud");
@@ -148,6 +146,13 @@ void checkSoundEntry(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One "Sound" entry naming the scratch file; each input is written to it in turn.
+    std::istringstream params("{ Sound = { thud = " + scratchPath() + " } }\n");
+    newGlobalParameterStore().load(params);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     freshBackend();
