@@ -203,8 +203,8 @@ void SdlBackend::destroyWindow(WindowId w) {
     {
         std::lock_guard<std::recursive_mutex> lock(engineLock());
         std::lock_guard<std::mutex> g(presentMutex_);
-        SDL_SetWindowHitTest(win->window, nullptr, nullptr);
         SDL_DestroyWindow(win->window);
+        if (dragging_ == w) dragging_ = 0;
         windows_.erase(w);
     }
     // Messages already translated for the window are of no use any more.
@@ -279,20 +279,11 @@ void SdlBackend::requestClose(WindowId w) {
     postMessage(m);
 }
 
-SDL_HitTestResult SdlBackend::hitTest(SDL_Window*, const SDL_Point* area, void* data) {
-    Win* win = static_cast<Win*>(data);
-    if (!win->enabled || !win->dragTest) return SDL_HITTEST_NORMAL;
-    return win->dragTest(area->x, area->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
-}
-
 void SdlBackend::setDragTest(WindowId w, std::function<bool(int, int)> isDragArea) {
-    Win* win = find(w);
-    if (!win) return;
-    win->dragTest = std::move(isDragArea);
-    if (win->dragTest)
-        SDL_SetWindowHitTest(win->window, &SdlBackend::hitTest, win);
-    else
-        SDL_SetWindowHitTest(win->window, nullptr, nullptr);
+    // The layer moves the window itself while the button is held: asking the window manager
+    // to do it (SDL's hit test) is ignored by some of them, and there may be none.
+    if (Win* win = find(w)) win->dragTest = std::move(isDragArea);
+    if (!find(w) || dragging_ == w) dragging_ = 0;
 }
 
 void SdlBackend::setMouseCapture(WindowId w, bool captured) {
@@ -483,6 +474,10 @@ void SdlBackend::translate(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION: {
+            if (dragging_) {
+                followDrag();
+                break;
+            }
             Win* win = findSdl(e.motion.windowID);
             if (!win || !win->enabled) break;
             push(MessageType::MouseMove, win->id, 0, e.motion.x, e.motion.y);
@@ -493,8 +488,30 @@ void SdlBackend::translate(const SDL_Event& e) {
             const int code = buttonCode(e.button.button);
             if (code == 0) break;
             held_[size_t(code)] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (code == vk::LButton && dragReleasePending_) {
+                dragReleasePending_ = false;
+                if (e.type == SDL_MOUSEBUTTONUP) break;
+            }
+            if (dragging_) {
+                // The press that started a drag and everything until its release belong to
+                // the drag, as a press on a title bar would.
+                if (e.type == SDL_MOUSEBUTTONUP && code == vk::LButton) {
+                    dragging_ = 0;
+                    SDL_CaptureMouse(SDL_FALSE);
+                }
+                break;
+            }
             Win* win = findSdl(e.button.windowID);
             if (!win || !win->enabled) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN && code == vk::LButton && win->dragTest &&
+                win->dragTest(e.button.x, e.button.y)) {
+                dragging_ = win->id;
+                SDL_GetWindowPosition(win->window, &dragWindowX_, &dragWindowY_);
+                dragPointerX_ = dragWindowX_ + e.button.x;
+                dragPointerY_ = dragWindowY_ + e.button.y;
+                SDL_CaptureMouse(SDL_TRUE);
+                break;
+            }
             push(e.type == SDL_MOUSEBUTTONDOWN ? MessageType::MouseDown : MessageType::MouseUp,
                  win->id, code, e.button.x, e.button.y);
             break;
@@ -502,6 +519,22 @@ void SdlBackend::translate(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void SdlBackend::followDrag() {
+    Win* drag = find(dragging_);
+    int gx = 0, gy = 0;
+    const uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
+    if (!drag || !(buttons & SDL_BUTTON_LMASK)) {
+        // Released (perhaps before its event arrives): the drag is over, and the release
+        // still on its way belongs to it.
+        dragging_ = 0;
+        dragReleasePending_ = true;
+        SDL_CaptureMouse(SDL_FALSE);
+        if (!drag) return;
+    }
+    SDL_SetWindowPosition(drag->window, dragWindowX_ + gx - dragPointerX_,
+                          dragWindowY_ + gy - dragPointerY_);
 }
 
 bool SdlBackend::getMessage(Message& msg) {
@@ -516,7 +549,12 @@ bool SdlBackend::getMessage(Message& msg) {
             return msg.type != MessageType::Quit;
         }
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) {
+        if (dragging_) {
+            // While a drag lasts the pointer is followed directly: motion events may not
+            // arrive while the window moves under the pointer.
+            followDrag();
+            if (!SDL_WaitEventTimeout(&e, 10)) continue;
+        } else if (!SDL_WaitEvent(&e)) {
             std::fprintf(stderr, "grubler: event queue failed (%s)\n", SDL_GetError());
             msg = Message{};
             msg.type = MessageType::Quit;

@@ -70,7 +70,6 @@ class SdlBackend : public Backend {
         PixelBuffer buffer;              // the engine's buffer as last presented
         std::vector<Rect> pendingRects;  // queued by the tick thread, guarded by presentMutex_
     };
-    static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* area, void* data);
 
     Win* find(WindowId w);
     Win* findSdl(uint32_t sdlWindowId);
@@ -82,6 +81,8 @@ class SdlBackend : public Backend {
     void translate(const SDL_Event& e);
     void push(MessageType type, WindowId w, int code = 0, int x = 0, int y = 0,
               bool repeat = false);
+    // Moves the dragged window to follow the pointer; ends the drag once the button is up.
+    void followDrag();
     void tickLoop();
     bool ensureDevice();  // opens the audio device once; false when there is none
 
@@ -96,6 +97,10 @@ class SdlBackend : public Backend {
     std::deque<Message> ready_;  // translated messages not yet delivered (UI thread)
     std::array<std::atomic<bool>, 256> held_{};
     std::string clipboardFallback_;
+    // A window being dragged by its drag area: where the pointer and the window started.
+    WindowId dragging_ = 0;
+    bool dragReleasePending_ = false;
+    int dragPointerX_ = 0, dragPointerY_ = 0, dragWindowX_ = 0, dragWindowY_ = 0;
 
     std::mutex presentMutex_;
     bool presentPosted_ = false;

@@ -327,3 +327,64 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RealWindow, FramedWindowSitsWhereItWasMovedAndDragAreaMovesIt) {
+    platform::WindowParams p;
+    p.clientWidth = 200;
+    p.clientHeight = 100;
+    p.title = "Grubler framed";
+    const platform::WindowId framed = be->createWindow(p);
+    ASSERT_NE(framed, 0u);
+    made.push_back(framed);
+    be->showWindow(framed);
+    drain();
+    be->moveWindow(framed, 300, 200);
+    int bl = 0, bt = 0, br = 0, bb = 0;
+    platform::Rect outer;
+    // The window manager answers asynchronously: wait until the frame has settled.
+    waitFor(
+        [&] {
+            drain();
+            be->borderSizes(framed, bl, bt, br, bb);
+            return be->windowRect(framed, outer) && outer.left + bl == 300 &&
+                   outer.top + bt == 200 && bt > 0;
+        },
+        3000);
+    EXPECT_GT(bt, 0) << "openbox gives a title bar";
+    EXPECT_EQ(outer.left + bl, 300);
+    EXPECT_EQ(outer.top + bt, 200);
+    EXPECT_EQ(outer.right - br - (outer.left + bl), 200);
+    EXPECT_EQ(outer.bottom - bb - (outer.top + bt), 100);
+
+    // A captionless window dragged by its top strip.
+    const platform::WindowId w = window(300, 200);
+    ASSERT_NE(w, 0u);
+    be->moveWindow(w, 50, 50);
+    be->showWindow(w);
+    be->setDragTest(w, [](int, int y) { return y < 20; });
+    waitFor(
+        [&] {
+            drain();
+            return be->windowRect(w, outer) && outer.left == 50 && outer.top == 50;
+        },
+        3000);
+    ASSERT_EQ(outer.left, 50);
+    std::system(
+        "xdotool mousemove 150 60 sleep 0.1 mousedown 1 sleep 0.1 mousemove 200 100 sleep 0.1 "
+        "mousemove 250 160 sleep 0.1 mouseup 1 >/dev/null 2>&1 &");  // while we handle events
+    waitFor(
+        [&] {
+            for (const Message& m : drain()) {
+                EXPECT_NE(m.type, MessageType::MouseDown) << "a press on the drag area";
+                EXPECT_NE(m.type, MessageType::MouseUp) << "the release that ends a drag";
+            }
+            return be->windowRect(w, outer) && outer.left == 150 && outer.top == 150;
+        },
+        3000);
+    EXPECT_EQ(outer.left, 150);
+    EXPECT_EQ(outer.top, 150);
+}
+
+}  // namespace
