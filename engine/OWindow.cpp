@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/BlendPixels.h"
 #include "engine/OBitmap.h"
@@ -30,6 +31,13 @@ std::map<platform::WindowId, OWindow*>& byId() {
 
 // How deep this thread is inside the window procedure (which holds engineLock).
 thread_local int dispatchDepth = 0;
+
+// The thread that made the first window: the only one that may call the desktop's
+// window services (the tick thread only draws and presents).
+std::thread::id uiThread;
+bool onUiThread() {
+    return std::this_thread::get_id() == uiThread;
+}
 
 bool isMouseButton(int code) {
     return code == platform::vk::LButton || code == platform::vk::RButton ||
@@ -87,6 +95,7 @@ OWindow::OWindow(OWindow* ownerWindow) {
     Lock lock(platform::engineLock());
     failed = 1;
     if (!platform::hasBackend()) return;
+    if (uiThread == std::thread::id{}) uiThread = std::this_thread::get_id();
     platform::Backend& be = platform::backend();
     startTickThread();
     const OWindowSetup& setup = windowSetup();
@@ -400,7 +409,7 @@ void OWindow::postClose() {
 void OWindow::setSuspended(bool s) {
     if (windowId && !systemWindowGone) platform::backend().setEnabled(windowId, !s);
     suspended = s;
-    if (!s && windowId && !systemWindowGone) platform::backend().activate(windowId);
+    if (!s && windowId && !systemWindowGone && onUiThread()) platform::backend().activate(windowId);
 }
 
 void OWindow::place() {
@@ -481,7 +490,10 @@ void OWindow::setCapture(OControlInput* c) {
     if (liveGraphOf(old, oldGraph)) old->captureChanged(c);
     captureControl = c;
     captureGraph = c ? c->controlGraph() : nullptr;
-    if (windowId && !systemWindowGone) platform::backend().setMouseCapture(windowId, c != nullptr);
+    // The system capture only follows on the UI thread; a control hidden during a tick
+    // loses the capture all the same, and the desktop captures while a button is held.
+    if (windowId && !systemWindowGone && onUiThread())
+        platform::backend().setMouseCapture(windowId, c != nullptr);
     if (c) c->captureChanged(c);
 }
 

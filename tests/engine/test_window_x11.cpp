@@ -82,7 +82,9 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 // The colour at one point of the X screen (0x00RRGGBB), or 0xFFFFFFFF.
 uint32_t screenColour(const std::string& dir, int x, int y) {
     const std::string file = dir + "/shot.ppm";
-    if (std::system(("import -window root -depth 8 '" + file + "' >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(
+            ("timeout 10 import -window root -depth 8 '" + file + "' >/dev/null 2>&1").c_str()) !=
+        0)
         return 0xFFFFFFFF;
     std::ifstream in(file, std::ios::binary);
     std::string magic;
@@ -238,8 +240,8 @@ TEST_F(RealWindowLifecycle, AModalChildSuspendsItsOwnerAndTheProgramEndsWithTheM
         }
         childColour = screenColour(dir, 512, 384);  // the child sits in the middle
         ownerColour = screenColour(dir, 150, 130);  // the owner's corner
-        std::system("xdotool mousemove 150 130 click 1 key a >/dev/null 2>&1");
-        std::system("xdotool mousemove 160 140 >/dev/null 2>&1");
+        std::system("timeout 5 xdotool mousemove 150 130 click 1 key a >/dev/null 2>&1");
+        std::system("timeout 5 xdotool mousemove 160 140 >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         s.inputDone = true;
     });
@@ -247,7 +249,14 @@ TEST_F(RealWindowLifecycle, AModalChildSuspendsItsOwnerAndTheProgramEndsWithTheM
     windows.makeIntro = [] { return new Intro; };
     windows.introResult = [](const OWindow&) { return 100; };
     windows.makeGame = [] { return new Game; };
+    // Should anything get stuck, the program is told to quit instead of hanging the run.
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        if (!waitFor([&] { return ended.load(); }, 30000)) platform::backend().postQuit(99);
+    });
     const int code = runProgram(windows);
+    ended = true;
+    watchdog.join();
     player.join();
     story = nullptr;
     EXPECT_EQ(code, 0);
