@@ -61,14 +61,15 @@ struct WindowParams {
 enum class MessageType {
     Quit,         // code = exit code; getMessage returns false for it
     Close,        // the user or postClose asked the window to close
-    Destroy,      // the system window is gone
+    Destroy,      // the system window is gone (not sent for destroyWindow, which is synchronous)
     Paint,        // the window's contents were lost: redraw everything
     Size,         // x, y = new client size
     FocusLost,    // the window lost the keyboard focus
     FocusGained,  // the window became the active one
     KeyDown,      // code = virtual key; repeat = auto-repeat while held
     KeyUp,        // code = virtual key
-    Char,         // code = typed character as a CP1252 byte (Enter 13, Esc 27, Tab 9, Back 8, Ctrl+A..Z 1..26)
+    Char,         // code = typed character as a CP1252 byte (Enter 13, Esc 27, Tab 9, Back 8,
+                  // Ctrl+A..Z 1..26)
     MouseMove,    // x, y = client coordinates
     MouseDown,    // code = button (1 left, 2 right, 4 middle); x, y = client coordinates
     MouseUp,      // as MouseDown
@@ -97,7 +98,7 @@ struct Font {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // --- Time ---------------------------------------------------------------
@@ -137,7 +138,8 @@ public:
     // Asks the window system to close the window: a Close message arrives for it.
     virtual void requestClose(WindowId w) = 0;
     // `isDragArea` (called on the UI thread with client coordinates) says whether a
-    // press at that point should drag the window. Empty function = no drag area.
+    // press at that point should drag the window. Empty function = no drag area. The press
+    // and release of a drag never reach the engine as mouse messages.
     virtual void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) = 0;
     // Keeps mouse messages on this window while a button is held (or releases it).
     virtual void setMouseCapture(WindowId w, bool captured) = 0;
@@ -152,6 +154,7 @@ public:
 
     // --- Messages --------------------------------------------------------------------
     // Waits for the next message. Returns false for Quit, with the exit code in msg.code.
+    // Key, mouse and character messages of a disabled or destroyed window are dropped here.
     virtual bool getMessage(Message& msg) = 0;
     // Queues a message from any thread; it is delivered in order after those already queued.
     virtual void postMessage(const Message& msg) = 0;

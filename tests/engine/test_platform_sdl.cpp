@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -226,6 +228,86 @@ TEST(SdlNoAudio, EverySoundCallIsASilentNoOp) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+
+namespace {
+
+// A wave in the device's own format (44100 Hz, 16-bit stereo) holding one constant sample,
+// so that the mixed output tells which wave was heard.
+std::vector<uint8_t> constantWave(int16_t value, int ms) {
+    const uint32_t frames = uint32_t(44100 * ms / 1000), bytes = frames * 4;
+    std::vector<uint8_t> w;
+    w.reserve(44 + bytes);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        w.push_back(uint8_t(v));
+        w.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + bytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    tag("data");
+    u32(bytes);
+    for (uint32_t i = 0; i < frames * 2; ++i) u16(uint16_t(value));
+    return w;
+}
+
+TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const std::string out = std::string(GRUBLER_BUILD_DIR) + "/single-voice.raw";
+    std::remove(out.c_str());
+    const char* old = getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        auto be = platform::makeSdlBackend();
+        const auto first = constantWave(1000, 1000), dropped = constantWave(5000, 300),
+                   replacing = constantWave(-7000, 1000);
+        be->playWave(first.data(), first.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        be->playWave(dropped.data(), dropped.size(), true);  // the first still plays
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        be->playWave(replacing.data(), replacing.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    FILE* f = std::fopen(out.c_str(), "rb");
+    if (!f) GTEST_SKIP() << "the disk audio driver wrote nothing";
+    std::vector<int16_t> pcm;
+    int16_t s = 0;
+    while (std::fread(&s, sizeof s, 1, f) == 1) pcm.push_back(s);
+    std::fclose(f);
+    std::remove(out.c_str());
+    size_t firstSeen = 0, droppedSeen = 0, replacingSeen = 0, firstAfterReplace = 0;
+    for (int16_t v : pcm) {
+        firstSeen += v == 1000;
+        droppedSeen += v == 5000;
+        replacingSeen += v == -7000;
+        if (replacingSeen && v == 1000) ++firstAfterReplace;
+    }
+    EXPECT_GT(firstSeen, 0u);
+    EXPECT_EQ(droppedSeen, 0u);
+    EXPECT_GT(replacingSeen, 0u);
+    EXPECT_EQ(firstAfterReplace, 0u);
 }
 
 }  // namespace
