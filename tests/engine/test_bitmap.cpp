@@ -1,10 +1,14 @@
 // Bitmaps: the blend arithmetic, keys, clipping at the window's edge, sharing of
 // pixels between clones, and the bitmap record of a clip file.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "engine/BlendPixels.h"
+#include "engine/BmpFile.h"
+#include "engine/DataPath.h"
 #include "tests/engine/CoreFixture.h"
 
 namespace {
@@ -222,4 +226,37 @@ TEST_F(BitmapTest, TheScaledCopyIsMadeOncePerScale) {
     EXPECT_EQ(d->width, 30);
     b->unload();
     EXPECT_FALSE(isLiveGraph(d));
+}
+
+TEST_F(BitmapTest, ABmpFileOfTheGameDataLoadsWithItsFirstPixelAsKey) {
+    char tmpl[] = "/tmp/grubler-bmp-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = std::string(tmpl) + "/";
+    DecodedImage image;
+    image.width = 3;
+    image.height = 2;
+    image.stride = 12;
+    image.pixels.assign(24, 0);
+    // Bottom-up rows: the first pixel in memory is the bottom-left one.
+    const uint8_t bottom[9] = {1, 2, 3, 40, 50, 60, 70, 80, 90};
+    const uint8_t top[9] = {9, 9, 9, 1, 2, 3, 200, 100, 50};
+    std::memcpy(image.pixels.data(), bottom, 9);
+    std::memcpy(image.pixels.data() + 12, top, 9);
+    const std::vector<uint8_t> file = encodeBmp24(image);
+    std::FILE* f = std::fopen((dir + "Pic.bmp").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    setDataDirectory(dir);
+    OBitmap b;
+    EXPECT_TRUE(b.load("pic.BMP"));  // found whatever the case
+    EXPECT_EQ(b.width, 3);
+    EXPECT_EQ(b.height, 2);
+    EXPECT_EQ(b.colourKey, 0x030201);
+    EXPECT_EQ(b.getPixel(2, 0), 0x3264C8u);
+    EXPECT_FALSE(b.load("missing.bmp"));
+    EXPECT_FALSE(b.hasPixels());
+    EXPECT_FALSE(b.load("x"));
+    setDataDirectory("");
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
