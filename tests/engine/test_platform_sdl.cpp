@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,36 +268,47 @@ std::vector<uint8_t> constantWave(int16_t value, int ms) {
     return w;
 }
 
-TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    const std::string out = std::string(GRUBLER_BUILD_DIR) + "/single-voice.raw";
+// Plays through the disk audio driver and returns the mixed samples.
+std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&)>& play) {
+    const std::string out = std::string(GRUBLER_BUILD_DIR) + "/mixed-" +
+                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                            ".raw";
     std::remove(out.c_str());
     const char* old = getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     {
         auto be = platform::makeSdlBackend();
-        const auto first = constantWave(1000, 1000), dropped = constantWave(5000, 300),
-                   replacing = constantWave(-7000, 1000);
-        be->playWave(first.data(), first.size(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        be->playWave(dropped.data(), dropped.size(), true);  // the first still plays
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        be->playWave(replacing.data(), replacing.size(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        play(*be);
     }
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    FILE* f = std::fopen(out.c_str(), "rb");
-    if (!f) GTEST_SKIP() << "the disk audio driver wrote nothing";
     std::vector<int16_t> pcm;
-    int16_t s = 0;
-    while (std::fread(&s, sizeof s, 1, f) == 1) pcm.push_back(s);
-    std::fclose(f);
+    if (FILE* f = std::fopen(out.c_str(), "rb")) {
+        int16_t s = 0;
+        while (std::fread(&s, sizeof s, 1, f) == 1) pcm.push_back(s);
+        std::fclose(f);
+    }
     std::remove(out.c_str());
+    return pcm;
+}
+
+TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
+    const auto first = constantWave(1000, 1000), dropped = constantWave(5000, 300),
+               replacing = constantWave(-7000, 1000);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+        be.playWave(first.data(), first.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        be.playWave(dropped.data(), dropped.size(), true);  // the first still plays
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        be.playWave(replacing.data(), replacing.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    });
+    if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
     size_t firstSeen = 0, droppedSeen = 0, replacingSeen = 0, firstAfterReplace = 0;
     for (int16_t v : pcm) {
         firstSeen += v == 1000;
@@ -308,6 +320,28 @@ TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
     EXPECT_EQ(droppedSeen, 0u);
     EXPECT_GT(replacingSeen, 0u);
     EXPECT_EQ(firstAfterReplace, 0u);
+}
+
+TEST(SdlMixing, DifferentSoundsSoundTogether) {
+    const auto low = constantWave(1000, 400), high = constantWave(2000, 400);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+        ASSERT_TRUE(be.openMixer());
+        const platform::SoundId a = be.loadSound(low.data(), low.size());
+        const platform::SoundId b = be.loadSound(high.data(), high.size());
+        be.playSound(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        be.playSound(b);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        be.closeMixer();
+    });
+    if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
+    size_t alone = 0, together = 0;
+    for (int16_t v : pcm) {
+        alone += v == 1000;
+        together += v == 3000;
+    }
+    EXPECT_GT(alone, 0u);
+    EXPECT_GT(together, 0u);
 }
 
 }  // namespace
