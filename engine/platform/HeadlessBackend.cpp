@@ -128,6 +128,17 @@ void HeadlessBackend::injectMouse(WindowId w, MessageType type, int x, int y, in
     postMessage(m);
 }
 
+void HeadlessBackend::injectQuitRequest() {
+    Guard g(mutex_);
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        Message m;
+        m.type = MessageType::Close;
+        m.window = it->first;
+        queue_.push_back(m);
+    }
+    if (windows_.empty()) postQuit(0);
+}
+
 void HeadlessBackend::injectAt(uint32_t timeMs, const Message& msg) {
     Guard g(mutex_);
     timed_.push_back({timeMs, timedOrder_++, msg});

@@ -59,6 +59,9 @@ class HeadlessBackend : public Backend {
     void injectChar(WindowId w, int cp1252);
     // type is MouseMove, MouseDown or MouseUp; button is 1, 2 or 4 (ignored for moves).
     void injectMouse(WindowId w, MessageType type, int x, int y, int button = 0);
+    // What a termination request from the session does: a Close for every window, newest
+    // first (Quit when there is none), so that the game saves and ends normally.
+    void injectQuitRequest();
     // A message that becomes deliverable once the clock reaches timeMs (in time order,
     // ties in the order injected).
     void injectAt(uint32_t timeMs, const Message& msg);

@@ -155,6 +155,25 @@ TEST_F(Headless, NothingToWaitForEndsInsteadOfHanging) {
     EXPECT_EQ(m.code, 7);
 }
 
+TEST_F(Headless, QuitRequestAsksEveryWindowToCloseNewestFirst) {
+    platform::WindowParams p;
+    const platform::WindowId dialog = be.createWindow(p);
+    be.setEnabled(win, false);  // a suspended owner still hears it
+    be.injectQuitRequest();
+    std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, MessageType::Close);
+    EXPECT_EQ(got[0].window, dialog);
+    EXPECT_EQ(got[1].type, MessageType::Close);
+    EXPECT_EQ(got[1].window, win);
+    be.destroyWindow(dialog);
+    be.destroyWindow(win);
+    be.injectQuitRequest();
+    Message m;
+    EXPECT_FALSE(be.getMessage(m));
+    EXPECT_EQ(m.code, 0);
+}
+
 TEST_F(Headless, PresentCopiesExactlyTheRectangles) {
     // A bottom-up BGR buffer whose every pixel encodes its own position.
     const int w = 40, h = 30, stride = (w * 3 + 3) & ~3;

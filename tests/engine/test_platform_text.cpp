@@ -68,6 +68,18 @@ TEST(Text, ExtentsArePositiveMonotonicAndAddUp) {
     EXPECT_GT(bigger, last);
 }
 
+TEST(Text, AverageWidthStretchesTheLettersNotTheCell) {
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    for (int width : {6, 10, 16}) {
+        Font f = arial(20);
+        f.width = width;
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(platform::textExtent(f, alphabet, cx, cy));
+        EXPECT_NEAR(cx, 26 * width, 26) << "width " << width;
+        EXPECT_EQ(cy, 20) << "width " << width;
+    }
+}
+
 TEST(Text, UnknownFaceStillFindsAFont) {
     Font f = arial(16);
     f.face = "No Such Face At All";
