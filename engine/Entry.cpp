@@ -35,7 +35,11 @@ int run(const ProgramWindows& windows) {
         return 1;
     }
     setUp(0xFFC0C0, 3, 400, 400);
+    // Windows and their contents are made under the engine lock, like all engine work,
+    // so the tick thread never sees a half-built window or object.
+    std::unique_lock<std::recursive_mutex> making(platform::engineLock());
     OWindow* intro = windows.makeIntro();
+    making.unlock();
     if (!intro) return finish(1);
     if (intro->failed) {
         intro->destroy();
@@ -78,7 +82,9 @@ int run(const ProgramWindows& windows) {
             return finish(1);
         }
         setUp(0x656D7A, 7, 800, 600);
+        making.lock();
         game = windows.makeGame();
+        making.unlock();
         if (!game) return finish(1);
         if (game->failed) {
             game->destroy();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
@@ -12,6 +13,13 @@ namespace {
 std::set<OGraph*>& registry() {
     static std::set<OGraph*> graphs;
     return graphs;
+}
+
+// Objects may be made and disposed of outside engineLock while they are not attached,
+// so the registry itself is guarded by a lock of its own.
+std::mutex& registryLock() {
+    static std::mutex m;
+    return m;
 }
 
 // A container takes a child out of its frames (clips and groups are the containers).
@@ -30,7 +38,9 @@ const std::set<OGraph*>& liveGraphs() {
 }
 
 bool isLiveGraph(const OGraph* g) {
-    return g && registry().count(const_cast<OGraph*>(g)) != 0;
+    if (!g) return false;
+    std::lock_guard<std::mutex> lock(registryLock());
+    return registry().count(const_cast<OGraph*>(g)) != 0;
 }
 
 int roundPixel(double v) {
