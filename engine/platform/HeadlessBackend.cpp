@@ -408,12 +408,17 @@ void HeadlessBackend::present(WindowId w, const PixelBuffer& buffer, const Rect*
 }
 
 bool HeadlessBackend::getMessage(Message& msg) {
+    const uint32_t start = nowMs();
     for (;;) {
         if (pollMessage(msg)) return msg.type != MessageType::Quit;
-        if (!step(0, false)) {
-            // Nothing is queued, nothing is scheduled and no ticker runs: waiting would
-            // hang the test for ever, so the program is told to end instead.
-            std::fputs("headless backend: no message can arrive any more; quitting\n", stderr);
+        const char* why = nullptr;
+        if (!step(0, false))
+            why = "no message can arrive any more";
+        else if (nowMs() - start > idleLimit_)
+            why = "no message arrived in the idle limit";
+        if (why) {
+            // Waiting on would hang the test for ever, so the program is told to end instead.
+            std::fprintf(stderr, "headless backend: %s; quitting\n", why);
             msg = Message{};
             msg.type = MessageType::Quit;
             msg.code = -1;

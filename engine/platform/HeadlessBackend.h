@@ -75,6 +75,9 @@ class HeadlessBackend : public Backend {
     // Live windows in creation order.
     std::vector<WindowId> windows() const;
 
+    // How much clock time getMessage may let pass by running tick passes without any message
+    // arriving before it gives up with Quit (code -1). Default ten minutes.
+    void setIdleLimit(uint32_t ms) { idleLimit_ = ms; }
     void setScreenSize(int width, int height);
     void setProgramDirectory(std::string dir);
     // What openUrl and messageBox were given, oldest first.
@@ -161,6 +164,7 @@ class HeadlessBackend : public Backend {
     std::vector<Box> boxes_;
     std::vector<SoundEvent> sounds_;
     bool mixerAvailable_ = false;
+    uint32_t idleLimit_ = 600000;
     bool mixerOpen_ = false;
     SoundId nextSound_ = 0;
 };

@@ -150,6 +150,14 @@ TEST_F(Headless, NothingToWaitForEndsInsteadOfHanging) {
     Message m;
     EXPECT_FALSE(be.getMessage(m));
     EXPECT_EQ(m.type, MessageType::Quit);
+    EXPECT_EQ(m.code, -1);
+    // A ticker that never posts anything: the idle limit ends the wait.
+    tickEvery(20);
+    be.setIdleLimit(1000);
+    EXPECT_FALSE(be.getMessage(m));
+    EXPECT_EQ(m.code, -1);
+    EXPECT_LE(be.nowMs(), 1000u + 1000u + 20u);
+    EXPECT_TRUE(be.tickerRunning());
     be.postQuit(7);
     EXPECT_FALSE(be.getMessage(m));
     EXPECT_EQ(m.code, 7);

@@ -1,6 +1,7 @@
 // The SDL desktop without a display (the dummy video driver that the test run sets): the tick
 // thread, messages posted from other threads, windows, and sound with and without a device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -270,9 +271,8 @@ std::vector<uint8_t> constantWave(int16_t value, int ms) {
 
 // Plays through the disk audio driver and returns the mixed samples.
 std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&)>& play) {
-    const std::string out = std::string(GRUBLER_BUILD_DIR) + "/mixed-" +
-                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                            ".raw";
+    const std::string out =
+        std::string(GRUBLER_BUILD_DIR) + "/heard-" + std::to_string(getpid()) + ".raw";
     std::remove(out.c_str());
     const char* old = getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
