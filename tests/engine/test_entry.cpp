@@ -120,6 +120,27 @@ TEST_F(EntryTest, AnExceptionInATickIsShownAndEndsTheProgram) {
     EXPECT_EQ(boxes(), std::vector<std::string>{"the hero fell out of the level"});
 }
 
+TEST_F(EntryTest, AnExceptionInAMessageHandlerIsShownAndEndsTheProgram) {
+    struct Touchy : OWindow {
+        void keyDown(int, int, int) override { throw std::runtime_error("no such key"); }
+    };
+    ProgramWindows windows;
+    windows.makeIntro = [this] {
+        auto* w = new Touchy;
+        desk->injectAt(desk->nowMs() + 100, [&] {
+            platform::Message key;
+            key.type = platform::MessageType::KeyDown;
+            key.window = w->windowId;
+            key.code = 'K';
+            return key;
+        }());
+        return w;
+    };
+    EXPECT_EQ(runProgram(windows), exitFailure);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"no such key"});
+    EXPECT_FALSE(tickThreadRunning());
+}
+
 TEST_F(EntryTest, WithoutAnIntroTheProgramSaysItCannotReadItsClip) {
     EXPECT_EQ(runProgram(ProgramWindows{}), 1);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Could not read clip"});
