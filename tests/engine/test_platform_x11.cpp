@@ -108,6 +108,9 @@ struct Shot {
 class RealWindow : public ::testing::Test {
   protected:
     void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "wmctrl"})
+            if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+                GTEST_SKIP() << tool << " is not installed: no real desktop for this test";
         char tmpl[] = "/tmp/grubler-x11-XXXXXX";
         if (!mkdtemp(tmpl)) GTEST_SKIP() << "no temporary directory";
         dir = tmpl;
