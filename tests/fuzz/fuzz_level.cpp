@@ -1,8 +1,9 @@
 // Any bytes as the level section of the parameters file: a small valid parameter text, then the
-// bytes, read by the level set. A bad level is refused with GameFieldException; every level that
-// parses is built, started and played for a while by a hero pressing keys at random, cleared
-// and built again. Anything else (a crash, a sanitizer report, a leak, another exception type)
-// is a fault of the world.
+// bytes, read as the level set reads them (GRUBLER_FUZZ_DATA=<built data directory> plays them
+// with the game's own clips and parameters instead). A bad level is refused with
+// GameFieldException; every level that parses is built, started and played for a while by a hero
+// pressing keys at random, cleared and built again. Anything else (a crash, a sanitizer report, a
+// leak, another exception type) is a fault of the world.
 
 #include <unistd.h>
 
@@ -289,12 +290,27 @@ void loadLevels(GameSpace& space, std::istream& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    loadClips();
     setGameServices(&services);
     gameValues.ticksPerSecond = 50;
+    static GameSpace space;
+    if (const char* shipped = std::getenv("GRUBLER_FUZZ_DATA")) {
+        // The game's own clips and Params.dat from a built data directory (for example
+        // build/): the levels are then played with the shipped parameters.
+        setDataDirectory(shipped);
+        try {
+            while (loadNextClip()) {
+            }
+            space.load("Params.dat");
+        } catch (const GameFieldException& e) {
+            std::fprintf(stderr, "GRUBLER_FUZZ_DATA=%s: %s\n", shipped, e.message().c_str());
+            std::abort();
+        }
+        if (space.levels[0].empty()) std::abort();
+        return 0;
+    }
+    loadClips();
     // The parameters, read by the level set's own load, followed by a level section of one
     // field so that the load is seen to reach the levels.
-    static GameSpace space;
     space.loadText(parameterText() +
                    ":::\n:M  1  d   :\n:----------:\n: s        :\n:----------:\n:::\n");
     if (space.levels[0].size() != 1) std::abort();
