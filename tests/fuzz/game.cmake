@@ -11,3 +11,8 @@ grubler_add_fuzz(fuzz_savedgame ${CMAKE_CURRENT_LIST_DIR}/fuzz_savedgame.cpp
 grubler_add_fuzz(fuzz_wave ${CMAKE_CURRENT_LIST_DIR}/fuzz_wave.cpp
     ${CMAKE_SOURCE_DIR}/world/CMappedWave.cpp ${CMAKE_SOURCE_DIR}/world/ASoundBuffer.cpp
     LIBS grubler_game)
+#
+# Running them (a scratch corpus first, so that new inputs stay out of the repository):
+#   build-fuzz/fuzz/fuzz_level -max_total_time=60 /tmp/fz-level tests/fuzz/corpus/level assets/levels
+# GRUBLER_FUZZ_DATA=<built data directory, e.g. build/> plays the levels with the game's own
+# clips and Params.dat; GRUBLER_FUZZ_VERBOSE=1 tells what became of each level of an input.
