@@ -128,6 +128,21 @@ void HeadlessBackend::injectMouse(WindowId w, MessageType type, int x, int y, in
     postMessage(m);
 }
 
+void HeadlessBackend::injectResize(WindowId w, int width, int height) {
+    Guard g(mutex_);
+    Window* win = find(w);
+    if (!win || width <= 0 || height <= 0) return;
+    win->width = width;
+    win->height = height;
+    win->screen.assign(size_t(width) * size_t(height), bgrToRgb(win->params.background));
+    Message m;
+    m.type = MessageType::Size;
+    m.window = w;
+    m.x = width;
+    m.y = height;
+    queue_.push_back(m);
+}
+
 void HeadlessBackend::injectQuitRequest() {
     Guard g(mutex_);
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {

@@ -59,6 +59,9 @@ class HeadlessBackend : public Backend {
     void injectChar(WindowId w, int cp1252);
     // type is MouseMove, MouseDown or MouseUp; button is 1, 2 or 4 (ignored for moves).
     void injectMouse(WindowId w, MessageType type, int x, int y, int button = 0);
+    // The user resized the window: the client area and screen image take the new size
+    // (the image is cleared to the background) and a Size message follows.
+    void injectResize(WindowId w, int width, int height);
     // What a termination request from the session does: a Close for every window, newest
     // first (Quit when there is none), so that the game saves and ends normally.
     void injectQuitRequest();

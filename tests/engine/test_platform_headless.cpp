@@ -220,6 +220,20 @@ TEST_F(Headless, FocusMovesWithShowAndActivate) {
     EXPECT_EQ(got[2].window, other);
 }
 
+TEST_F(Headless, ResizeChangesTheClientAndSaysSo) {
+    be.injectResize(win, 80, 60);
+    std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, MessageType::Size);
+    EXPECT_EQ(got[0].x, 80);
+    EXPECT_EQ(got[0].y, 60);
+    int w = 0, h = 0;
+    ASSERT_TRUE(be.clientSize(win, w, h));
+    EXPECT_EQ(w, 80);
+    EXPECT_EQ(h, 60);
+    EXPECT_EQ(be.screenPixel(win, 79, 59), 0x112233u);
+}
+
 TEST_F(Headless, CursorFollowsDeliveredMouseMessages) {
     be.moveWindow(win, 100, 100);
     be.injectMouse(win, MessageType::MouseMove, 7, 9);
