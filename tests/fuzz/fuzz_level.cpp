@@ -23,6 +23,7 @@
 #include "data/GameFieldException.h"
 #include "engine/ClipWriter.h"
 #include "engine/DataPath.h"
+#include "engine/OGraph.h"
 #include "shell/GameServices.h"
 #include "world/Cell.h"
 #include "world/ClipLibrary.h"
@@ -235,6 +236,9 @@ std::string cellKinds(const GameField& field) {
 // Builds the level, plays it for a while, clears it, and builds it again: both builds must
 // give the same world. A level whose build fails must fail the same way again.
 void playLevel(GameField& field) {
+    // Sprites live in the registry of graph objects, out of the leak checker's sight: every
+    // one a level made must be gone once it is cleared.
+    const size_t graphsBefore = liveGraphs().size();
     std::string first, firstError;
     try {
         field.build();
@@ -253,7 +257,8 @@ void playLevel(GameField& field) {
     note("level " + std::to_string(field.levelNumber) + ": " +
          (firstError.empty() ? "built and played, " + first.substr(first.find('/')) : firstError));
     field.clear();
-    if (heroObject || !field.rows.empty() || !field.monsters.empty() || !field.widgets.empty())
+    if (heroObject || !field.rows.empty() || !field.monsters.empty() || !field.widgets.empty() ||
+        liveGraphs().size() != graphsBefore)
         std::abort();
 
     std::string second, secondError;
@@ -264,6 +269,7 @@ void playLevel(GameField& field) {
         secondError = e.message();
     }
     field.clear();
+    if (liveGraphs().size() != graphsBefore) std::abort();
     if (firstError != secondError || (firstError.empty() && first != second)) std::abort();
 }
 
