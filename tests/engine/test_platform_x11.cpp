@@ -3,9 +3,9 @@
 // X server arrives as key and character messages. Skipped when no X server can be started.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,19 +28,15 @@ using platform::Message;
 using platform::MessageType;
 using Clock = std::chrono::steady_clock;
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 // A child process that dies with the test, even when the test crashes.
 struct Child {
     pid_t pid = -1;
-    bool start(const std::vector<std::string>& argv) {
+    bool start(const std::vector<std::string>& argv, int closeInChild = -1) {
         pid = fork();
         if (pid < 0) return false;
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (closeInChild >= 0) close(closeInChild);
             const int null = open("/dev/null", O_RDWR);
             if (null >= 0) {
                 dup2(null, 1);
@@ -114,23 +110,31 @@ class RealWindow : public ::testing::Test {
         char tmpl[] = "/tmp/grubler-x11-XXXXXX";
         if (!mkdtemp(tmpl)) GTEST_SKIP() << "no temporary directory";
         dir = tmpl;
+        // Xvfb picks a free display itself and tells its number once it accepts clients, so
+        // tests running side by side never share a server.
         int display = -1;
-        for (int n = 90; n < 130 && display < 0; ++n) {
-            if (exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            Child x;
-            if (!x.start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp"}))
-                break;
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (waitFor([&] { return exists(sock) || !x.running(); }, 5000) && x.running()) {
-                display = n;
-                xvfb = x;
-                x.pid = -1;  // now owned by the fixture
+        int fds[2];
+        if (pipe(fds) == 0) {
+            if (xvfb.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                            "1024x768x24", "-nolisten", "tcp"},
+                           fds[0])) {
+                close(fds[1]);
+                std::string digits;
+                char c = 0;
+                // A server that cannot start closes the pipe without a number.
+                pollfd pfd{fds[0], POLLIN, 0};
+                while (poll(&pfd, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+                    digits += c;
+                if (!digits.empty() && xvfb.running()) display = std::atoi(digits.c_str());
+            } else {
+                close(fds[1]);
             }
+            close(fds[0]);
         }
-        if (display < 0) GTEST_SKIP() << "cannot start Xvfb: no X server for this test";
+        if (display < 0) {
+            xvfb.stop();
+            GTEST_SKIP() << "cannot start Xvfb: no X server for this test";
+        }
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
         setenv("HOME", dir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
