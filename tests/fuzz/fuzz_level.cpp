@@ -240,6 +240,7 @@ void playLevel(GameField& field) {
     // one a level made must be gone once it is cleared.
     const size_t graphsBefore = liveGraphs().size();
     std::string first, firstError;
+    services.livesLeft = 2;  // a heart the hero takes raises them; each build starts alike
     try {
         field.build();
         first = cellKinds(field);
@@ -262,6 +263,7 @@ void playLevel(GameField& field) {
         std::abort();
 
     std::string second, secondError;
+    services.livesLeft = 2;
     try {
         field.build();
         second = cellKinds(field);
