@@ -39,17 +39,16 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/h
 export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
+# Xvfb picks a free display itself and writes its number once it accepts clients, so
+# tests running side by side never share a server.
 display=
-for n in $(seq 71 140); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && { display=:$n; break; }
-        kill -0 "${pids[-1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && { display=:$n; break; }
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
 done
 [ -n "$display" ] || skip "no X server could be started"
 export DISPLAY=$display

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrivateDesktop.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -28,49 +29,7 @@ using platform::Message;
 using platform::MessageType;
 using Clock = std::chrono::steady_clock;
 
-// A child process that dies with the test, even when the test crashes.
-struct Child {
-    pid_t pid = -1;
-    bool start(const std::vector<std::string>& argv, int closeInChild = -1) {
-        pid = fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (closeInChild >= 0) close(closeInChild);
-            const int null = open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                dup2(null, 1);
-                dup2(null, 2);
-            }
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        return true;
-    }
-    bool running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~Child() { stop(); }
-};
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
+using desktop::waitFor;
 
 // A screenshot of the whole X screen as 0x00RRGGBB.
 struct Shot {
@@ -104,46 +63,9 @@ struct Shot {
 class RealWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "wmctrl"})
-            if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
-                GTEST_SKIP() << tool << " is not installed: no real desktop for this test";
-        char tmpl[] = "/tmp/grubler-x11-XXXXXX";
-        if (!mkdtemp(tmpl)) GTEST_SKIP() << "no temporary directory";
-        dir = tmpl;
-        // Xvfb picks a free display itself and tells its number once it accepts clients, so
-        // tests running side by side never share a server.
-        int display = -1;
-        int fds[2];
-        if (pipe(fds) == 0) {
-            if (xvfb.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                            "1024x768x24", "-nolisten", "tcp"},
-                           fds[0])) {
-                close(fds[1]);
-                std::string digits;
-                char c = 0;
-                // A server that cannot start closes the pipe without a number.
-                pollfd pfd{fds[0], POLLIN, 0};
-                while (poll(&pfd, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-                    digits += c;
-                if (!digits.empty() && xvfb.running()) display = std::atoi(digits.c_str());
-            } else {
-                close(fds[1]);
-            }
-            close(fds[0]);
-        }
-        if (display < 0) {
-            xvfb.stop();
-            GTEST_SKIP() << "cannot start Xvfb: no X server for this test";
-        }
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (wm.start({"openbox", "--sm-disable"}))
-            waitFor([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }, 5000);
+        std::string why;
+        if (!desk.start(why)) GTEST_SKIP() << why;
+        dir = desk.scratch();
         be = platform::makeSdlBackend();
     }
     void TearDown() override {
@@ -152,9 +74,7 @@ class RealWindow : public ::testing::Test {
             for (platform::WindowId w : made) be->destroyWindow(w);
         }
         be.reset();
-        wm.stop();
-        xvfb.stop();
-        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+        desk.stop();
     }
     // Handles everything the desktop has sent so far and returns the messages.
     std::vector<Message> drain() {
@@ -189,8 +109,8 @@ class RealWindow : public ::testing::Test {
         return id;
     }
 
+    desktop::PrivateDesktop desk;
     std::string dir;
-    Child xvfb, wm;
     std::unique_ptr<platform::Backend> be;
     std::vector<platform::WindowId> made;
 };

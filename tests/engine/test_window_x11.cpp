@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrivateDesktop.h"
 #include "engine/Entry.h"
 #include "engine/OBitmap.h"
 #include "engine/OWindow.h"
@@ -31,53 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// A helper process that dies with the test, even when the test crashes.
-struct Child {
-    pid_t pid = -1;
-    bool start(const std::vector<std::string>& argv) {
-        pid = fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                dup2(null, 1);
-                dup2(null, 2);
-            }
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        return true;
-    }
-    bool running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~Child() { stop(); }
-};
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
+using desktop::waitFor;
 
 // The colour at one point of the X screen (0x00RRGGBB), or 0xFFFFFFFF.
 uint32_t screenColour(const std::string& dir, int x, int y) {
@@ -187,44 +142,17 @@ struct Game : OWindow {
 class RealWindowLifecycle : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/grubler-core-x11-XXXXXX";
-        if (!mkdtemp(tmpl)) GTEST_SKIP() << "no temporary directory";
-        dir = tmpl;
-        int display = -1;
-        for (int n = 140; n < 180 && display < 0; ++n) {
-            if (exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            Child x;
-            if (!x.start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp"}))
-                break;
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (waitFor([&] { return exists(sock) || !x.running(); }, 5000) && x.running()) {
-                display = n;
-                xvfb.pid = x.pid;
-                x.pid = -1;
-            }
-        }
-        if (display < 0) GTEST_SKIP() << "cannot start Xvfb: no X server for this test";
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (wm.start({"openbox", "--sm-disable"}))
-            waitFor([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }, 5000);
+        std::string why;
+        if (!desk.start(why)) GTEST_SKIP() << why;
+        dir = desk.scratch();
         platform::install(platform::makeSdlBackend());
     }
     void TearDown() override {
         platform::install(nullptr);  // lets go of the X server before it goes away
-        wm.stop();
-        xvfb.stop();
-        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+        desk.stop();
     }
+    desktop::PrivateDesktop desk;
     std::string dir;
-    Child xvfb, wm;
 };
 
 TEST_F(RealWindowLifecycle, AModalChildSuspendsItsOwnerAndTheProgramEndsWithTheMainWindow) {
