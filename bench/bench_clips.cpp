@@ -11,10 +11,10 @@
 namespace {
 
 std::vector<uint8_t> heroClip() {
-    ClipSpec c;
+    ClipData c;
     c.framesPerSecond = 10;
     for (int i = 0; i < 64; ++i) {
-        ClipBitmapSpec b;
+        ClipBitmapData b;
         b.width = 28;
         b.height = 56;
         b.key = 0xFF00FF;

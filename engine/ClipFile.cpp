@@ -151,13 +151,13 @@ bool parse(const uint8_t* data, size_t size, Layout& out, std::string& error) {
 
 }  // namespace clipfile
 
-bool readClip(const uint8_t* data, size_t size, ClipSpec& out, std::string& error) {
-    out = ClipSpec{};
+bool readClip(const uint8_t* data, size_t size, ClipData& out, std::string& error) {
+    out = ClipData{};
     clipfile::Layout layout;
     if (!clipfile::parse(data, size, layout, error)) return false;
     out.framesPerSecond = layout.framesPerSecond;
     for (const clipfile::BitmapRecord& b : layout.bitmaps) {
-        ClipBitmapSpec s;
+        ClipBitmapData s;
         s.width = b.width;
         s.height = b.height < 0 ? -b.height : b.height;
         s.key = b.key & 0xFFFFFF;

@@ -16,7 +16,7 @@
 // One picture of a clip: 24-bit pixels, 3 bytes per pixel (blue, green, red), rows
 // from top to bottom without padding. Pixels equal to `key` (blue in the low byte)
 // are never drawn.
-struct ClipBitmapSpec {
+struct ClipBitmapData {
     int width = 0, height = 0;
     uint32_t key = 0;
     std::vector<uint8_t> bgrTopDown;
@@ -24,17 +24,17 @@ struct ClipBitmapSpec {
 
 // One frame: which picture it shows, where inside the clip, and the commands run
 // when the clip enters it (1 stop, 2 dispose, 3 n go on to frame n, 4 n play to n and stop).
-struct ClipFrameSpec {
+struct ClipFrameData {
     int bitmap = 0;
     double x = 0, y = 0, z = 0;
     std::vector<int32_t> commands;
 };
 
 // A whole clip as the content tools build it and readClip returns it.
-struct ClipSpec {
+struct ClipData {
     float framesPerSecond = 0;
-    std::vector<ClipBitmapSpec> bitmaps;
-    std::vector<ClipFrameSpec> frames;
+    std::vector<ClipBitmapData> bitmaps;
+    std::vector<ClipFrameData> frames;
 };
 
 // The things a clip file is built of, with every offset already checked.
@@ -84,4 +84,4 @@ bool parse(const uint8_t* data, size_t size, Layout& out, std::string& error);
 
 // Reads a clip file's bytes into the structures the writer takes; the same checks as
 // the game's own reading.
-bool readClip(const uint8_t* data, size_t size, ClipSpec& out, std::string& error);
+bool readClip(const uint8_t* data, size_t size, ClipData& out, std::string& error);

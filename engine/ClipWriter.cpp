@@ -28,7 +28,7 @@ int32_t strideOf(int width) {
 
 }  // namespace
 
-bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& error) {
+bool writeClip(const ClipData& clip, std::vector<uint8_t>& bytes, std::string& error) {
     using namespace clipfile;
     bytes.clear();
     if (!std::isfinite(clip.framesPerSecond) || clip.framesPerSecond < 0 ||
@@ -42,7 +42,7 @@ bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& e
     }
     uint64_t dirSize = uint64_t(clip.bitmaps.size()) * bitmapEntrySize;
     for (size_t i = 0; i < clip.frames.size(); ++i) {
-        const ClipFrameSpec& f = clip.frames[i];
+        const ClipFrameData& f = clip.frames[i];
         std::string which = "frame " + std::to_string(i);
         if (f.bitmap < 0 || size_t(f.bitmap) >= clip.bitmaps.size()) {
             error = which + " names picture " + std::to_string(f.bitmap) + " of " +
@@ -61,7 +61,7 @@ bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& e
     }
     uint64_t total = headSize + dirSize;
     for (size_t i = 0; i < clip.bitmaps.size(); ++i) {
-        const ClipBitmapSpec& b = clip.bitmaps[i];
+        const ClipBitmapData& b = clip.bitmaps[i];
         std::string which = "picture " + std::to_string(i);
         if (b.width <= 0 || b.height <= 0 || b.width > maxSide || b.height > maxSide) {
             error = which + " has the size " + std::to_string(b.width) + " x " +
@@ -91,7 +91,7 @@ bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& e
 
     size_t entry = headSize;
     size_t record = size_t(headSize + dirSize);
-    for (const ClipBitmapSpec& b : clip.bitmaps) {
+    for (const ClipBitmapData& b : clip.bitmaps) {
         int32_t stride = strideOf(b.width);
         size_t recSize = recordHeadSize + size_t(stride) * size_t(b.height);
         put32(bytes, entry, uint32_t(record));
@@ -112,7 +112,7 @@ bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& e
         }
         record += recSize;
     }
-    for (const ClipFrameSpec& f : clip.frames) {
+    for (const ClipFrameData& f : clip.frames) {
         putF64(bytes, entry, f.x);
         putF64(bytes, entry + 8, f.y);
         putF64(bytes, entry + 16, f.z);
@@ -128,14 +128,14 @@ bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& e
     return true;
 }
 
-std::vector<uint8_t> writeClip(const ClipSpec& clip) {
+std::vector<uint8_t> writeClip(const ClipData& clip) {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!writeClip(clip, bytes, error)) bytes.clear();
     return bytes;
 }
 
-bool writeClipFile(const std::string& path, const ClipSpec& clip, std::string& error) {
+bool writeClipFile(const std::string& path, const ClipData& clip, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!writeClip(clip, bytes, error)) {
         error = path + ": " + error;

@@ -11,9 +11,9 @@
 
 // Checks the clip (sizes, pixel counts, bitmap numbers, command counts) and gives its
 // file bytes; false with `error` naming the faulty picture or frame.
-bool writeClip(const ClipSpec& clip, std::vector<uint8_t>& bytes, std::string& error);
+bool writeClip(const ClipData& clip, std::vector<uint8_t>& bytes, std::string& error);
 // The file bytes of the clip; empty when the clip is not valid (see the form above).
-std::vector<uint8_t> writeClip(const ClipSpec& clip);
+std::vector<uint8_t> writeClip(const ClipData& clip);
 // Writes the clip to `path` (through a temporary file, so a failed write never leaves a
 // half file); false with `error` naming the file and what went wrong.
-bool writeClipFile(const std::string& path, const ClipSpec& clip, std::string& error);
+bool writeClipFile(const std::string& path, const ClipData& clip, std::string& error);

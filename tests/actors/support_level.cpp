@@ -58,17 +58,17 @@ const ClipShape kShapes[] = {
     {"Digit", 20, 26, 10},
 };
 
-ClipSpec makeClip(const ClipShape& shape) {
-    ClipSpec clip;
+ClipData makeClip(const ClipShape& shape) {
+    ClipData clip;
     clip.framesPerSecond = 5;
     for (int f = 0; f < shape.frames; ++f) {
-        ClipBitmapSpec bitmap;
+        ClipBitmapData bitmap;
         bitmap.width = shape.width;
         bitmap.height = shape.height;
         bitmap.key = 0xff00ff;
         bitmap.bgrTopDown.assign(size_t(shape.width) * shape.height * 3, uint8_t(10 + f));
         clip.bitmaps.push_back(std::move(bitmap));
-        ClipFrameSpec frame;
+        ClipFrameData frame;
         frame.bitmap = f;
         clip.frames.push_back(frame);
     }

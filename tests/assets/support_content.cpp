@@ -36,19 +36,19 @@ std::vector<uint8_t> readBytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-ClipSpec clip(const std::string& name) {
-    ClipSpec spec;
+ClipData clip(const std::string& name) {
+    ClipData clipData;
     std::string path = findFile(dataDir() + "/CLP", name + ".clp");
     EXPECT_FALSE(path.empty()) << "no clip file for " << name;
-    if (path.empty()) return spec;
+    if (path.empty()) return clipData;
     std::vector<uint8_t> bytes = readBytes(path);
     std::string error;
-    EXPECT_TRUE(readClip(bytes.data(), bytes.size(), spec, error)) << name << ": " << error;
-    return spec;
+    EXPECT_TRUE(readClip(bytes.data(), bytes.size(), clipData, error)) << name << ": " << error;
+    return clipData;
 }
 
-Size frameSize(const ClipSpec& c, int frame) {
-    const ClipBitmapSpec& b = c.bitmaps.at(c.frames.at(frame).bitmap);
+Size frameSize(const ClipData& c, int frame) {
+    const ClipBitmapData& b = c.bitmaps.at(c.frames.at(frame).bitmap);
     return {b.width, b.height};
 }
 

@@ -18,13 +18,13 @@ std::string dataDir();
 std::string findFile(const std::string& dir, const std::string& name);
 
 // The clip CLP/<name>.clp read back with the engine's reader; fails the test when it cannot be.
-ClipSpec clip(const std::string& name);
+ClipData clip(const std::string& name);
 
 // Width and height of the picture a clip frame shows.
 struct Size {
     int width, height;
 };
-Size frameSize(const ClipSpec& c, int frame);
+Size frameSize(const ClipData& c, int frame);
 
 // Params.dat deciphered: the parameter store and the lines of the level section after it.
 struct Params {

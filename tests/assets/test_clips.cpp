@@ -84,9 +84,9 @@ const NeededClip kClips[] = {
 TEST(Clips, EveryClipTheGameLoadsReadsBackWithItsFrames) {
     for (const NeededClip& n : kClips) {
         SCOPED_TRACE(n.name);
-        ClipSpec c = clip(n.name);
+        ClipData c = clip(n.name);
         EXPECT_GE(int(c.frames.size()), n.frames);
-        for (const ClipBitmapSpec& b : c.bitmaps) {
+        for (const ClipBitmapData& b : c.bitmaps) {
             EXPECT_GT(b.width, 0);
             EXPECT_GT(b.height, 0);
         }
@@ -155,9 +155,9 @@ TEST(Clips, ColoursOfAKindShareOneFrameLayout) {
     // One set of parameters animates every colour of a kind, and a dwarf changing colour keeps
     // its frame: the clips of a kind must have the same frames at the same sizes.
     for (const char* kind : {"SimpleMonster", "MutableMonster"}) {
-        ClipSpec first = clip(std::string(kind) + "1");
+        ClipData first = clip(std::string(kind) + "1");
         for (int colour = 2; colour <= 3; ++colour) {
-            ClipSpec other = clip(std::string(kind) + std::to_string(colour));
+            ClipData other = clip(std::string(kind) + std::to_string(colour));
             ASSERT_EQ(first.frames.size(), other.frames.size()) << kind << colour;
             for (size_t f = 0; f < first.frames.size(); ++f) {
                 EXPECT_EQ(frameSize(first, int(f)).width, frameSize(other, int(f)).width);
@@ -178,7 +178,7 @@ TEST(Clips, ScreenPiecesFitTheLayout) {
     EXPECT_GE(frameSize(clip("Liquid"), 0).height, top - 2);
     // Four digits 28 px apart from x = 694 end at the right edge; both counters fit one above
     // the other (y 528 and 555).
-    ClipSpec digits = clip("Digit");
+    ClipData digits = clip("Digit");
     for (int d = 0; d < 10; ++d) {
         EXPECT_LE(frameSize(digits, d).width, 22);
         EXPECT_LE(frameSize(digits, d).height, 27);
@@ -191,7 +191,7 @@ TEST(Clips, ScreenPiecesFitTheLayout) {
         EXPECT_EQ(frameSize(clip(t), 0).height, tileHeight) << t;
     }
     for (int span = 1; span <= 3; ++span) {
-        ClipSpec pole = clip("Staircase" + std::to_string(span));
+        ClipData pole = clip("Staircase" + std::to_string(span));
         EXPECT_EQ(frameSize(pole, 0).height, 114 * span - tileHeight) << span;
         EXPECT_LE(frameSize(pole, 0).width, 28) << span;
     }
@@ -214,7 +214,7 @@ TEST(Clips, ActorsAreCentredOnTheirCell) {
                             {"Cup", 20},
                             {"Heart", 5}};
     for (const Actor& a : actors) {
-        ClipSpec c = clip(a.clip);
+        ClipData c = clip(a.clip);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             EXPECT_EQ(frameSize(c, int(f)).width, 2 * (14 + a.offset)) << a.clip << " " << f;
         }
@@ -225,7 +225,7 @@ TEST(Clips, ButtonsLookDifferentWhenHoveredAndPressed) {
     for (const char* b : {"btclose", "btdown", "bthelp", "BtnNew", "BtnNew2", "BtnTop10",
                           "BtnSetup", "btMoreGames", "btOk", "btCancel", "btPlay", "btYes", "btNo",
                           "btClose2", "btClear", "btPublish", "EditBox"}) {
-        ClipSpec c = clip(b);
+        ClipData c = clip(b);
         ASSERT_GE(c.frames.size(), 3u) << b;
         const auto& normal = c.bitmaps[c.frames[0].bitmap].bgrTopDown;
         const auto& hover = c.bitmaps[c.frames[1].bitmap].bgrTopDown;

@@ -59,11 +59,11 @@ struct Action {
 };
 
 // Checks one action store: frames within the clips, a time per skill, a tick for every frame.
-void expectAction(const std::string& path, int minFrames, const std::vector<ClipSpec>& clips) {
+void expectAction(const std::string& path, int minFrames, const std::vector<ClipData>& clips) {
     SCOPED_TRACE(path);
     const IntVector& frames = store().getIntVector(path + ":frames");
     EXPECT_GE(int(frames.size()), minFrames);
-    for (const ClipSpec& c : clips) {
+    for (const ClipData& c : clips) {
         for (int f : frames) {
             EXPECT_TRUE(f >= 0 && f < int(c.frames.size())) << "frame " << f;
         }
@@ -86,7 +86,7 @@ TEST(Parameters, HeroActionsAnimateHisClip) {
         {"standUpLeft", 3}, {"dieRight1", 1},     {"dieLeft1", 1},     {"dieRight2", 1},
         {"dieLeft2", 1},    {"dieRight3", 1},     {"dieLeft3", 1},
     };
-    std::vector<ClipSpec> hero = {clip("Grubler")};
+    std::vector<ClipData> hero = {clip("Grubler")};
     for (const Action& a : actions) {
         expectAction(std::string("Grubler:actions:") + a.key, a.minFrames, hero);
     }
@@ -110,7 +110,7 @@ TEST(Parameters, MonsterActionsAndPosesAnimateEveryColour) {
         {"UnvulnerableMonster", {"UnvulnerableMonster"}},
     };
     for (const Kind& k : kinds) {
-        std::vector<ClipSpec> clips;
+        std::vector<ClipData> clips;
         for (const char* c : k.clips) clips.push_back(clip(c));
         for (const Action& a : actions) {
             expectAction(std::string(k.name) + ":actions:" + a.key, a.minFrames, clips);
@@ -118,7 +118,7 @@ TEST(Parameters, MonsterActionsAndPosesAnimateEveryColour) {
         for (const char* pose : {"standRight", "standLeft", "standBack", "standFace"}) {
             std::string path = std::string(k.name) + ":poses:" + pose;
             ASSERT_EQ(store().typeOf(path), kParamInt) << path;
-            for (const ClipSpec& c : clips) {
+            for (const ClipData& c : clips) {
                 EXPECT_LT(store().getInt(path), int(c.frames.size()));
             }
         }

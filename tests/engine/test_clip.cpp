@@ -13,11 +13,11 @@ namespace {
 
 // A clip file of `n` frames, frame i a 4 x 3 picture of its own colour at (i, 0, 0),
 // with the given commands.
-ClipSpec clipOf(float fps, const std::vector<std::vector<int32_t>>& commands) {
-    ClipSpec c;
+ClipData clipOf(float fps, const std::vector<std::vector<int32_t>>& commands) {
+    ClipData c;
     c.framesPerSecond = fps;
     for (size_t i = 0; i < commands.size(); ++i) {
-        ClipBitmapSpec b;
+        ClipBitmapData b;
         b.width = 4;
         b.height = 3;
         b.key = 0xFF00FF;
@@ -28,8 +28,8 @@ ClipSpec clipOf(float fps, const std::vector<std::vector<int32_t>>& commands) {
     return c;
 }
 
-OClip* readClipSpec(const ClipSpec& spec) {
-    std::vector<uint8_t> bytes = writeClip(spec);
+OClip* readClipData(const ClipData& clipData) {
+    std::vector<uint8_t> bytes = writeClip(clipData);
     auto* clip = new OClip;
     EXPECT_TRUE(clip->readBytes(bytes.data(), bytes.size()));
     return clip;
@@ -97,7 +97,7 @@ TEST_F(ClipTest, FramesFollowTheirTimingAndCommands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OClip* clip = readClipSpec(clipOf(c.fps, c.commands));
+        OClip* clip = readClipData(clipOf(c.fps, c.commands));
         win->addGraph(clip);
         EXPECT_EQ(play(clip, c.step, int(c.shown.size())), c.shown);
         if (isLiveGraph(clip)) clip->release();
@@ -105,7 +105,7 @@ TEST_F(ClipTest, FramesFollowTheirTimingAndCommands) {
 }
 
 TEST_F(ClipTest, PlayToFrameAndStopSkipsAheadWithoutTheFramesCommands) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}, {3, 0}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}, {3, 0}, {}}));
     win->addGraph(clip);
     clip->playToFrameAndStop(2, false);
     EXPECT_EQ(play(clip, 100, 3), "222");
@@ -121,7 +121,7 @@ TEST_F(ClipTest, PlayToFrameAndStopSkipsAheadWithoutTheFramesCommands) {
 }
 
 TEST_F(ClipTest, GoToFrameRestartsAStoppedClip) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {1}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {1}, {}}));
     win->addGraph(clip);
     EXPECT_EQ(play(clip, 100, 2), "11");
     clip->goToFrame(0, true);
@@ -133,14 +133,14 @@ TEST_F(ClipTest, GoToFrameRestartsAStoppedClip) {
 }
 
 TEST_F(ClipTest, ADetachedClipNeverAdvances) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}, {}}));
     for (uint32_t t = 1100; t < 3000; t += 100) clip->tick(t);
     EXPECT_EQ(clip->current, 0);
     clip->release();
 }
 
 TEST_F(ClipTest, AttachingReentersTheFrameAndRaisesTheWindowsRate) {
-    OClip* clip = readClipSpec(clipOf(60, {{1}, {}}));
+    OClip* clip = readClipData(clipOf(60, {{1}, {}}));
     EXPECT_FALSE(clip->stopped);
     win->addGraph(clip);
     EXPECT_TRUE(clip->stopped);  // frame 0's stop ran on attaching
@@ -150,9 +150,9 @@ TEST_F(ClipTest, AttachingReentersTheFrameAndRaisesTheWindowsRate) {
 }
 
 TEST_F(ClipTest, FramesSharingABitmapSharePixels) {
-    ClipSpec spec = clipOf(10, {{}, {}});
-    spec.frames.push_back({0, 5, 6, 7, {1}});
-    OClip* clip = readClipSpec(spec);
+    ClipData clipData = clipOf(10, {{}, {}});
+    clipData.frames.push_back({0, 5, 6, 7, {1}});
+    OClip* clip = readClipData(clipData);
     ASSERT_EQ(clip->frameCount, 3);
     auto* first = dynamic_cast<OBitmap*>(clip->frames[0]);
     auto* again = dynamic_cast<OBitmap*>(clip->frames[2]);
@@ -170,7 +170,7 @@ TEST_F(ClipTest, FramesSharingABitmapSharePixels) {
 }
 
 TEST_F(ClipTest, AFileThatFailsLeavesAnEmptyClip) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}}));
     ASSERT_EQ(clip->frameCount, 2);
     std::vector<uint8_t> bytes = writeClip(clipOf(10, {{}, {}}));
     bytes[0] = 138;
@@ -208,7 +208,7 @@ TEST_F(ClipTest, LoadsFromTheDataFolderAndReadsFromStreams) {
 }
 
 TEST_F(ClipTest, ClonesShareTheKeptPrototypesFrames) {
-    OClip* proto = readClipSpec(clipOf(10, {{}, {}, {}}));
+    OClip* proto = readClipData(clipOf(10, {{}, {}, {}}));
     proto->setKeep(true);
     for (OGraph* f : proto->frames) EXPECT_TRUE(f->keep);
 
@@ -256,7 +256,7 @@ TEST_F(ClipTest, ClonesShareTheKeptPrototypesFrames) {
 }
 
 TEST_F(ClipTest, ACloneStartsOnTheFrameItsOriginalShows) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}, {}}));
     clip->goToFrame(2, true);
     auto* copy = dynamic_cast<OClip*>(clip->clone());
     EXPECT_EQ(copy->current, 2);
@@ -267,7 +267,7 @@ TEST_F(ClipTest, ACloneStartsOnTheFrameItsOriginalShows) {
 }
 
 TEST_F(ClipTest, ReleasingAClipKeepsItsKeptFramesHiddenAndFree) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}}));
     OGraph* first = clip->frames[0];
     first->setKeep(true);
     OGraph* second = clip->frames[1];
@@ -282,7 +282,7 @@ TEST_F(ClipTest, ReleasingAClipKeepsItsKeptFramesHiddenAndFree) {
 }
 
 TEST_F(ClipTest, ShowingAndHidingReportsTheCurrentFrame) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}}));
     win->addGraph(clip);
     clip->goToFrame(1, true);
     win->composer.pendingChanges.clear();
@@ -302,7 +302,7 @@ TEST_F(ClipTest, ShowingAndHidingReportsTheCurrentFrame) {
 }
 
 TEST_F(ClipTest, MovingByAPixelRedrawsTheFrameWhereItWasAndWhereItIs) {
-    OClip* clip = readClipSpec(clipOf(10, {{}, {}}));
+    OClip* clip = readClipData(clipOf(10, {{}, {}}));
     win->addGraph(clip);
     win->composer.pendingChanges.clear();
     clip->moveTo(0.4, 0.2, 0);  // the rounded position stays: nothing to redraw

@@ -11,8 +11,8 @@
 
 namespace {
 
-ClipBitmapSpec picture(int w, int h, uint8_t seed) {
-    ClipBitmapSpec b;
+ClipBitmapData picture(int w, int h, uint8_t seed) {
+    ClipBitmapData b;
     b.width = w;
     b.height = h;
     b.key = 0xFF00FF;
@@ -22,8 +22,8 @@ ClipBitmapSpec picture(int w, int h, uint8_t seed) {
 
 // Two pictures (one with an odd width, so rows are padded) and three frames, the
 // second picture used twice.
-ClipSpec sampleClip() {
-    ClipSpec c;
+ClipData sampleClip() {
+    ClipData c;
     c.framesPerSecond = 12.5f;
     c.bitmaps = {picture(3, 2, 1), picture(4, 5, 100)};
     c.frames = {{0, 1.5, -2, 3, {}}, {1, 0, 0, 0, {3, 0}}, {1, 10, 20, 30, {1}}};
@@ -44,10 +44,10 @@ constexpr size_t dir = 32, frame0 = dir + 24, frame1 = frame0 + 32, frame2 = fra
 }  // namespace
 
 TEST(ClipFile, WrittenClipReadsBackTheSame) {
-    ClipSpec in = sampleClip();
+    ClipData in = sampleClip();
     std::vector<uint8_t> bytes = writeClip(in);
     ASSERT_FALSE(bytes.empty());
-    ClipSpec out;
+    ClipData out;
     std::string error;
     ASSERT_TRUE(readClip(bytes.data(), bytes.size(), out, error)) << error;
     EXPECT_EQ(out.framesPerSecond, in.framesPerSecond);
@@ -93,7 +93,7 @@ TEST(ClipFile, EntriesOfOtherTypesAreSkippedAndNotNumbered) {
     put16(b, frame0 + 24, 0);
     put16(b, frame1 + 24, 0);
     put16(b, frame2 + 24, 0);
-    ClipSpec out;
+    ClipData out;
     std::string error;
     ASSERT_TRUE(readClip(b.data(), b.size(), out, error)) << error;
     ASSERT_EQ(out.bitmaps.size(), 1u);
@@ -101,7 +101,7 @@ TEST(ClipFile, EntriesOfOtherTypesAreSkippedAndNotNumbered) {
 }
 
 TEST(ClipFile, TopDownRecordsReadTheRightWayUp) {
-    ClipSpec in = sampleClip();
+    ClipData in = sampleClip();
     std::vector<uint8_t> b = writeClip(in);
     clipfile::Layout l;
     std::string error;
@@ -110,7 +110,7 @@ TEST(ClipFile, TopDownRecordsReadTheRightWayUp) {
     size_t px = l.bitmaps[0].pixelOffset();
     put32(b, l.bitmaps[0].offset + 4, -2);
     for (int i = 0; i < 12; ++i) std::swap(b[px + i], b[px + 12 + i]);
-    ClipSpec out;
+    ClipData out;
     ASSERT_TRUE(readClip(b.data(), b.size(), out, error)) << error;
     EXPECT_EQ(out.bitmaps[0].height, 2);
     EXPECT_EQ(out.bitmaps[0].bgrTopDown, in.bitmaps[0].bgrTopDown);
@@ -158,7 +158,7 @@ TEST(ClipFile, DamagedFilesAreRefusedWithAReason) {
     for (const Case& c : cases) {
         std::vector<uint8_t> b = writeClip(sampleClip());
         c.damage(b);
-        ClipSpec out;
+        ClipData out;
         std::string error;
         EXPECT_FALSE(readClip(b.data(), b.size(), out, error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
@@ -170,14 +170,14 @@ TEST(ClipFile, EveryTruncationIsRefused) {
     std::vector<uint8_t> b = writeClip(sampleClip());
     for (size_t n = 0; n < b.size(); ++n) {
         std::vector<uint8_t> cut(b.begin(), b.begin() + long(n));
-        ClipSpec out;
+        ClipData out;
         std::string error;
         EXPECT_FALSE(readClip(cut.data(), cut.size(), out, error)) << n << " bytes";
     }
 }
 
 TEST(ClipFile, NegativeFrameRateMeansNone) {
-    ClipSpec c = sampleClip();
+    ClipData c = sampleClip();
     std::vector<uint8_t> b = writeClip(c);
     float f = -5;
     std::memcpy(&b[20], &f, 4);
@@ -190,23 +190,23 @@ TEST(ClipFile, NegativeFrameRateMeansNone) {
 TEST(ClipWriter, RefusesClipsItCannotWrite) {
     struct Case {
         const char* name;
-        std::function<void(ClipSpec&)> spoil;
+        std::function<void(ClipData&)> spoil;
     };
     const Case cases[] = {
-        {"frame names a missing picture", [](ClipSpec& c) { c.frames[0].bitmap = 2; }},
+        {"frame names a missing picture", [](ClipData& c) { c.frames[0].bitmap = 2; }},
         {"pixel bytes do not match the size",
-         [](ClipSpec& c) { c.bitmaps[0].bgrTopDown.pop_back(); }},
-        {"empty picture", [](ClipSpec& c) { c.bitmaps[0].width = 0; }},
-        {"negative frame rate", [](ClipSpec& c) { c.framesPerSecond = -1; }},
-        {"too many commands", [](ClipSpec& c) { c.frames[0].commands.resize(70000); }},
+         [](ClipData& c) { c.bitmaps[0].bgrTopDown.pop_back(); }},
+        {"empty picture", [](ClipData& c) { c.bitmaps[0].width = 0; }},
+        {"negative frame rate", [](ClipData& c) { c.framesPerSecond = -1; }},
+        {"too many commands", [](ClipData& c) { c.frames[0].commands.resize(70000); }},
     };
     for (const Case& c : cases) {
-        ClipSpec spec = sampleClip();
-        c.spoil(spec);
+        ClipData clipData = sampleClip();
+        c.spoil(clipData);
         std::vector<uint8_t> bytes;
         std::string error;
-        EXPECT_FALSE(writeClip(spec, bytes, error)) << c.name;
+        EXPECT_FALSE(writeClip(clipData, bytes, error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
-        EXPECT_TRUE(writeClip(spec).empty()) << c.name;
+        EXPECT_TRUE(writeClip(clipData).empty()) << c.name;
     }
 }

@@ -54,7 +54,7 @@ TEST_F(ClipToolTest, PacksPngFramesIntoAClip) {
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile((dir / "walk.clp").string(), bytes));
-    ClipSpec clip;
+    ClipData clip;
     std::string error;
     ASSERT_TRUE(readClip(bytes.data(), bytes.size(), clip, error)) << error;
     EXPECT_EQ(clip.framesPerSecond, 12.5f);
@@ -64,9 +64,9 @@ TEST_F(ClipToolTest, PacksPngFramesIntoAClip) {
     EXPECT_EQ(clip.frames[1].x, 1.5);
     EXPECT_EQ(clip.frames[1].y, -2);
     EXPECT_EQ(clip.frames[1].commands, (std::vector<int32_t>{3, 0}));
-    const ClipBitmapSpec& a = clip.bitmaps[0];
+    const ClipBitmapData& a = clip.bitmaps[0];
     EXPECT_EQ(a.key, 0x00FF00u);
-    auto pixel = [&](const ClipBitmapSpec& b, int x, int y) {
+    auto pixel = [&](const ClipBitmapData& b, int x, int y) {
         const uint8_t* p = &b.bgrTopDown[(size_t(y) * b.width + x) * 3];
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     };

@@ -79,11 +79,11 @@ TEST_F(GroupTest, ChildrenTickAtTheRateOfTheFastestChildClip) {
     for (uint32_t t = 1100; t <= 2000; t += 100) group->tick(t);
     EXPECT_EQ(kids[0]->ticks, 0);  // plain bitmaps have no rate of their own
 
-    ClipSpec spec;
-    spec.framesPerSecond = 10;
-    spec.bitmaps.push_back({2, 2, 0xFF00FF, std::vector<uint8_t>(12, 1)});
-    spec.frames.push_back({0, 0, 0, 0, {}});
-    std::vector<uint8_t> bytes = writeClip(spec);
+    ClipData clipData;
+    clipData.framesPerSecond = 10;
+    clipData.bitmaps.push_back({2, 2, 0xFF00FF, std::vector<uint8_t>(12, 1)});
+    clipData.frames.push_back({0, 0, 0, 0, {}});
+    std::vector<uint8_t> bytes = writeClip(clipData);
     auto* clip = new OClip;
     ASSERT_TRUE(clip->readBytes(bytes.data(), bytes.size()));
     group->addChild(clip);
@@ -135,12 +135,12 @@ TEST_F(GroupTest, ClonesCopyEveryChildAndItsVisibility) {
 }
 
 TEST_F(GroupTest, ReadFromAClipFileShowsAllFrames) {
-    ClipSpec spec;
+    ClipData clipData;
     for (int i = 0; i < 3; ++i) {
-        spec.bitmaps.push_back({2, 2, 0xFF00FF, std::vector<uint8_t>(12, uint8_t(i))});
-        spec.frames.push_back({i, 3.0 * i, 0, 0, {}});
+        clipData.bitmaps.push_back({2, 2, 0xFF00FF, std::vector<uint8_t>(12, uint8_t(i))});
+        clipData.frames.push_back({i, 3.0 * i, 0, 0, {}});
     }
-    std::vector<uint8_t> bytes = writeClip(spec);
+    std::vector<uint8_t> bytes = writeClip(clipData);
     auto* g = new OGroup;
     ASSERT_TRUE(g->readBytes(bytes.data(), bytes.size()));
     ASSERT_EQ(g->frameCount, 3);

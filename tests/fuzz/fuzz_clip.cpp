@@ -8,25 +8,26 @@
 #include "engine/OClip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ClipSpec spec;
+    ClipData clipData;
     std::string error;
-    const bool ok = readClip(data, size, spec, error);
+    const bool ok = readClip(data, size, clipData, error);
 
     auto* clip = new OClip;
     const bool clipOk = clip->readBytes(data, size);
     if (ok != clipOk) std::abort();  // the game and the tools accept the same files
-    if (clipOk && size_t(clip->frameCount) != spec.frames.size()) std::abort();
+    if (clipOk && size_t(clip->frameCount) != clipData.frames.size()) std::abort();
     clip->release();
 
-    if (ok && spec.framesPerSecond >= 0) {
+    if (ok && clipData.framesPerSecond >= 0) {
         std::vector<uint8_t> again;
-        if (!writeClip(spec, again, error)) std::abort();
-        ClipSpec back;
+        if (!writeClip(clipData, again, error)) std::abort();
+        ClipData back;
         if (!readClip(again.data(), again.size(), back, error)) std::abort();
-        if (back.frames.size() != spec.frames.size() || back.bitmaps.size() != spec.bitmaps.size())
+        if (back.frames.size() != clipData.frames.size() ||
+            back.bitmaps.size() != clipData.bitmaps.size())
             std::abort();
-        for (size_t i = 0; i < spec.bitmaps.size(); ++i) {
-            if (back.bitmaps[i].bgrTopDown != spec.bitmaps[i].bgrTopDown) std::abort();
+        for (size_t i = 0; i < clipData.bitmaps.size(); ++i) {
+            if (back.bitmaps[i].bgrTopDown != clipData.bitmaps[i].bgrTopDown) std::abort();
         }
     }
     return 0;

@@ -17,16 +17,16 @@ inline bool writeTestClips(const std::filesystem::path& dataDir, const std::stri
     for (int i = 0; i < kClipCount; ++i) {
         const std::string name = clipNameAt(i);
         if (name == skip) continue;
-        ClipSpec clip;
+        ClipData clip;
         clip.framesPerSecond = 10;
-        ClipBitmapSpec picture;
+        ClipBitmapData picture;
         picture.width = name.rfind("Tile", 0) == 0 ? 28 : 24;
         picture.height = name.rfind("Tile", 0) == 0 ? 18 : 48;
         picture.key = 0xff00ff;
         picture.bgrTopDown.assign(size_t(picture.width) * picture.height * 3, uint8_t(40 + i));
         clip.bitmaps.push_back(picture);
         for (int f = 0; f < frameCount; ++f) {
-            ClipFrameSpec frame;
+            ClipFrameData frame;
             frame.bitmap = 0;
             clip.frames.push_back(frame);
         }

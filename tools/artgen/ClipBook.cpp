@@ -33,15 +33,15 @@ ClipDraft& ClipBook::add(const std::string& name, float fps) {
 bool ClipBook::writeClips(const std::string& dir, std::string& error) const {
     for (const auto& [name, clip] : clips_) {
         std::string path = dir + "/" + name + ".clp";
-        ClipSpec spec;
-        spec.framesPerSecond = clip.fps;
+        ClipData clipData;
+        clipData.framesPerSecond = clip.fps;
         for (const auto& p : clip.pictures) {
-            spec.bitmaps.push_back({p->width(), p->height(), kKey, p->bgrTopDown()});
+            clipData.bitmaps.push_back({p->width(), p->height(), kKey, p->bgrTopDown()});
         }
         for (const auto& f : clip.frames) {
-            spec.frames.push_back({f.bitmap, f.x, f.y, f.z, f.commands});
+            clipData.frames.push_back({f.bitmap, f.x, f.y, f.z, f.commands});
         }
-        if (!writeClipFile(path, spec, error)) return false;
+        if (!writeClipFile(path, clipData, error)) return false;
     }
     return true;
 }

@@ -30,7 +30,7 @@ struct ContextFree {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
 
-bool readClipPath(const std::string& path, ClipSpec& clip, clipfile::Layout* layout,
+bool readClipPath(const std::string& path, ClipData& clip, clipfile::Layout* layout,
                   std::string& error) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes)) {
@@ -75,7 +75,7 @@ bool parseDouble(const std::string& s, double& v) {
 
 // A PNG as 24-bit pixels; alpha below 128 becomes the key, and an opaque pixel that
 // happens to have the key colour is nudged so that it stays visible.
-bool loadPng(const std::string& path, uint32_t key, ClipBitmapSpec& out, std::string& error) {
+bool loadPng(const std::string& path, uint32_t key, ClipBitmapData& out, std::string& error) {
     Surface png(cairo_image_surface_create_from_png(path.c_str()));
     if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
         error = path + ": cannot read the PNG (" +
@@ -152,7 +152,7 @@ std::string usage() {
 }
 
 bool info(const std::string& clipPath, std::ostream& out, std::string& error) {
-    ClipSpec clip;
+    ClipData clip;
     clipfile::Layout layout;
     if (!readClipPath(clipPath, clip, &layout, error)) return false;
     out << clipPath << "\n";
@@ -160,7 +160,7 @@ bool info(const std::string& clipPath, std::ostream& out, std::string& error) {
     out << "bitmap entries: " << layout.bitmapEntryCount << " (" << clip.bitmaps.size()
         << " pictures)\n";
     for (size_t i = 0; i < clip.bitmaps.size(); ++i) {
-        const ClipBitmapSpec& b = clip.bitmaps[i];
+        const ClipBitmapData& b = clip.bitmaps[i];
         char key[8];
         std::snprintf(key, sizeof key, "%06x", b.key);
         out << "  bitmap " << i << ": " << b.width << " x " << b.height << ", key " << key
@@ -168,8 +168,8 @@ bool info(const std::string& clipPath, std::ostream& out, std::string& error) {
     }
     out << "frame entries: " << clip.frames.size() << "\n";
     for (size_t i = 0; i < clip.frames.size(); ++i) {
-        const ClipFrameSpec& f = clip.frames[i];
-        const ClipBitmapSpec& b = clip.bitmaps[size_t(f.bitmap)];
+        const ClipFrameData& f = clip.frames[i];
+        const ClipBitmapData& b = clip.bitmaps[size_t(f.bitmap)];
         out << "  frame " << i << ": " << b.width << " x " << b.height << " at (" << number(f.x)
             << ", " << number(f.y) << ", " << number(f.z) << "), bitmap " << f.bitmap
             << ", commands " << commandText(f.commands) << "\n";
@@ -178,15 +178,15 @@ bool info(const std::string& clipPath, std::ostream& out, std::string& error) {
 }
 
 bool sheet(const std::string& clipPath, const std::string& pngPath, std::string& error) {
-    ClipSpec clip;
+    ClipData clip;
     if (!readClipPath(clipPath, clip, nullptr, error)) return false;
     return sheetOf(clip, pngPath, error);
 }
 
-bool sheetOf(const ClipSpec& clip, const std::string& pngPath, std::string& error) {
+bool sheetOf(const ClipData& clip, const std::string& pngPath, std::string& error) {
     constexpr int pad = 6, label = 14, square = 8;
     int maxW = 16, maxH = 16;
-    for (const ClipFrameSpec& f : clip.frames) {
+    for (const ClipFrameData& f : clip.frames) {
         maxW = std::max(maxW, clip.bitmaps[size_t(f.bitmap)].width);
         maxH = std::max(maxH, clip.bitmaps[size_t(f.bitmap)].height);
     }
@@ -207,7 +207,7 @@ bool sheetOf(const ClipSpec& clip, const std::string& pngPath, std::string& erro
     cairo_select_font_face(cr.get(), "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr.get(), 11);
     for (size_t i = 0; i < clip.frames.size(); ++i) {
-        const ClipBitmapSpec& b = clip.bitmaps[size_t(clip.frames[i].bitmap)];
+        const ClipBitmapData& b = clip.bitmaps[size_t(clip.frames[i].bitmap)];
         const int cx = int(i % size_t(columns)) * cellW, cy = int(i / size_t(columns)) * cellH;
         const int px = cx + pad, py = cy + pad;
         // The checker under the frame's rectangle.
@@ -250,8 +250,8 @@ bool sheetOf(const ClipSpec& clip, const std::string& pngPath, std::string& erro
 }
 
 bool parseDescription(std::istream& in, const std::string& name, const std::string& baseDir,
-                      ClipSpec& clip, std::string& error) {
-    clip = ClipSpec{};
+                      ClipData& clip, std::string& error) {
+    clip = ClipData{};
     bool haveRate = false;
     uint32_t key = 0xFF00FF;
     std::map<std::string, int> pictures;  // PNG path → picture number
@@ -292,7 +292,7 @@ bool parseDescription(std::istream& in, const std::string& name, const std::stri
             continue;
         }
         if (w.size() < 4) return fail("expected a frame: PNG x y z [commands]");
-        ClipFrameSpec f;
+        ClipFrameData f;
         if (!parseDouble(w[1], f.x) || !parseDouble(w[2], f.y) || !parseDouble(w[3], f.z))
             return fail("the position of " + w[0] + " is not three numbers");
         for (size_t i = 4; i < w.size(); ++i) {
@@ -319,7 +319,7 @@ bool parseDescription(std::istream& in, const std::string& name, const std::stri
         return false;
     }
     for (const std::string& file : pictureFiles) {
-        ClipBitmapSpec b;
+        ClipBitmapData b;
         if (!loadPng(file, key, b, error)) {
             error = name + ": " + error;
             return false;
@@ -335,7 +335,7 @@ bool pack(const std::string& descPath, const std::string& clipPath, std::string&
         error = descPath + ": cannot be read";
         return false;
     }
-    ClipSpec clip;
+    ClipData clip;
     std::string base = fs::path(descPath).parent_path().string();
     if (!parseDescription(in, descPath, base.empty() ? "." : base, clip, error)) return false;
     return writeClipFile(clipPath, clip, error);

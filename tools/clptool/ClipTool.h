@@ -21,7 +21,7 @@ bool info(const std::string& clipPath, std::ostream& out, std::string& error);
 // with its index, into one PNG.
 bool sheet(const std::string& clipPath, const std::string& pngPath, std::string& error);
 // The same from a clip already read.
-bool sheetOf(const ClipSpec& clip, const std::string& pngPath, std::string& error);
+bool sheetOf(const ClipData& clip, const std::string& pngPath, std::string& error);
 
 // Builds a clip from a description (see usage()) and the PNG frames it names, relative
 // to the description's folder, and writes it to `clipPath`.
@@ -29,7 +29,7 @@ bool pack(const std::string& descPath, const std::string& clipPath, std::string&
 // Parses a description into a clip; `baseDir` is where its PNG names are looked up and
 // `name` the name used in messages.
 bool parseDescription(std::istream& in, const std::string& name, const std::string& baseDir,
-                      ClipSpec& clip, std::string& error);
+                      ClipData& clip, std::string& error);
 
 // Runs the command line; the exit code (0 on success).
 int run(int argc, char** argv, std::ostream& out, std::ostream& err);
