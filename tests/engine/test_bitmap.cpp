@@ -1,10 +1,13 @@
 // Bitmaps: the blend arithmetic, keys, clipping at the window's edge, sharing of
 // pixels between clones, and the bitmap record of a clip file.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "engine/BlendPixels.h"
 #include "engine/BmpFile.h"
@@ -67,6 +70,90 @@ TEST(BlendPixels, RowsAndStridesInBothDirections) {
     EXPECT_EQ(dst[0][0], 3);
     EXPECT_EQ(dst[0][6], 4);
     EXPECT_EQ(dst[0][9], 0) << "wrote past the block";
+}
+
+namespace {
+
+// The drawing rule written out plainly, one pixel at a time: the yardstick for the
+// fast paths of blendPixels.
+void blendReference(uint8_t* dst, long dstStride, const uint8_t* src, long srcStride, int w, int h,
+                    int translucency, uint32_t key, int tolerance) {
+    const int j = translucency & 0xFF;
+    const int k[3] = {int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = src + y * srcStride + 3 * x;
+            uint8_t* d = dst + y * dstStride + 3 * x;
+            if (p[0] == k[0] && p[1] == k[1] && p[2] == k[2]) continue;
+            int weight = j;
+            bool inBox = tolerance > 0;
+            for (int c = 0; c < 3 && inBox; ++c)
+                inBox = p[c] >= std::max(0, k[c] - tolerance) &&
+                        p[c] <= std::min(255, k[c] + tolerance);
+            if (inBox) {
+                const int fade = (255 - j) / (3 * tolerance);
+                weight = 255 - fade * (std::abs(k[0] - p[0]) + std::abs(k[1] - p[1]) +
+                                       std::abs(k[2] - p[2]));
+            }
+            if (weight >= 240) continue;
+            for (int c = 0; c < 3; ++c) {
+                const int diff = d[c] - p[c];
+                // floor((d - p) x W / 256), also for negative differences
+                const int q =
+                    diff * weight >= 0 ? diff * weight / 256 : -((-diff * weight + 255) / 256);
+                d[c] = uint8_t(p[c] + q);
+            }
+        }
+}
+
+}  // namespace
+
+TEST(BlendPixels, EveryPathAgreesWithThePlainRuleOnRandomSprites) {
+    std::mt19937 rng(20261218);
+    auto pick = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    for (int round = 0; round < 4000; ++round) {
+        const int w = round % 3 == 0 ? pick(1, 20) : pick(1, 300);
+        const int h = pick(1, 4);
+        const int tolerance = round % 2 == 0 ? 0 : pick(1, 40);
+        const int translucency[] = {0, 0, pick(1, 255), 239, 240, pick(0, 255) | 0x100};
+        const int j = translucency[rng() % 6];
+        const uint32_t keys[] = {0x000000, 0xFFFFFF, 0x00FF00, uint32_t(rng()),
+                                 0x000001 | 0xAB000000};
+        const uint32_t key = keys[rng() % 5];
+        // Source rows as runs of key pixels, pixels near the key and other colours.
+        const long srcStride = 3 * w + pick(0, 5);
+        std::vector<uint8_t> src(size_t(srcStride) * (h - 1) +
+                                 3 * w);  // nothing after the last pixel
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w;) {
+                const int kind = pick(0, 3), run = pick(1, kind == 0 ? 24 : 6);
+                for (int i = 0; i < run && x < w; ++i, ++x) {
+                    uint8_t* p = src.data() + y * srcStride + 3 * x;
+                    for (int c = 0; c < 3; ++c) {
+                        const int kc = int((key >> (8 * c)) & 0xFF);
+                        p[c] = kind == 1   ? uint8_t(kc)
+                               : kind == 2 ? uint8_t(std::clamp(kc + pick(-45, 45), 0, 255))
+                                           : uint8_t(rng());
+                    }
+                    if (kind == 3 && i % 5 == 4) p[pick(0, 2)] ^= 1;  // one bit off the key
+                }
+            }
+        // The destination block sits inside a larger buffer whose margins must stay intact.
+        const long dstStride = 3 * w + pick(0, 9);
+        const int margin = pick(0, 7);
+        std::vector<uint8_t> dst(size_t(dstStride) * h + 2 * margin);
+        for (uint8_t& b : dst) b = uint8_t(rng());
+        std::vector<uint8_t> expected = dst;
+        const bool flip = rng() % 2;
+        uint8_t* d = dst.data() + margin + (flip ? dstStride * (h - 1) : 0);
+        uint8_t* e = expected.data() + margin + (flip ? dstStride * (h - 1) : 0);
+        const long ds = flip ? -dstStride : dstStride;
+        blendPixels(d, ds, src.data(), srcStride, w, h, j, key, tolerance);
+        blendReference(e, ds, src.data(), srcStride, w, h, j, key, tolerance);
+        ASSERT_EQ(dst, expected) << "round " << round << ": " << w << " x " << h << ", key "
+                                 << std::hex << key << std::dec << ", translucency " << j
+                                 << ", tolerance " << tolerance;
+    }
 }
 
 class BitmapTest : public CoreTest {};
