@@ -39,7 +39,12 @@ void applySavedGame(const SavedGame& saved) {
     int level = saved.levelIndex;
     bool known = saved.skill >= 0 && saved.skill <= 2 && level >= 0 &&
                  level < static_cast<int>(gameSpace->levels[saved.skill].size());
-    int score = saved.levelStartScore;
+    // A score no game can reach (or a negative one) only comes from a foreign file; taking it
+    // would let the next points overflow.
+    constexpr int kMostPoints = 999'999'999;
+    int score = saved.levelStartScore >= 0 && saved.levelStartScore <= kMostPoints
+                    ? saved.levelStartScore
+                    : 0;
     if (!known) {
         gameValues.skill = 0;
         level = 0;

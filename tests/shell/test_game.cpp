@@ -372,13 +372,14 @@ TEST_F(GameWindowTest, ForeignSavedGamesStartSafely) {
         int skill, level, score, lives;
         bool autosave;
     } cases[] = {
-        {"7\t1\t0\t1\t3\t500\t2\t", 0, 0, 0, 3, true},    // no such skill
-        {"1\t1\t0\t1\t99\t500\t2\t", 0, 0, 0, 3, true},   // no such level
-        {"2\t1\t0\t1\t-1\t500\t2\t", 0, 0, 0, 3, true},   // negative level
-        {"2\t1\t0\t1\t5\t500\t0\t", 2, 5, 500, 3, true},  // no lives left
-        {"1\t1\t0\t1\t4\t-20\t9\t", 1, 4, -20, 3, true},  // more lives than there are
-        {"1\t", 1, 0, 0, 3, true},                        // a short file
-        {"", 0, 0, 0, 3, false},                          // empty: no saved game
+        {"7\t1\t0\t1\t3\t500\t2\t", 0, 0, 0, 3, true},         // no such skill
+        {"1\t1\t0\t1\t99\t500\t2\t", 0, 0, 0, 3, true},        // no such level
+        {"2\t1\t0\t1\t-1\t500\t2\t", 0, 0, 0, 3, true},        // negative level
+        {"2\t1\t0\t1\t5\t500\t0\t", 2, 5, 500, 3, true},       // no lives left
+        {"1\t1\t0\t1\t4\t-20\t9\t", 1, 4, 0, 3, true},         // more lives, negative score
+        {"1\t1\t0\t1\t4\t2147483647\t2\t", 1, 4, 0, 2, true},  // a score no game reaches
+        {"1\t", 1, 0, 0, 3, true},                             // a short file
+        {"", 0, 0, 0, 3, false},                               // empty: no saved game
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
