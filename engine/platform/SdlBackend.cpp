@@ -649,7 +649,7 @@ bool SdlBackend::ensureDevice() {
 
 void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!wave || size == 0 || !ensureDevice()) return;
+    if (!wave || size == 0 || size > size_t(INT32_MAX) || !ensureDevice()) return;
     if (noStop && Mix_Playing(0)) return;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1);
     if (!chunk) return;
