@@ -122,22 +122,36 @@ void BM_MemcpyFrame(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFrame);
 
 // A 256 x 256 sprite block: 0 opaque, 1 keyed (a quarter of it key), 2 translucent,
-// 3 keyed with a fading tolerance.
+// 3 keyed with a fading tolerance, 4 an actor-like figure (an ellipse on its key, with
+// a few key holes), 5 short key runs (1 to 4 key pixels between runs of 2 to 12).
 void BM_BlendPixels(benchmark::State& state) {
     const int n = 256, stride = n * 3;
     std::mt19937 rng(3);
     std::vector<uint8_t> src(size_t(stride) * n), dst(size_t(stride) * n, 0x40);
     const uint32_t key = 0x00FF00;
     const int kind = int(state.range(0));
-    for (int y = 0; y < n; ++y)
+    for (int y = 0; y < n; ++y) {
+        int run = 0;
+        bool keyRun = false;
         for (int x = 0; x < n; ++x) {
             uint8_t* p = src.data() + size_t(y) * stride + 3 * x;
-            const bool isKey = kind != 0 && kind != 2 && ((x / 8 + y / 8) % 4 == 0);
+            bool isKey = false;
+            if (kind == 1 || kind == 3) isKey = (x / 8 + y / 8) % 4 == 0;
+            if (kind == 4) {
+                const double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
+                isKey = dx * dx + dy * dy > 1 || rng() % 64 == 0;
+            }
+            if (kind == 5) {
+                if (run == 0) keyRun = !keyRun, run = keyRun ? 1 + rng() % 4 : 2 + rng() % 11;
+                isKey = keyRun;
+                --run;
+            }
             const uint32_t v = isKey ? key : (rng() & 0xFEFEFE) | 0x010101;
             p[0] = uint8_t(v);
             p[1] = uint8_t(v >> 8);
             p[2] = uint8_t(v >> 16);
         }
+    }
     const int translucency = kind == 2 ? 128 : 0;
     const int tolerance = kind == 3 ? 25 : 0;
     for (auto _ : state) {
@@ -146,21 +160,24 @@ void BM_BlendPixels(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.SetLabel(kind == 0   ? "opaque"
-                   : kind == 1 ? "keyed"
-                   : kind == 2 ? "translucent"
-                               : "keyed+tolerance");
+    const char* labels[] = {"opaque",          "keyed", "translucent",
+                            "keyed+tolerance", "actor", "short key runs"};
+    state.SetLabel(labels[kind]);
 }
-BENCHMARK(BM_BlendPixels)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_BlendPixels)->DenseRange(0, 5);
 
+// The same bytes as one memcpy. With 0 the two buffers start at the same offset in
+// their pages, as the blend benchmark's do; some processors copy such buffers far more
+// slowly, so 64 moves the destination off that alignment for a fair yardstick.
 void BM_MemcpySprite(benchmark::State& state) {
-    std::vector<uint8_t> from(256 * 256 * 3, 9), to(256 * 256 * 3);
+    const size_t size = 256 * 256 * 3, shift = size_t(state.range(0));
+    std::vector<uint8_t> from(size, 9), to(size + shift);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), to.size());
+        std::memcpy(to.data() + shift, from.data(), size);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(to.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
-BENCHMARK(BM_MemcpySprite);
+BENCHMARK(BM_MemcpySprite)->Arg(0)->Arg(64);
 
 }  // namespace
