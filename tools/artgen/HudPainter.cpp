@@ -98,6 +98,52 @@ void inset(Pen& pen, double x, double y, double w, double h) {
     pen.line(1, kPanel.lighter(0.25));
 }
 
+// One key cap of the key legend, 14 x 12 at (x, y): a light stone key with a dark rim.
+void keyCap(Pen& pen, double x, double y) {
+    pen.roundRect(x, y, 14, 12, 2.5);
+    pen.shade(rgb(0xE8DCC0), 1.2);
+}
+
+// An arrow head inside the key cap at (x, y), pointing by the angle (0 right, pi/2 down).
+void keyArrow(Pen& pen, double x, double y, double angle) {
+    cairo_t* cr = pen.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x + 7, y + 6);
+    cairo_rotate(cr, angle);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 3.5, 0);
+    cairo_line_to(cr, -2.5, -3.5);
+    cairo_line_to(cr, -2.5, 3.5);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    pen.fill(rgb(0x2A2024));
+}
+
+// The keys of the game in four rows from (x, y): the arrows walk and climb, D digs, F fills.
+void keyLegend(Pen& pen, double x, double y) {
+    const double row = 16;
+    const double textX = x + 34;  // the words start right of two key caps
+    auto word = [&](const char* text, double cy) {
+        pen.label(text, textX + pen.textWidth(text, 10) / 2, cy, 10, kCaption);
+    };
+    keyCap(pen, x, y);
+    keyArrow(pen, x, y, M_PI);
+    keyCap(pen, x + 16, y);
+    keyArrow(pen, x + 16, y, 0);
+    word("walk", y + 6);
+    keyCap(pen, x, y + row);
+    keyArrow(pen, x, y + row, -M_PI / 2);
+    keyCap(pen, x + 16, y + row);
+    keyArrow(pen, x + 16, y + row, M_PI / 2);
+    word("climb", y + row + 6);
+    for (int i = 0; i < 2; ++i) {
+        const double ky = y + (2 + i) * row;
+        keyCap(pen, x + 8, ky);
+        pen.label(i == 0 ? "D" : "F", x + 15, ky + 6, 9, rgb(0x2A2024));
+        word(i == 0 ? "dig" : "fill", ky + 6);
+    }
+}
+
 void face(Picture& pic) {
     cairo_t* cr = pic.cr();
     Pen pen(cr);
@@ -141,36 +187,14 @@ void face(Picture& pic) {
     // Captions of the counters, to the left of their digits.
     pen.label("SCORE", 640, 539, 15, kCaption, 1.5);
     pen.label("LEVEL", 640, 567, 15, kCaption, 1.5);
-    // The workshop's sign between the lives and the counters: a helmet over two crossed
-    // shovels on a brass plate.
+    // The workshop's sign between the lives and the counters: a brass-rimmed plate that
+    // shows the game's keys, so that a new player sees at once how to walk, climb, dig and
+    // fill.
     pen.roundRect(498, 514, 84, 72, 10);
     pen.shade(kPanel.darker(0.25), 2);
     pen.roundRect(498, 514, 84, 72, 10);
     pen.line(1.5, kBrass.darker(0.2));
-    for (int side : {-1, 1}) {
-        cairo_save(cr);
-        cairo_translate(cr, 540, 556);
-        cairo_rotate(cr, side * 0.7);
-        pen.capsule(0, -26, 0, 14, 3.4);
-        pen.shade(rgb(0x9A6A3A), 1.2);
-        pen.roundRect(-5, 12, 10, 12, 4);
-        pen.shade(rgb(0x9AA4AE), 1.3);
-        cairo_restore(cr);
-    }
-    cairo_new_path(cr);
-    cairo_arc(cr, 540, 548, 15, M_PI, 2 * M_PI);
-    cairo_close_path(cr);
-    pen.shade(rgb(0xF2B632), 1.8);
-    pen.capsule(522, 548, 558, 548, 4);
-    pen.shade(rgb(0xD89A28), 1.4);
-    pen.ellipse(540, 539, 4.5, 4.5);
-    pen.flat(rgb(0xFFF6C0), 1.3);
-    for (double x : {505.0, 575.0}) {
-        for (double y : {521.0, 579.0}) {
-            pen.ellipse(x, y, 2.2, 2.2);
-            pen.shade(kBrass, 1);
-        }
-    }
+    keyLegend(pen, 506, 518);
 }
 
 // The strength bottle: a glass jar in a brass stand. The liquid is drawn between the jar's
