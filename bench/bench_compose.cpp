@@ -166,6 +166,54 @@ void BM_BlendPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendPixels)->DenseRange(0, 5);
 
+// What the game draws most: a 40 x 60 actor (an ellipse figure on its key) into an
+// 800 x 600 frame stored bottom-up, at 64 places over the frame; against copying the
+// same rows with memcpy.
+struct ActorScene {
+    static constexpr int w = 40, h = 60, frameW = 800, frameH = 600;
+    static constexpr long frameStride = frameW * 3;
+    ActorScene() : actor(w * h * 3), frame(size_t(frameStride) * frameH, 0x30) {
+        std::mt19937 rng(11);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1;
+                const uint32_t v = dx * dx + dy * dy <= 1 ? (rng() & 0xFEFEFE) | 0x010101 : key;
+                for (int c = 0; c < 3; ++c)
+                    actor[size_t(y * w + x) * 3 + c] = uint8_t(v >> (8 * c));
+            }
+        for (int i = 0; i < 64; ++i)
+            places.push_back(frame.data() +
+                             size_t(frameH - 1 - int(rng() % (frameH - h))) * frameStride +
+                             3 * (rng() % (frameW - w)));
+    }
+    static constexpr uint32_t key = 0xFF00FF;
+    std::vector<uint8_t> actor, frame;
+    std::vector<uint8_t*> places;
+};
+
+void BM_BlendActor(benchmark::State& state) {
+    ActorScene a;
+    for (auto _ : state) {
+        for (uint8_t* d : a.places)
+            blendPixels(d, -a.frameStride, a.actor.data(), 3 * a.w, a.w, a.h, 0, a.key, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 64 * a.w * a.h * 3);
+}
+BENCHMARK(BM_BlendActor);
+
+void BM_MemcpyActorRows(benchmark::State& state) {
+    ActorScene a;
+    for (auto _ : state) {
+        for (uint8_t* d : a.places)
+            for (int y = 0; y < a.h; ++y)
+                std::memcpy(d - y * a.frameStride, a.actor.data() + y * 3 * a.w, 3 * a.w);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 64 * a.w * a.h * 3);
+}
+BENCHMARK(BM_MemcpyActorRows);
+
 // The same bytes as one memcpy. With 0 the two buffers start at the same offset in
 // their pages, as the blend benchmark's do; some processors copy such buffers far more
 // slowly, so 64 moves the destination off that alignment for a fair yardstick.

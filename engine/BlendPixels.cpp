@@ -135,6 +135,37 @@ inline __m128i inBox(__m128i v, __m128i lo, __m128i hi) {
                           _mm_setzero_si128());
 }
 
+// n bytes (3 to 48) from s to d, in a few overlapping moves that stay inside the n bytes.
+inline void copyBytes(uint8_t* d, const uint8_t* s, unsigned n) {
+    if (n >= 16) {
+        for (unsigned i = 0; i + 16 < n; i += 16) store16(d + i, load16(s + i));
+        store16(d + n - 16, load16(s + n - 16));
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        std::memcpy(d, s, 2);
+        d[2] = s[2];
+    }
+}
+
+// Of sixteen pixels at s, each run of those not marked in `keyPixels` is copied. The
+// destination is not read.
+inline void copyRuns(uint8_t* d, const uint8_t* s, uint64_t keyPixels) {
+    uint64_t todo = ~keyPixels & kPixelStarts;
+    while (todo) {
+        const unsigned start = unsigned(__builtin_ctzll(todo));
+        const uint64_t keyAfter = keyPixels & ~((uint64_t(1) << start) - 1);
+        if (!keyAfter) return copyBytes(d + start, s + start, 48 - start);
+        const unsigned end = unsigned(__builtin_ctzll(keyAfter));
+        copyBytes(d + start, s + start, end - start);
+        todo &= ~((uint64_t(1) << end) - 1);
+    }
+}
+
 // How a sprite is drawn, chosen once per sprite so that the inner loop carries no test of it.
 enum class Mode { copy, translucent, fading };
 
@@ -175,6 +206,16 @@ inline void blend16(uint8_t* d, const uint8_t* s, const Rule& r, const Wide& v, 
     store16(d + 32, keepMasked(z, load16(d + 32), bytesOfBits(uint32_t(keyBytes >> 32))));
 }
 
+// The last pixels of an opaque row, from pixel `done` of the sixteen at s on. The
+// destination is not read: the group drawn just before overlaps these bytes, and reading
+// back a fresh partial write stalls the processor.
+inline void copyKeyedTail(uint8_t* d, const uint8_t* s, const Wide& v, int done) {
+    copyRuns(d, s,
+             pixelsOf(_mm_cmpeq_epi8(load16(s), v.key[0]), _mm_cmpeq_epi8(load16(s + 16), v.key[1]),
+                      _mm_cmpeq_epi8(load16(s + 32), v.key[2])) |
+                 (kPixelStarts & ((uint64_t(1) << (3 * done)) - 1)));
+}
+
 // All rows of a block of at least sixteen pixels' width, in groups of sixteen; the last
 // group of a row overlaps the one before and leaves alone the pixels that group drew.
 template <Mode mode>
@@ -186,7 +227,11 @@ void blendWide(uint8_t* dst, long dstStride, const uint8_t* src, long srcStride,
     for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) {
         int x = 0;
         for (; x <= last; x += 16) blend16<mode>(dst + 3 * x, src + 3 * x, r, v, 0);
-        if (x < w) blend16<mode>(dst + 3 * last, src + 3 * last, r, v, done);
+        if (x == w) continue;
+        if (mode == Mode::copy)
+            copyKeyedTail(dst + 3 * last, src + 3 * last, v, done);
+        else
+            blend16<mode>(dst + 3 * last, src + 3 * last, r, v, done);
     }
 }
 
