@@ -1,11 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include(GoogleTest)
 
-# grubler_add_test(NAME src... LIBS lib...): one GoogleTest executable, registered with CTest.
+# The tiny test world of tests/support (grubler_test_support), for the targets below that
+# have it: a static library, so a target that calls none of it gets none of it.
+function(grubler_link_test_support name)
+    if(TARGET grubler_test_support)
+        target_link_libraries(${name} PRIVATE grubler_test_support)
+    endif()
+endfunction()
+
+# grubler_add_test(NAME src... LIBS lib...): one GoogleTest executable, registered with CTest;
+# it may use the tiny test world ("tests/support/TinyWorld.h").
 function(grubler_add_test name)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    grubler_link_test_support(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         GRUBLER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUBLER_BUILD_DIR="${CMAKE_BINARY_DIR}")
@@ -13,11 +23,13 @@ function(grubler_add_test name)
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# grubler_add_bench(NAME src... LIBS lib...): a Google Benchmark executable in build/bench.
+# grubler_add_bench(NAME src... LIBS lib...): a Google Benchmark executable in build/bench;
+# it may use the tiny test world as the tests do.
 function(grubler_add_bench name)
     cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
     add_executable(${name} ${B_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    grubler_link_test_support(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

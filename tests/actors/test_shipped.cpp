@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "actors/Grubler.h"
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
 #include "support_level.h"
+#include "tests/support/TinyWorld.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -42,47 +42,6 @@ std::string shippedText() {
     return text;
 }
 
-void press(Grubler* hero, int key) {
-    switch (key) {
-        case 0:
-            hero->moveRight();
-            break;
-        case 1:
-            hero->stopRight();
-            break;
-        case 2:
-            hero->moveLeft();
-            break;
-        case 3:
-            hero->stopLeft();
-            break;
-        case 4:
-            hero->startDig();
-            break;
-        case 5:
-            hero->stopDig();
-            break;
-        case 6:
-            hero->startFill();
-            break;
-        case 7:
-            hero->stopFill();
-            break;
-        case 8:
-            hero->climbUp();
-            break;
-        case 9:
-            hero->holdUp();
-            break;
-        case 10:
-            hero->climbDown();
-            break;
-        default:
-            hero->holdDown();
-            break;
-    }
-}
-
 TEST(ShippedLevels, EveryLevelStartsAndSurvivesAHeroPressingKeysAtRandom) {
     const fs::path data = GRUBLER_BUILD_DIR;
     if (!fs::exists(data / "CLP" / "Grubler.clp")) GTEST_SKIP() << "the game's clips are not built";
@@ -105,11 +64,7 @@ TEST(ShippedLevels, EveryLevelStartsAndSurvivesAHeroPressingKeysAtRandom) {
             ASSERT_NO_THROW({
                 field->build();
                 field->start();
-                for (int t = 0; t < 1500; ++t) {
-                    if (t % 7 == 0 && heroObject) press(heroObject, std::rand() % 12);
-                    if (heroObject) heroObject->tick(0);
-                    field->tick(0);
-                }
+                tinyworld::playWithRandomKeys(*field, 1500, 7);
                 field->clear();
             });
             ++played;

@@ -1,11 +1,12 @@
 # Fuzz targets of the game's own readers: the level section of the parameters file (read,
 # built and played through the world and the actors), the saved game's payload and the wave
 # files of the sound code. The readers' sources are compiled into the targets themselves so
-# that libFuzzer sees their coverage; the rest comes from the game library.
+# that libFuzzer sees their coverage; the rest comes from the game library (and the level
+# target's tiny world of clips and parameters from the test support library).
 file(GLOB fuzz_world_srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/world/*.cpp ${CMAKE_SOURCE_DIR}/actors/*.cpp)
 grubler_add_fuzz(fuzz_level ${CMAKE_CURRENT_LIST_DIR}/fuzz_level.cpp ${fuzz_world_srcs}
-    LIBS grubler_game)
+    LIBS grubler_test_support grubler_game)
 grubler_add_fuzz(fuzz_savedgame ${CMAKE_CURRENT_LIST_DIR}/fuzz_savedgame.cpp
     ${CMAKE_SOURCE_DIR}/shell/SavedGame.cpp LIBS grubler_game)
 grubler_add_fuzz(fuzz_wave ${CMAKE_CURRENT_LIST_DIR}/fuzz_wave.cpp

@@ -1,37 +1,16 @@
 #pragma once
-// Plain clip files for the prototypes of the clip library, written into a data directory of
-// a test's own: each a coloured block of the size the game's sprites have, with enough frames
-// for every pose the actors select.
+// Plain clip files for the prototypes of the clip library, as the world benchmark writes
+// them when the game's own clips are not built: the block clips of the tiny test world.
 
 #include <filesystem>
 #include <string>
 
-#include "engine/ClipWriter.h"
-#include "world/ClipLibrary.h"
+#include "tests/support/TinyWorld.h"
 
 // Writes CLP/<name>.clp for every prototype of the library except `skip`; false on a failed
-// write.
+// write. FIXME: bench/bench_world.cpp is the last caller; once it calls
+// tinyworld::writeBlockClips itself this header can go.
 inline bool writeTestClips(const std::filesystem::path& dataDir, const std::string& skip = "",
                            int frameCount = 64) {
-    std::filesystem::create_directories(dataDir / "CLP");
-    for (int i = 0; i < kClipCount; ++i) {
-        const std::string name = clipNameAt(i);
-        if (name == skip) continue;
-        ClipData clip;
-        clip.framesPerSecond = 10;
-        ClipBitmapData picture;
-        picture.width = name.rfind("Tile", 0) == 0 ? 28 : 24;
-        picture.height = name.rfind("Tile", 0) == 0 ? 18 : 48;
-        picture.key = 0xff00ff;
-        picture.bgrTopDown.assign(size_t(picture.width) * picture.height * 3, uint8_t(40 + i));
-        clip.bitmaps.push_back(picture);
-        for (int f = 0; f < frameCount; ++f) {
-            ClipFrameData frame;
-            frame.bitmap = 0;
-            clip.frames.push_back(frame);
-        }
-        std::string error;
-        if (!writeClipFile((dataDir / "CLP" / (name + ".clp")).string(), clip, error)) return false;
-    }
-    return true;
+    return tinyworld::writeBlockClips(dataDir, skip, frameCount);
 }

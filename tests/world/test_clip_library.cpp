@@ -9,7 +9,7 @@
 #include "engine/DataPath.h"
 #include "engine/OClip.h"
 #include "engine/OGraph.h"
-#include "tests/world/TestClips.h"
+#include "tests/support/TinyWorld.h"
 #include "world/ClipLibrary.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(ClipLibrary, LoadsEveryPrototypeOnceAndStopsAtAMissingFile) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("grubler_world_clips_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(writeTestClips(dir, "TileShadow"));
+    ASSERT_TRUE(tinyworld::writeBlockClips(dir, "TileShadow"));
     setDataDirectory(dir.string() + "/");
 
     // A missing clip stops the loading even though no sprite uses it.
@@ -36,7 +36,7 @@ TEST(ClipLibrary, LoadsEveryPrototypeOnceAndStopsAtAMissingFile) {
 
     // Once the file is there the loading goes on where it stopped, and then stays
     // done.
-    ASSERT_TRUE(writeTestClips(dir));
+    ASSERT_TRUE(tinyworld::writeBlockClips(dir));
     while (loadNextClip()) ++loaded;
     EXPECT_EQ(loaded, kClipCount);
     EXPECT_FALSE(loadNextClip());

@@ -15,7 +15,7 @@
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
 #include "engine/OClip.h"
-#include "tests/world/TestClips.h"
+#include "tests/support/TinyWorld.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/ClipLibrary.h"
 #include "world/Staircase.h"
@@ -29,7 +29,7 @@ void loadGameData() {
     static bool loaded = [] {
         const auto dir = std::filesystem::temp_directory_path() /
                          ("grubler_world_run_" + std::to_string(::getpid()));
-        writeTestClips(dir);
+        tinyworld::writeBlockClips(dir);
         setDataDirectory(dir.string() + "/");
         while (loadNextClip()) {
         }
