@@ -61,11 +61,15 @@ inline void store16(uint8_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// Eight bytes of the three low bytes of v repeated, starting with its byte `phase`.
+inline uint64_t repeat8(uint32_t v, int phase) {
+    const uint64_t r = ((v >> (8 * phase)) | (v << (24 - 8 * phase))) & 0xFFFFFF;
+    return r | r << 24 | r << 48;
+}
+
 // Three bytes repeated over a register, starting with byte `phase` (0, 1 or 2) of `v`.
 inline __m128i tripletPattern(uint32_t v, int phase) {
-    alignas(16) uint8_t bytes[16];
-    for (int i = 0; i < 16; ++i) bytes[i] = uint8_t(v >> (8 * ((i + phase) % 3)));
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    return _mm_set_epi64x(int64_t(repeat8(v, (phase + 2) % 3)), int64_t(repeat8(v, phase)));
 }
 
 // Which of the five pixels at p (15 bytes; 16 are read) equal the key: bits 0, 3, 6, 9
