@@ -1,36 +1,36 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include(GoogleTest)
 
-# The tiny test world of tests/support (grubler_test_support), for the targets below that
-# have it: a static library, so a target that calls none of it gets none of it.
-function(grubler_link_test_support name)
+# grubler_add_checker(NAME FOLDER src... LIBS lib...): an executable of the tests or the
+# benchmarks in build/FOLDER, which may use the tiny test world of tests/support
+# ("tests/support/TinyWorld.h"): a static library, so a target that calls none of it gets
+# none of it.
+function(grubler_add_checker name folder)
+    cmake_parse_arguments(E "" "" "LIBS" ${ARGN})
+    add_executable(${name} ${E_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${E_LIBS})
     if(TARGET grubler_test_support)
         target_link_libraries(${name} PRIVATE grubler_test_support)
     endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
 endfunction()
 
-# grubler_add_test(NAME src... LIBS lib...): one GoogleTest executable, registered with CTest;
-# it may use the tiny test world ("tests/support/TinyWorld.h").
+# grubler_add_test(NAME src... LIBS lib...): one GoogleTest executable, registered with CTest.
 function(grubler_add_test name)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-    add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-    grubler_link_test_support(${name})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    grubler_add_checker(${name} tests ${T_UNPARSED_ARGUMENTS}
+        LIBS ${T_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         GRUBLER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUBLER_BUILD_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# grubler_add_bench(NAME src... LIBS lib...): a Google Benchmark executable in build/bench;
-# it may use the tiny test world as the tests do.
+# grubler_add_bench(NAME src... LIBS lib...): a Google Benchmark executable in build/bench.
 function(grubler_add_bench name)
     cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
-    add_executable(${name} ${B_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-    grubler_link_test_support(${name})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    grubler_add_checker(${name} bench ${B_UNPARSED_ARGUMENTS}
+        LIBS ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # grubler_add_fuzz(NAME src... LIBS lib...): a libFuzzer target, only in a GRUBLER_FUZZ build.
