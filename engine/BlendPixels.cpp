@@ -192,11 +192,14 @@ inline void blend16(uint8_t* d, const uint8_t* s, const Rule& r, const Wide& v, 
         if (r.j >= 240) return;
     }
     if (keyPixels == kPixelStarts) return;
-    __m128i x = a, y = b, z = c;
-    if (mode != Mode::copy && (mode == Mode::translucent || r.j > 0)) {
-        x = blendBytes(a, load16(d), v.weight2);
-        y = blendBytes(b, load16(d + 16), v.weight2);
-        z = blendBytes(c, load16(d + 32), v.weight2);
+    constexpr bool blending = mode == Mode::translucent;
+    const bool blends = blending || (mode == Mode::fading && r.j > 0);
+    __m128i x = a, y = b, z = c, old0, old1, old2;  // new bytes; the destination's
+    if (blends) {
+        old0 = load16(d), old1 = load16(d + 16), old2 = load16(d + 32);
+        x = blendBytes(a, old0, v.weight2);
+        y = blendBytes(b, old1, v.weight2);
+        z = blendBytes(c, old2, v.weight2);
     }
     if (keyPixels == 0) {
         store16(d, x);
@@ -204,10 +207,11 @@ inline void blend16(uint8_t* d, const uint8_t* s, const Rule& r, const Wide& v, 
         store16(d + 32, z);
         return;
     }
+    if (!blends) old0 = load16(d), old1 = load16(d + 16), old2 = load16(d + 32);
     const uint64_t keyBytes = keyPixels | keyPixels << 1 | keyPixels << 2;
-    store16(d, keepMasked(x, load16(d), bytesOfBits(uint32_t(keyBytes) & 0xFFFF)));
-    store16(d + 16, keepMasked(y, load16(d + 16), bytesOfBits(uint32_t(keyBytes >> 16) & 0xFFFF)));
-    store16(d + 32, keepMasked(z, load16(d + 32), bytesOfBits(uint32_t(keyBytes >> 32))));
+    store16(d, keepMasked(x, old0, bytesOfBits(uint32_t(keyBytes) & 0xFFFF)));
+    store16(d + 16, keepMasked(y, old1, bytesOfBits(uint32_t(keyBytes >> 16) & 0xFFFF)));
+    store16(d + 32, keepMasked(z, old2, bytesOfBits(uint32_t(keyBytes >> 32))));
 }
 
 // The last pixels of an opaque row, from pixel `done` of the sixteen at s on. The
