@@ -4,7 +4,9 @@
 //
 // Goals: 10 moving sprites compose in under 100 us; no pixel is cleared or
 // presented twice in a frame (cleared/dirty and presented/dirty stay at 1); opaque
-// keyed blending runs at no less than a quarter of memcpy speed.
+// keyed blending runs at no less than a quarter of memcpy speed of the same bytes:
+// BM_BlendPixels (keyed, actor, short key runs) against BM_MemcpySprite/64, and
+// BM_BlendActor against BM_MemcpyActorRows.
 
 #include <benchmark/benchmark.h>
 
