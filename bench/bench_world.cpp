@@ -14,7 +14,7 @@
 #include "actors/Route.h"
 #include "engine/DataPath.h"
 #include "shell/GameServices.h"
-#include "tests/world/TestClips.h"
+#include "tests/support/TinyWorld.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -58,7 +58,7 @@ bool prepareWorld() {
             setDataDirectory(built.string() + "/");
         } else {
             const auto dir = std::filesystem::temp_directory_path() / "grubler_bench_world";
-            if (!writeTestClips(dir, "", 16)) return false;
+            if (!tinyworld::writeBlockClips(dir, "", 16)) return false;
             setDataDirectory(dir.string() + "/");
         }
         while (loadNextClip()) {
