@@ -179,7 +179,8 @@ enum class Mode { copy, translucent, fading };
 // written back as they were. A group with pixels that fade near the key goes one pixel
 // at a time.
 template <Mode mode>
-inline void blend16(uint8_t* d, const uint8_t* s, const Rule& r, const Wide& v, int done) {
+__attribute__((always_inline)) inline void blend16(uint8_t* d, const uint8_t* s, const Rule& r,
+                                                   const Wide& v, int done) {
     const __m128i a = load16(s), b = load16(s + 16), c = load16(s + 32);
     const uint64_t skip = kPixelStarts & ((uint64_t(1) << (3 * done)) - 1);
     const uint64_t keyPixels = pixelsOf(_mm_cmpeq_epi8(a, v.key[0]), _mm_cmpeq_epi8(b, v.key[1]),
