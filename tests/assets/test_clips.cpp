@@ -237,3 +237,46 @@ TEST(Clips, ButtonsLookDifferentWhenHoveredAndPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+bool visible(const ClipBitmapData& b, int x, int y) {
+    const uint8_t* p = &b.bgrTopDown[(size_t(y) * b.width + x) * 3];
+    return p[0] != (b.key & 0xFF) || p[1] != ((b.key >> 8) & 0xFF) ||
+           p[2] != ((b.key >> 16) & 0xFF);
+}
+
+// The first row of a picture that holds a visible (non-key) pixel.
+int topVisibleRow(const ClipBitmapData& b) {
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (visible(b, x, y)) return y;
+    return b.height;
+}
+
+}  // namespace
+
+TEST(Clips, HangingMonstersGripTheRimOfTheirHole) {
+    // A monster in a hole is drawn 53 px below its standing place (feet 46 px under the tile's
+    // top), so its frame starts 7 px below the top of the tile it hangs in, and the monster is
+    // drawn behind that tile. The open hole leaves the middle of the tile clear (about x 6 to 22
+    // of its 28 px); the raised hands must show there, and the picture keep an edge of key colour.
+    const int frameTopBelowTile = 53 - 46;
+    const int frameLeftOfCell = 19;
+    const int tileHeight = frameSize(clip("Tile"), 0).height;
+    for (const char* name :
+         {"SimpleMonster1", "SimpleMonster2", "SimpleMonster3", "MutableMonster1",
+          "MutableMonster2", "MutableMonster3", "UnvulnerableMonster"}) {
+        ClipData c = clip(name);
+        for (int f = 13; f <= 16; ++f) {
+            SCOPED_TRACE(std::string(name) + " frame " + std::to_string(f));
+            const ClipBitmapData& b = c.bitmaps[c.frames[f].bitmap];
+            EXPECT_GE(topVisibleRow(b), 1);
+            int inHole = 0;
+            for (int y = 0; y < tileHeight - frameTopBelowTile; ++y)
+                for (int x = frameLeftOfCell + 6; x <= frameLeftOfCell + 22; ++x)
+                    inHole += visible(b, x, y);
+            EXPECT_GT(inHole, 20) << "pixels of the monster seen through its hole";
+        }
+    }
+}

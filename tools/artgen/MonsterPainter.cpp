@@ -130,7 +130,8 @@ void blob(Pen& pen, const Colour& c, const MonsterPose& p) {
     // Little arms.
     auto arm = [&](double sx, double up) {
         double x0 = sx * 12, y0 = cy + 2;
-        double x1 = sx * (up ? 13 : 19), y1 = up ? cy - 22 : cy + 7;
+        // Hanging, the hands close in over the head to grip the hole from inside.
+        double x1 = sx * (p.hanging ? 7 : up ? 13 : 19), y1 = up ? cy - 22 : cy + 7;
         pen.capsule(x0, y0, x1, y1, 5.5);
         pen.shade(c.darker(0.12), 1.6);
     };
@@ -177,6 +178,13 @@ void blob(Pen& pen, const Colour& c, const MonsterPose& p) {
         mouth(pen, p, side ? 8 : 0, cy + 5, side ? 11 : 14);
     }
     if (p.dizzy) stars(pen, 0, cy - bodyH - 3);
+    // Hanging, two round fists hold on at the top of the raised arms.
+    if (p.hanging && p.climb == 0) {
+        for (double sx : {-1.0, 1.0}) {
+            pen.ellipse(sx * 7, cy - 22, 3.6, 3.2);
+            pen.shade(c.darker(0.05), 1.5);
+        }
+    }
 }
 
 // --- the dwarf ----------------------------------------------------------------------------
@@ -206,7 +214,7 @@ void dwarf(Pen& pen, const Colour& cap, const MonsterPose& p) {
     }
     // Arms.
     auto arm = [&](double sx, bool up) {
-        double x1 = sx * (up ? 9 : 11), y1 = up ? shoulder - 18 : shoulder + 11;
+        double x1 = sx * (p.hanging ? 6 : up ? 9 : 11), y1 = up ? shoulder - 18 : shoulder + 11;
         pen.capsule(sx * 7, shoulder + 1, x1, y1, 4.8);
         pen.shade(tunic.darker(0.1), 1.5);
         pen.ellipse(x1, y1, 2.6, 2.6);
@@ -307,7 +315,8 @@ void flame(Pen& pen, const MonsterPose& p) {
             bool handUp = p.climb == 0 || p.climb == sx;
             cairo_new_path(cr);
             cairo_move_to(cr, sx * 10, -14 + b);
-            cairo_curve_to(cr, sx * 18, -20 + b, sx * 14, handUp ? -34 + b : -8 + b, sx * 11,
+            const double tipX = p.hanging ? 7 : 11;  // hanging hands grip inside the hole
+            cairo_curve_to(cr, sx * 18, -20 + b, sx * 14, handUp ? -34 + b : -8 + b, sx * tipX,
                            handUp ? -42 + b : -4 + b);
             cairo_curve_to(cr, sx * 10, handUp ? -34 + b : -10 + b, sx * 8, -20 + b, sx * 5,
                            -16 + b);
@@ -333,7 +342,11 @@ void MonsterPainter::paint(Picture& pic, MonsterKind kind, const Colour& colour,
     cairo_t* cr = pic.cr();
     Pen pen(cr);
     cairo_save(cr);
-    double feet = p.hanging ? kFeetY + 7 : kFeetY;
+    // A hanging frame is placed 53 px below the standing place, 7 px lower than the feet line:
+    // the figure is drawn higher up in it so that its raised hands (a dwarf's cap) show inside
+    // the open hole instead of ending under the floor.
+    const double hangLift = kind == MonsterKind::Dwarf ? 6 : 8;
+    double feet = p.hanging ? kFeetY + 7 - hangLift : kFeetY;
     cairo_translate(cr, kWidth / 2.0, feet);
     if (p.left) cairo_scale(cr, -1, 1);
     if (p.puff > 0) {
