@@ -280,3 +280,29 @@ TEST(Clips, HangingMonstersGripTheRimOfTheirHole) {
         }
     }
 }
+
+TEST(Clips, ActorPicturesAreNotCutAtTheirEdges) {
+    // A figure that reaches the edge of its picture is cut off there on screen: every frame
+    // of the actors keeps a clean edge of key colour all round.
+    for (const char* name :
+         {"Grubler", "SimpleMonster1", "SimpleMonster2", "SimpleMonster3", "MutableMonster1",
+          "MutableMonster2", "MutableMonster3", "UnvulnerableMonster", "Ghost", "Sandwich",
+          "Diamond", "Cup", "Heart"}) {
+        ClipData c = clip(name);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            const ClipBitmapData& b = c.bitmaps[c.frames[f].bitmap];
+            int top = 0, bottom = 0, left = 0, right = 0;
+            for (int x = 0; x < b.width; ++x) {
+                top += visible(b, x, 0);
+                bottom += visible(b, x, b.height - 1);
+            }
+            for (int y = 0; y < b.height; ++y) {
+                left += visible(b, 0, y);
+                right += visible(b, b.width - 1, y);
+            }
+            EXPECT_EQ(top + bottom + left + right, 0)
+                << name << " frame " << f << ": top " << top << ", bottom " << bottom << ", left "
+                << left << ", right " << right;
+        }
+    }
+}

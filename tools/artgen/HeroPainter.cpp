@@ -163,7 +163,10 @@ void HeroPainter::paint(Picture& pic, const HeroPose& p) {
     cairo_translate(cr, kWidth / 2.0 + (p.left ? -slide : slide), kFeetY - p.lift);
     if (p.left) cairo_scale(cr, -1, 1);
     cairo_rotate(cr, -p.tilt);
-    cairo_scale(cr, std::pow(p.squash, -0.3), p.squash);
+    // The whole figure a shade smaller than its frame, so that the helmet's dome and the
+    // shovel's blade keep a clean edge of key colour instead of being cut off.
+    const double fit = 0.95;
+    cairo_scale(cr, fit * std::pow(p.squash, -0.3), fit * p.squash);
 
     double b = p.bob;
     double hipY = (p.sitting ? -5 : -12.5) + b;
@@ -268,7 +271,7 @@ void HeroPainter::paint(Picture& pic, const HeroPose& p) {
             arm(7, ra);
         }
     }
-    if (p.dizzy) dizzyStars(pen, p.view == View::Side ? 2 : 0, headY - 10, p.tilt * 2 + 0.4);
+    if (p.dizzy) dizzyStars(pen, p.view == View::Side ? 2 : 0, headY - 9, p.tilt * 2 + 0.4);
     cairo_restore(cr);
 }
 
@@ -343,7 +346,7 @@ void HeroPainter::addClip(ClipBook& book) {
     dig2.armFront = 1.3, dig2.shovelAngle = 1.75, dig2.legFront = 0.3, dig2.mouth = 2;
     dig3.armFront = 0.9, dig3.shovelAngle = 2.55, dig3.bob = 1.5, dig3.legFront = 0.45;
     dig3.legBack = -0.3, dig3.mouth = 3, dig3.tilt = -0.12;
-    dig1.shovelAngle = 2.3, dig2.shovelAngle = 1.6, dig3.shovelAngle = 0.75;
+    dig1.shovelAngle = 2.3, dig2.shovelAngle = 1.25, dig3.shovelAngle = 0.75;
     for (bool left : {false, true}) {
         frame(facing(dig1, left));  // 9 / 12
         frame(facing(dig2, left));  // 10 / 13
@@ -354,7 +357,7 @@ void HeroPainter::addClip(ClipBook& book) {
     fill1.armFront = -0.2, fill1.shovelAngle = -0.5, fill1.dirt = true, fill1.bob = 1.5;
     fill1.legBack = -0.3, fill1.tilt = -0.08;
     fill2.armFront = 0.9, fill2.shovelAngle = 1.2, fill2.dirt = true, fill2.legFront = 0.25;
-    fill3.armFront = 1.4, fill3.shovelAngle = 1.5, fill3.dirtFlight = 0.8, fill3.legFront = 0.35;
+    fill3.armFront = 1.2, fill3.shovelAngle = 1.15, fill3.dirtFlight = 0.8, fill3.legFront = 0.35;
     fill3.mouth = 3;
     frame(fill1);  // 15
     frame(fill2);  // 16
@@ -417,14 +420,14 @@ void HeroPainter::addClip(ClipBook& book) {
     }
     // Caught by the fire monster: singed, charred, a heap of ash.
     HeroPose hot = fright, burnt = stand;
-    hot.soot = 0.35, hot.lift = 2;
+    hot.soot = 0.35, hot.lift = 0;
     burnt.soot = 0.95, burnt.mouth = 1, burnt.shovel = false, burnt.armFront = 0.1;
     burnt.armBack = -0.1;
     for (bool left : {false, true}) {
         Picture& a = frame(facing(hot, left));  // 44 / 48
         smoke(a, 33 + (left ? 6 : -6), 20, 0.8);
         Picture& b = frame(facing(burnt, left));  // 45 / 49
-        smoke(b, 33, 10, 1.0);
+        smoke(b, 33, 18, 1.0);
         Picture& c = clip.addFrame(kWidth, kHeight);  // 46 / 50
         ashHeap(c, true, left);
         smoke(c, 33, 30, 0.9);
@@ -437,7 +440,7 @@ void HeroPainter::addClip(ClipBook& book) {
     hit.shovel = false;
     over1 = hit, over1.tilt = 0.85;
     over2 = hit, over2.tilt = 1.45, over2.lift = -2, over2.armFront = 2.6;
-    over3 = over2, over3.tilt = 1.5, over3.armFront = 1.2, over3.legFront = 0.4;
+    over3 = over2, over3.tilt = 1.5, over3.armFront = 1.2, over3.legFront = 0.4, over3.lift = 0;
     for (bool left : {false, true}) {
         frame(facing(hit, left));    // 52 / 56
         frame(facing(over1, left));  // 53 / 57

@@ -258,7 +258,7 @@ void dwarf(Pen& pen, const Colour& cap, const MonsterPose& p) {
         }
     }
     // The cap flops backwards.
-    double tip = side ? -11 : 0, tipY = headY - 16;
+    double tip = side ? -11 : 0, tipY = headY - 13.5;  // the tip stays inside the frame
     cairo_new_path(cr);
     cairo_move_to(cr, hx - 8, headY - 2);
     cairo_curve_to(cr, hx - 7, headY - 10, hx + tip * 0.4, tipY + 2, hx + tip, tipY);
@@ -419,7 +419,7 @@ void MonsterPainter::addClip(ClipBook& book, const std::string& name, MonsterKin
     }
     MonsterPose fallA = stand, fallB = stand;
     fallA.armsUp = fallB.armsUp = true, fallA.mouth = fallB.mouth = 1;
-    fallA.squash = 1.1, fallB.squash = 1.15, fallB.step = 0.6;
+    fallA.squash = 0.98, fallB.squash = 1.02, fallB.step = 0.6;  // raised arms stay in the frame
     for (bool left : {false, true}) {
         frame(facing(fallA, left));  // 17 / 19
         frame(facing(fallB, left));  // 18 / 20

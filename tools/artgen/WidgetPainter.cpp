@@ -79,7 +79,7 @@ void steam(Pen& pen, double t) {
     cairo_t* cr = pen.cr();
     double cx = 32, base = 25;
     for (int i = 0; i < 2; ++i) {
-        double x = cx - 4 + i * 8, rise = 14 * t + i * 3;
+        double x = cx - 4 + i * 8, rise = 12 * t + i * 3;  // the last puff stays in the frame
         double y0 = base - rise, sway = 3 * std::sin(t * 6 + i * 2);
         double width = 3.2 * (1 - 0.5 * t);
         cairo_move_to(cr, x, y0 + 8);
@@ -94,7 +94,7 @@ void steam(Pen& pen, double t) {
 void heart(Pen& pen, double scale) {
     cairo_t* cr = pen.cr();
     cairo_save(cr);
-    cairo_translate(cr, 19, 18);
+    cairo_translate(cr, 19, 17);
     cairo_scale(cr, scale, scale);
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 12);
@@ -202,7 +202,8 @@ void WidgetPainter::addClips(ClipBook& book) {
     {
         // Frame 0: at rest; 1 big, 2 a little big, 3 big again: one beat of the "tick" action.
         ClipDraft& h = book.add("Heart");
-        const double scales[4] = {1.0, 1.22, 1.08, 1.18};
+        // The beat swells the heart within its frame: its tip stays above the floor line.
+        const double scales[4] = {1.0, 1.16, 1.06, 1.12};
         for (double s : scales) {
             Picture& p = h.addFrame(38, 34);
             Pen pen(p.cr());
