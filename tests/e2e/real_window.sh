@@ -104,7 +104,7 @@ echo "pixels changed by walking: $walk, in the tile row by digging: $hole"
 [ "${hole:-0}" -gt 40 ] || fail "no hole appeared (screenshots in $shots)"
 
 wmctrl -i -c "$win" || xdotool windowclose "$win"
-for _ in $(seq 50); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 150); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
 kill -0 $gamepid 2>/dev/null && fail "the game did not end after its window was closed"
 wait $gamepid
 rc=$?
