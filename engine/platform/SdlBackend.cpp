@@ -8,6 +8,7 @@
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/SdlKeymap.h"
 #include "engine/platform/WebAddress.h"
+#include "engine/platform/X11Errors.h"
 
 namespace platform {
 
@@ -55,6 +56,9 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Init(SDL_INIT_EVENTS);
+    // Before the video driver opens its X connections, so that SDL's own handler passes
+    // errors on to ours and restores ours when it closes them.
+    ignoreLateWakeupErrors();
     video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!video_) {
         std::fprintf(stderr, "grubler: no display (%s)\n", SDL_GetError());

@@ -1,0 +1,16 @@
+#pragma once
+// The one piece of the platform layer that speaks to Xlib directly.
+
+namespace platform {
+
+// SDL wakes the UI thread from the tick thread by sending an X event to one of our windows
+// over a second X connection that it never reads. When that window is destroyed at the same
+// moment (the intro making way for the game window, the game window closing), the server's
+// BadWindow answer waits on that connection until SDL closes it as the program ends, and
+// Xlib's default handler then ends the program with code 1 instead of 0. This installs an
+// error handler that drops exactly that error and passes every other one on to the handler
+// that was in place. Call it before the video driver starts, so that SDL chains to it and
+// puts it back when it shuts down.
+void ignoreLateWakeupErrors();
+
+}  // namespace platform
