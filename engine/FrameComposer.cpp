@@ -123,19 +123,24 @@ void FrameComposer::addDirtyRect(const GraphRect& r) {
     dirtyRects.insert(dirtyRects.end(), pieces.begin(), pieces.end());
 }
 
-void FrameComposer::fillBackground(platform::Rect d) {
-    const bool s = scaledMode;
-    const platform::PixelBuffer& buf = s ? screenBuffer : backBuffer;
-    const std::vector<uint8_t>& row = s ? screenRow : backRow;
-    if (s) {
+platform::Rect FrameComposer::toDrawingPixels(platform::Rect d) const {
+    if (scaledMode) {
         d = {roundPixel(d.left * sx), roundPixel(d.top * sy), roundPixel(d.right * sx),
              roundPixel(d.bottom * sy)};
     }
+    const platform::PixelBuffer& buf = drawingBuffer();
     d.left = std::max(d.left, 0);
     d.top = std::max(d.top, 0);
     d.right = std::min(d.right, buf.width);
     d.bottom = std::min(d.bottom, buf.height);
-    if (d.left >= d.right || d.top >= d.bottom || !buf.pixels) return;
+    return d;
+}
+
+void FrameComposer::fillBackground(platform::Rect logical) {
+    const platform::PixelBuffer& buf = drawingBuffer();
+    const std::vector<uint8_t>& row = scaledMode ? screenRow : backRow;
+    const platform::Rect d = toDrawingPixels(logical);
+    if (d.empty() || !buf.pixels) return;
     const size_t bytes = size_t(d.right - d.left) * 3;
     const uint8_t* from = row.data() + 3 * d.left;
     for (int r = buf.height - d.bottom; r <= buf.height - d.top - 1; ++r)
@@ -206,17 +211,8 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
             e.record->object->draw(r);
         }
     }
-    const platform::PixelBuffer& buf = drawingBuffer();
     for (const platform::Rect& d : dirtyRects) {
-        platform::Rect p = d;
-        if (scaledMode) {
-            p = {roundPixel(d.left * sx), roundPixel(d.top * sy), roundPixel(d.right * sx),
-                 roundPixel(d.bottom * sy)};
-        }
-        p.left = std::max(p.left, 0);
-        p.top = std::max(p.top, 0);
-        p.right = std::min(p.right, buf.width);
-        p.bottom = std::min(p.bottom, buf.height);
+        const platform::Rect p = toDrawingPixels(d);
         if (p.empty()) continue;
         presentRects.push_back(p);
         counters.presented += uint64_t(p.right - p.left) * (p.bottom - p.top) * 3;

@@ -60,6 +60,8 @@ class FrameComposer {
 
   private:
     static void makeBackgroundRow(std::vector<uint8_t>& row, int stride, uint32_t background);
+    // The logical rectangle in drawing buffer pixels, cut to the buffer.
+    platform::Rect toDrawingPixels(platform::Rect logical) const;
     void collapse(std::vector<OGraphNotify>& work);
     void buildDrawList();
 
