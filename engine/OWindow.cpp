@@ -44,12 +44,6 @@ bool isMouseButton(int code) {
            code == platform::vk::MButton;
 }
 
-bool isInput(platform::MessageType t) {
-    using T = platform::MessageType;
-    return t == T::KeyDown || t == T::KeyUp || t == T::Char || t == T::MouseMove ||
-           t == T::MouseDown || t == T::MouseUp;
-}
-
 platform::Font toFont(const FontRecord& r, double sx = 1.0, double sy = 1.0) {
     platform::Font f;
     f.face = std::string(r.face, strnlen(r.face, sizeof r.face));
@@ -744,7 +738,7 @@ void OWindow::stretchInto(OBitmap* to, OBitmap* from) {
 void OWindow::dispatch(const platform::Message& msg) {
     Lock lock(platform::engineLock());
     OWindow* w = fromId(msg.window);
-    if (!w || (w->suspended && isInput(msg.type))) return;
+    if (!w || (w->suspended && platform::isInputMessage(msg.type))) return;
     ++dispatchDepth;
     struct Leave {
         ~Leave() { --dispatchDepth; }

@@ -18,20 +18,6 @@ bool before(uint32_t a, uint32_t b) {
     return int32_t(a - b) < 0;
 }
 
-bool isInput(MessageType t) {
-    switch (t) {
-        case MessageType::KeyDown:
-        case MessageType::KeyUp:
-        case MessageType::Char:
-        case MessageType::MouseMove:
-        case MessageType::MouseDown:
-        case MessageType::MouseUp:
-            return true;
-        default:
-            return false;
-    }
-}
-
 uint32_t bgrToRgb(uint32_t bbggrr) {
     return ((bbggrr & 0xFF) << 16) | (bbggrr & 0xFF00) | ((bbggrr >> 16) & 0xFF);
 }
@@ -222,7 +208,7 @@ bool HeadlessBackend::takeQueued(Message& msg) {
         queue_.pop_front();
         if (m.type == MessageType::KeyDown) held_.insert(m.code);
         if (m.type == MessageType::KeyUp) held_.erase(m.code);
-        if (isInput(m.type)) {
+        if (isInputMessage(m.type)) {
             Window* win = find(m.window);
             if (!win || !win->enabled) continue;
             if (m.type == MessageType::MouseMove || m.type == MessageType::MouseDown ||

@@ -25,6 +25,20 @@ Backend& backend() {
     return *b;
 }
 
+bool isInputMessage(MessageType t) {
+    switch (t) {
+        case MessageType::KeyDown:
+        case MessageType::KeyUp:
+        case MessageType::Char:
+        case MessageType::MouseMove:
+        case MessageType::MouseDown:
+        case MessageType::MouseUp:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool hasBackend() {
     return slot() != nullptr;
 }

@@ -85,6 +85,9 @@ struct Message {
     intptr_t param = 0;
 };
 
+// Whether the message is key, character or mouse input: what a disabled window never gets.
+bool isInputMessage(MessageType type);
+
 // A font as the game describes it: face name, cell height in pixels (ascent +
 // descent), average width (0 = natural), weight (400 normal, 700 bold), italic, underline.
 struct Font {

@@ -14,20 +14,6 @@ namespace platform {
 
 namespace {
 
-bool isInput(MessageType t) {
-    switch (t) {
-        case MessageType::KeyDown:
-        case MessageType::KeyUp:
-        case MessageType::Char:
-        case MessageType::MouseMove:
-        case MessageType::MouseDown:
-        case MessageType::MouseUp:
-            return true;
-        default:
-            return false;
-    }
-}
-
 int buttonCode(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -212,7 +198,8 @@ void SdlBackend::destroyWindow(WindowId w) {
         windows_.erase(w);
     }
     // Messages already translated for the window are of no use any more.
-    std::erase_if(ready_, [w](const Message& m) { return m.window == w && isInput(m.type); });
+    std::erase_if(ready_,
+                  [w](const Message& m) { return m.window == w && isInputMessage(m.type); });
 }
 
 void SdlBackend::showWindow(WindowId w) {
@@ -546,7 +533,7 @@ bool SdlBackend::getMessage(Message& msg) {
         while (!ready_.empty()) {
             msg = ready_.front();
             ready_.pop_front();
-            if (isInput(msg.type)) {
+            if (isInputMessage(msg.type)) {
                 Win* win = find(msg.window);
                 if (!win || !win->enabled) continue;
             }
