@@ -237,8 +237,7 @@ void OWindow::handleMessage(const platform::Message& msg) {
         case T::MouseMove:
         case T::MouseDown:
         case T::MouseUp: {
-            const int lx = currentWidth > 0 ? int(msg.x * logicalWidth / currentWidth) : msg.x;
-            const int ly = currentHeight > 0 ? int(msg.y * logicalHeight / currentHeight) : msg.y;
+            const int lx = logicalX(msg.x), ly = logicalY(msg.y);
             if (msg.type == T::MouseMove)
                 mouseMove(lx, ly);
             else if (msg.type == T::MouseDown)
@@ -452,8 +451,7 @@ void OWindow::setDragArea(int left, int top, int right, int bottom) {
 
 bool OWindow::inDragArea(int cx, int cy) {
     if (closing) return false;
-    const int lx = currentWidth > 0 ? int(cx * logicalWidth / currentWidth) : cx;
-    const int ly = currentHeight > 0 ? int(cy * logicalHeight / currentHeight) : cy;
+    const int lx = logicalX(cx), ly = logicalY(cy);
     if (lx < dragArea.left || lx >= dragArea.right || ly < dragArea.top || ly >= dragArea.bottom)
         return false;
     for (size_t i = 0; i < controls.size(); ++i) {
@@ -473,8 +471,16 @@ void OWindow::setRestored(bool restored) {
 void OWindow::cursorPosition(int& cx, int& cy) {
     int px = 0, py = 0;
     if (!windowId || !platform::backend().cursorPosition(windowId, px, py)) px = py = 0;
-    cx = currentWidth > 0 ? int(px * logicalWidth / currentWidth) : px;
-    cy = currentHeight > 0 ? int(py * logicalHeight / currentHeight) : py;
+    cx = logicalX(px);
+    cy = logicalY(py);
+}
+
+int OWindow::logicalX(int cx) const {
+    return currentWidth > 0 ? int(cx * logicalWidth / currentWidth) : cx;
+}
+
+int OWindow::logicalY(int cy) const {
+    return currentHeight > 0 ? int(cy * logicalHeight / currentHeight) : cy;
 }
 
 void OWindow::setCapture(OControlInput* c) {

@@ -137,6 +137,9 @@ class OWindow {
     void onDestroyed();
     // Whether a press at the client point would drag the window (drag area, no control).
     bool inDragArea(int cx, int cy);
+    // A client point in the window's logical coordinates (they differ while it is scaled).
+    int logicalX(int cx) const;
+    int logicalY(int cy) const;
 
     std::vector<OGraph*> controlGraphs;  // the graph object of each entry of `controls`
     OGraph* captureGraph = nullptr;      // the graph objects of the capture and focus
