@@ -43,22 +43,21 @@ OBitmap::OBitmap() = default;
 
 OBitmap::~OBitmap() {
     if (isLiveGraph(scaledFrom)) scaledFrom->scaledCopy = nullptr;
-    if (isLiveGraph(scaledCopy)) {
-        scaledCopy->scaledFrom = nullptr;
-        scaledCopy->release();
-    }
+    dropScaledCopy();
+}
+
+void OBitmap::dropScaledCopy() {
+    OBitmap* copy = scaledCopy;
+    scaledCopy = nullptr;
+    if (!isLiveGraph(copy)) return;
+    copy->scaledFrom = nullptr;
+    copy->release();
 }
 
 void OBitmap::unload() {
     if (isLiveGraph(scaledFrom)) scaledFrom->scaledCopy = nullptr;
     scaledFrom = nullptr;
-    if (isLiveGraph(scaledCopy)) {
-        OBitmap* copy = scaledCopy;
-        scaledCopy = nullptr;
-        copy->scaledFrom = nullptr;
-        copy->release();
-    }
-    scaledCopy = nullptr;
+    dropScaledCopy();
     if (useCount > 0) return;  // clones still draw these pixels
     const bool wasVisible = visible;
     if (visible) setVisible(false);
@@ -265,25 +264,18 @@ void OBitmap::keyFromFirstPixel() {
 
 OBitmap* OBitmap::getScaledCopy(double w, double h) {
     if (!window) return nullptr;
-    if (isLiveGraph(scaledCopy)) {
-        if (std::abs(scaledCopy->width - roundPixel(w)) < 1 &&
-            std::abs(scaledCopy->height - roundPixel(h)) < 1)
-            return scaledCopy;
-        OBitmap* old = scaledCopy;
-        scaledCopy = nullptr;
-        old->scaledFrom = nullptr;
-        old->release();
-    }
-    scaledCopy = nullptr;
+    if (isLiveGraph(scaledCopy) && std::abs(scaledCopy->width - roundPixel(w)) < 1 &&
+        std::abs(scaledCopy->height - roundPixel(h)) < 1)
+        return scaledCopy;
+    dropScaledCopy();
     const int32_t bpp = pixels ? pixels->bitsPerPixel : 24;
     auto* c = new OBitmap;
+    // create() gives the copy our key: the smoothing filter keeps a plain image plain, so the
+    // key stretches to itself.
     c->create(w, h, bpp, colourKey);
-    // Our smoothing filter keeps a plain image plain, so the key stretches to itself.
-    const int32_t stretchedKey = colourKey;
     c->translucency = translucency;
     window->stretchInto(c, this);
     c->scaledFrom = this;
-    c->colourKey = stretchedKey;
     c->keyTolerance = std::abs(keyTolerance + 25);
     scaledCopy = c;
     return c;

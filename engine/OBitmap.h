@@ -70,4 +70,8 @@ class OBitmap : public OGraph {
     OBitmap* scaledCopy = nullptr;
     OBitmap* scaledFrom = nullptr;
     std::shared_ptr<BitmapPixels> pixels;  // shared with the clones
+
+  private:
+    // Disposes of the cached stretched copy, if there is one.
+    void dropScaledCopy();
 };
