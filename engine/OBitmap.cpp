@@ -80,9 +80,7 @@ OGraph* OBitmap::clone() {
 }
 
 bool OBitmap::moveTo(double nx, double ny, double nz) {
-    if (visible && (roundPixel(absX + nx - x) != roundPixel(absX) ||
-                    roundPixel(absY + ny - y) != roundPixel(absY) ||
-                    roundPixel(absZ + nz - z) != roundPixel(absZ))) {
+    if (visible && movesAPixel(absX + nx - x, absY + ny - y, absZ + nz - z)) {
         setVisible(false);
         OGraph::moveTo(nx, ny, nz);
         setVisible(true);
@@ -102,9 +100,7 @@ bool OBitmap::setSize(double w, double h, double d) {
 bool OBitmap::followParent(double, double, double) {
     if (!isLiveGraph(parent)) return true;
     const double nx = parent->absX + x, ny = parent->absY + y, nz = parent->z;
-    const bool moves = roundPixel(nx) != roundPixel(absX) || roundPixel(ny) != roundPixel(absY) ||
-                       roundPixel(nz) != roundPixel(absZ);
-    const bool hide = visible && moves;
+    const bool hide = visible && movesAPixel(nx, ny, nz);
     if (hide) setVisible(false);
     absX = nx;
     absY = ny;

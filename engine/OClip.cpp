@@ -25,12 +25,6 @@ class MemoryBuf : public std::streambuf {
     }
 };
 
-// Whether the rounded position moves by at least a pixel in some axis.
-bool movesAPixel(double ax, double ay, double az, double bx, double by, double bz) {
-    return roundPixel(ax) != roundPixel(bx) || roundPixel(ay) != roundPixel(by) ||
-           roundPixel(az) != roundPixel(bz);
-}
-
 }  // namespace
 
 OClip::OClip() = default;
@@ -131,8 +125,7 @@ void OClip::framesFollow(double dx, double dy, double dz) {
 
 bool OClip::moveTo(double nx, double ny, double nz) {
     const double ox = absX, oy = absY, oz = absZ;
-    const bool hide =
-        visible && movesAPixel(absX, absY, absZ, absX + nx - x, absY + ny - y, absZ + nz - z);
+    const bool hide = visible && movesAPixel(absX + nx - x, absY + ny - y, absZ + nz - z);
     if (hide) setVisible(false);
     OGraph::moveTo(nx, ny, nz);
     framesFollow(absX - ox, absY - oy, absZ - oz);

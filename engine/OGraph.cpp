@@ -267,3 +267,8 @@ void OGraph::applyAlign() {
 GraphRect OGraph::screenRect() const {
     return {absX, absY, absX + width, absY + height};
 }
+
+bool OGraph::movesAPixel(double ax, double ay, double az) const {
+    return roundPixel(ax) != roundPixel(absX) || roundPixel(ay) != roundPixel(absY) ||
+           roundPixel(az) != roundPixel(absZ);
+}

@@ -73,6 +73,9 @@ class OGraph {
     void applyAlign();
     // (absX, absY, absX + width, absY + height).
     GraphRect screenRect() const;
+    // Whether the object at window position (ax, ay, az) would sit on other whole pixels
+    // than now, so that moving there must redraw it.
+    bool movesAPixel(double ax, double ay, double az) const;
 
     // --- Fields ---------------------------------------------------------------------------
     bool keep = false;
