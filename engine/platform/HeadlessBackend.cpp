@@ -64,27 +64,22 @@ bool HeadlessBackend::pump(uint32_t ms, const std::function<void(const Message&)
         Guard g(mutex_);
         end = clock_ + ms;
     }
-    for (;;) {
-        if (deliver) {
-            Message m;
-            while (pollMessage(m)) {
-                deliver(m);
-                if (m.type == MessageType::Quit) return false;
-            }
-        }
-        if (!step(end, true)) break;
-    }
-    Guard g(mutex_);
-    if (before(clock_, end)) clock_ = end;
-    releaseDue();
-    if (deliver) {
+    // Hands every queued message to `deliver`; false once the Quit has been delivered.
+    auto drain = [&] {
         Message m;
-        while (pollMessage(m)) {
+        while (deliver && pollMessage(m)) {
             deliver(m);
             if (m.type == MessageType::Quit) return false;
         }
-    }
-    return true;
+        return true;
+    };
+    do {
+        if (!drain()) return false;
+    } while (step(end, true));
+    Guard g(mutex_);
+    if (before(clock_, end)) clock_ = end;
+    releaseDue();
+    return drain();
 }
 
 void HeadlessBackend::injectKey(WindowId w, int vkCode, bool down, bool repeat) {
