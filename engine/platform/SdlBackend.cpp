@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/SdlKeymap.h"
@@ -336,8 +337,8 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
     if (!s) return;
     const PixelBuffer& b = win.buffer;
     std::vector<SDL_Rect> shown;
-    std::vector<Rect> todo = rects;
-    if (whole) todo.assign(1, Rect{0, 0, s->w, s->h});
+    const Rect all{0, 0, s->w, s->h};
+    const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const SDL_PixelFormat* f = s->format;
     const int bpp = f->BytesPerPixel;
