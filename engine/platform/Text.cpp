@@ -198,7 +198,7 @@ void fill(const PixelBuffer& t, const Rect& box, uint32_t colour) {
 
 // Width = the sum of the characters' advances, so that a string measures exactly as its
 // parts do; `lead` = how far the rendered image starts left of the pen (a negative bearing).
-bool measure(const OpenFont& of, std::string_view cp1252, int& cx, int& cy, int* lead = nullptr) {
+void measure(const OpenFont& of, std::string_view cp1252, int& cx, int& cy, int* lead = nullptr) {
     cy = of.cell;
     cx = 0;
     if (lead) *lead = 0;
@@ -210,7 +210,6 @@ bool measure(const OpenFont& of, std::string_view cp1252, int& cx, int& cy, int*
         if (lead && cx + minx < -*lead) *lead = -(cx + minx);
         cx += adv;
     }
-    return true;
 }
 
 }  // namespace
@@ -219,7 +218,8 @@ bool textExtent(const Font& font, std::string_view cp1252, int& cx, int& cy) {
     std::lock_guard<std::mutex> g(textMutex());
     const OpenFont& of = fontFor(font);
     if (!of.font) return false;
-    return measure(of, cp1252, cx, cy);
+    measure(of, cp1252, cx, cy);
+    return true;
 }
 
 void drawText(const PixelBuffer& target, const Font& font, std::string_view cp1252, int x, int y,
