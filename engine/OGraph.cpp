@@ -57,10 +57,12 @@ GraphRect roundRect(const GraphRect& r) {
 }
 
 OGraph::OGraph() {
+    std::lock_guard<std::mutex> lock(registryLock());
     registry().insert(this);
 }
 
 OGraph::~OGraph() {
+    std::lock_guard<std::mutex> lock(registryLock());
     registry().erase(this);
 }
 
