@@ -213,11 +213,7 @@ void OWindow::handleMessage(const platform::Message& msg) {
             bool allow = true;
             if (!closing) queryClose(allow);
             if (!allow) break;
-            if (windowId) {
-                platform::backend().setDragTest(windowId, {});
-                platform::backend().destroyWindow(windowId);
-                systemWindowGone = true;
-            }
+            destroySystemWindow();
             onDestroyed();
             break;
         }
@@ -374,11 +370,7 @@ void OWindow::destroy() {
         }
         byId().erase(windowId);
         closeContents();
-        if (windowId && !systemWindowGone && platform::hasBackend()) {
-            platform::backend().setDragTest(windowId, {});
-            platform::backend().destroyWindow(windowId);
-            systemWindowGone = true;
-        }
+        destroySystemWindow();
         main = isMainWindow;
         delete this;
     }
@@ -390,6 +382,13 @@ void OWindow::destroy() {
         if (dispatchDepth == 0) stopTickThread(1000);
         platform::backend().postQuit(0);
     }
+}
+
+void OWindow::destroySystemWindow() {
+    if (!windowId || systemWindowGone || !platform::hasBackend()) return;
+    platform::backend().setDragTest(windowId, {});
+    platform::backend().destroyWindow(windowId);
+    systemWindowGone = true;
 }
 
 void OWindow::postClose() {

@@ -135,6 +135,8 @@ class OWindow {
   private:
     // The system window is gone: resume the owner and, unless already tearing down, destroy.
     void onDestroyed();
+    // Takes the system window away (once), with its drag test.
+    void destroySystemWindow();
     // Whether a press at the client point would drag the window (drag area, no control).
     bool inDragArea(int cx, int cy);
     // A client point in the window's logical coordinates (they differ while it is scaled).
