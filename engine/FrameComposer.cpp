@@ -9,6 +9,11 @@
 
 namespace {
 
+// Bytes per row of a 24-bit buffer `width` pixels wide, padded to four bytes.
+int rowBytes(int width) {
+    return ((width * 24 + 31) / 32) * 4;
+}
+
 platform::Rect toIntRect(const GraphRect& r) {
     const GraphRect i = roundRect(r);
     return {int(i.left), int(i.top), int(i.right), int(i.bottom)};
@@ -61,7 +66,7 @@ void FrameComposer::createBuffers(int w, int h, uint32_t bg) {
     logicalWidth = std::max(w, 0);
     logicalHeight = std::max(h, 0);
     background = bg;
-    const int stride = ((logicalWidth * 24 + 31) / 32) * 4;
+    const int stride = rowBytes(logicalWidth);
     backPixels.assign(size_t(stride) * logicalHeight + 4, 0);
     backBuffer = {backPixels.data(), logicalWidth, logicalHeight, stride};
     makeBackgroundRow(backRow, stride, bg);
@@ -75,7 +80,7 @@ void FrameComposer::setClientSize(int w, int h) {
     sy = double(h) / logicalHeight;
     scaledMode = w != logicalWidth || h != logicalHeight;
     if (scaledMode && (screenBuffer.width != w || screenBuffer.height != h)) {
-        const int stride = ((w * 24 + 31) / 32) * 4;
+        const int stride = rowBytes(w);
         screenPixels.assign(size_t(stride) * h + 4, 0);
         screenBuffer = {screenPixels.data(), w, h, stride};
         makeBackgroundRow(screenRow, stride, background);
