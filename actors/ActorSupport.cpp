@@ -26,6 +26,10 @@ int floorCount() {
     return currentField ? currentField->floorCount : 1;
 }
 
+int floorDepth(int floor) {
+    return (floorCount() - floor) * 200;
+}
+
 void cellSpritePosition(int floor, int position, int& x, int& y) {
     Cell* cell = cellAt(floor, position);
     if (cell && cell->sprite && isLiveGraph(cell->sprite)) {

@@ -16,6 +16,8 @@ GameField* field();
 Cell* cellAt(int floor, int position);
 // Number of floors of the running level (1 when there is none).
 int floorCount();
+// Base of the depth band an actor on `floor` is drawn in, upper floors nearer the front.
+int floorDepth(int floor);
 // A new copy of the library clip `name`; throws GameFieldException when the library lacks it.
 OClip* copyClip(const char* name);
 // Attaches a sprite to the game window, if there is one.

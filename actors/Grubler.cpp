@@ -29,10 +29,6 @@ std::unique_ptr<Scenario> makeScenario(OClip* clip, int dx, int dy, const char* 
     return std::make_unique<Scenario>(clip, dx, dy, key, repeat);
 }
 
-int floorDepth(int floor) {
-    return (actors::floorCount() - floor) * 200;
-}
-
 }  // namespace
 
 Grubler::Grubler(int floor, int position) : Actor(floor, position) {}
@@ -307,7 +303,7 @@ void Grubler::climbDown() {
             position = top->partner->position;
             heroState = kClimbDown;
             clip->frameRate = 5;
-            clip->moveTo(clip->x, clip->y + kStairsDrop, floorDepth(floor));
+            clip->moveTo(clip->x, clip->y + kStairsDrop, actors::floorDepth(floor));
             clip->playToFrameAndStop(kFrameClimbDown, true);
             actors::play("grublerStepDown");
             break;
@@ -354,7 +350,7 @@ bool Grubler::reachedTop() {
     clip->setVelocity(0, 0, 0);
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, floorDepth(floor));
+    clip->moveTo(x, y, actors::floorDepth(floor));
     clip->playToFrameAndStop(kFrameArrived, true);
     collectHere();
     return true;
@@ -376,7 +372,7 @@ bool Grubler::reachedBottom() {
 // --- Events ----------------------------------------------------------------------------
 
 void Grubler::placeAtDepthOfFloor() {
-    clip->moveTo(clip->x, clip->y, floorDepth(floor));
+    clip->moveTo(clip->x, clip->y, actors::floorDepth(floor));
 }
 
 void Grubler::onEvent(Scenario* scenario, int code) {

@@ -18,10 +18,6 @@ constexpr int kClimbStep = 14;
 constexpr int kHangDrop = 53;  // a hanging monster's sprite stands this much lower
 constexpr int kCatchDistance = 14;
 
-int floorDepth(int floor) {
-    return (actors::floorCount() - floor) * 200;
-}
-
 // One pseudo-random coin toss: yes when the number drawn is odd.
 bool coinToss() {
     return (std::rand() & 1) != 0;
@@ -293,7 +289,7 @@ void Monster::executePlan() {
                 floor = top->partner->floor;
                 position = top->partner->position;
                 monsterState = kClimbDown;
-                clip->moveTo(clip->x, clip->y + kHangDrop, floorDepth(floor));
+                clip->moveTo(clip->x, clip->y + kHangDrop, actors::floorDepth(floor));
                 queueScenario(stepDown);
             } else {
                 route.clear();
@@ -327,7 +323,7 @@ void Monster::hang(bool right) {
     cell->hangingMonster = this;
     holeFloor = floor;
     floor = landing;
-    clip->moveTo(clip->x, clip->y + kHangDrop, floorDepth(landing));
+    clip->moveTo(clip->x, clip->y + kHangDrop, actors::floorDepth(landing));
     queueScenario(right ? hangInHoleRight : hangInHoleLeft);
 }
 
@@ -372,7 +368,7 @@ void Monster::climbOut(bool right) {
     monsterState = right ? kStandRight : kStandLeft;
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, floorDepth(floor) - 1);
+    clip->moveTo(x, y, actors::floorDepth(floor) - 1);
     clip->playToFrameAndStop(right ? standRight : standLeft, true);
     actors::play("monsterOutHole");
     if (hole) hole->undoHole();
@@ -399,7 +395,7 @@ bool Monster::reachedTop() {
     clip->playToFrameAndStop(standBack, true);
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, floorDepth(floor) - 1);
+    clip->moveTo(x, y, actors::floorDepth(floor) - 1);
     return true;
 }
 
