@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <typeinfo>
 
+#include "actors/ActorSupport.h"
 #include "actors/Cup.h"
 #include "actors/Diamond.h"
 #include "actors/Ghost.h"
@@ -20,7 +20,6 @@
 #include "actors/Widget.h"
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
-#include "shell/GameServices.h"
 #include "world/EmptyCell.h"
 #include "world/GameSpace.h"
 #include "world/Staircase.h"
@@ -48,16 +47,6 @@ std::string readLine(std::istream& in) {
     char text[200];
     std::snprintf(text, sizeof text, "Line %d - %s", levelReaderLine, message);
     throw GameFieldException(text);
-}
-
-int currentLives() {
-    GameServices* services = gameServices();
-    return services ? services->lives() : gameValues.lives;
-}
-
-int currentStrengthPercent() {
-    GameServices* services = gameServices();
-    return services ? services->strengthPercent() : 100;
 }
 
 int reappearancePeriod() {
@@ -225,7 +214,7 @@ void GameField::build() {
                     widgets.push_back(new Diamond(f, p));
                     break;
                 case 'h':
-                    if (currentLives() < 3) widgets.push_back(new Heart(f, p));
+                    if (actors::lives() < 3) widgets.push_back(new Heart(f, p));
                     break;
                 case 's':
                     widgets.push_back(new Sandwich(f, p));
@@ -282,7 +271,7 @@ void GameField::clear() {
 
 void GameField::tick(uint32_t now) {
     if (--widgetTimer == 0) {
-        if (currentStrengthPercent() < 45) reappearWidget();
+        if (actors::strengthPercent() < 45) reappearWidget();
         widgetTimer = reappearancePeriod();
     }
     // An actor that leaves its list during its own tick moves the later ones up.
