@@ -245,9 +245,9 @@ void Grubler::climbStepUp() {
     actors::play("grublerStepUp");
 }
 
-void Grubler::climbStepDown() {
+void Grubler::climbStepDown(bool restartFrame) {
     clip->moveBy(0, kClimbDownStep, 0);
-    clip->playToFrameAndStop(kFrameClimbDown, clip->current != kFrameClimbDown);
+    clip->playToFrameAndStop(kFrameClimbDown, restartFrame);
     actors::play("grublerStepDown");
 }
 
@@ -310,20 +310,16 @@ void Grubler::climbDown() {
         }
         case kClimbUp:
             heroState = kClimbDown;
-            clip->moveBy(0, kClimbDownStep, 0);
-            clip->playToFrameAndStop(kFrameClimbDown, true);
-            actors::play("grublerStepDown");
+            climbStepDown(true);
             break;
         case kClimbDown:
             if (!clip->stopped || reachedBottom()) break;
-            climbStepDown();
+            climbStepDown(clip->current != kFrameClimbDown);
             break;
         case kOnStairs:
             if (reachedBottom()) break;
             heroState = kClimbDown;
-            clip->moveBy(0, kClimbDownStep, 0);
-            clip->playToFrameAndStop(kFrameClimbDown, true);
-            actors::play("grublerStepDown");
+            climbStepDown(true);
             break;
         default:
             break;

@@ -90,8 +90,8 @@ class Grubler : public Actor {
     bool reachedBottom();
     // One 14-pixel step up the staircase.
     void climbStepUp();
-    // One 10-pixel step down the staircase.
-    void climbStepDown();
+    // One 10-pixel step down the staircase; restartFrame replays the climbing-down pose.
+    void climbStepDown(bool restartFrame);
     // Draws him in the depth band of the floor he stands on.
     void placeAtDepthOfFloor();
 };
