@@ -22,8 +22,6 @@ class OGameWindow : public OWindow, public GameServices {
   public:
     // Play states.
     enum PlayState : uint8_t { ready = 0, playing = 1, gameOver = 2, paused = 3 };
-    // Commands that run after the frozen second.
-    enum Command : int { noCommand = 0, nextLevelCommand = 1, finishGameCommand = 2 };
 
     // Makes the system window from windowSetup(); open() builds the contents.
     OGameWindow();

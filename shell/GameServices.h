@@ -10,11 +10,14 @@ class OWindow;
 
 class GameServices {
   public:
+    // Commands the world schedules: the next level, or the end of the game.
+    enum Command : int { noCommand = 0, nextLevelCommand = 1, finishGameCommand = 2 };
+
     virtual ~GameServices() = default;
 
     // Adds points to the score and refreshes the score counter; 0 only refreshes it.
     virtual void addScore(int points) = 0;
-    // Runs `command` (1 next level, 2 end of game) after percent x frame rate / 100 ticks,
+    // Runs `command` after percent x frame rate / 100 ticks,
     // the world frozen meanwhile. Throws GameFieldException while another is pending.
     virtual void scheduleCommand(int command, int percent) = 0;
     // The hero's death has played out: the level restarts or the game ends.

@@ -75,9 +75,9 @@ void GameSpace::completeLevel() {
     GameServices* services = gameServices();
     if (currentLevel < static_cast<int32_t>(levels[0].size())) {
         playSound("endLevel");
-        if (services) services->scheduleCommand(1, 100);
+        if (services) services->scheduleCommand(GameServices::nextLevelCommand, 100);
     } else {
         playSound("endGame");
-        if (services) services->scheduleCommand(2, 100);
+        if (services) services->scheduleCommand(GameServices::finishGameCommand, 100);
     }
 }
