@@ -199,42 +199,39 @@ void Grubler::stopLeft() {
 
 // --- Digging and filling ---------------------------------------------------------------
 
-void Grubler::startDig() {
+void Grubler::startWork(uint8_t rightState, Scenario* right, uint8_t leftState, Scenario* left) {
     if (dead) return;
     if (heroState == kStandRight || heroState == kWalkRight) {
-        heroState = kDigRight;
-        queueScenario(digRight.get());
+        heroState = rightState;
+        queueScenario(right);
     } else if (heroState == kStandLeft || heroState == kWalkLeft) {
-        heroState = kDigLeft;
-        queueScenario(digLeft.get());
+        heroState = leftState;
+        queueScenario(left);
     }
+}
+
+void Grubler::stopWork(uint8_t rightState, uint8_t leftState) {
+    if (dead) return;
+    if (heroState == rightState || heroState == leftState) {
+        heroState = heroState == rightState ? kStandRight : kStandLeft;
+        finishScenarios();
+    }
+}
+
+void Grubler::startDig() {
+    startWork(kDigRight, digRight.get(), kDigLeft, digLeft.get());
 }
 
 void Grubler::stopDig() {
-    if (dead) return;
-    if (heroState == kDigRight || heroState == kDigLeft) {
-        heroState = heroState == kDigRight ? kStandRight : kStandLeft;
-        finishScenarios();
-    }
+    stopWork(kDigRight, kDigLeft);
 }
 
 void Grubler::startFill() {
-    if (dead) return;
-    if (heroState == kStandRight || heroState == kWalkRight) {
-        heroState = kFillRight;
-        queueScenario(fillRight.get());
-    } else if (heroState == kStandLeft || heroState == kWalkLeft) {
-        heroState = kFillLeft;
-        queueScenario(fillLeft.get());
-    }
+    startWork(kFillRight, fillRight.get(), kFillLeft, fillLeft.get());
 }
 
 void Grubler::stopFill() {
-    if (dead) return;
-    if (heroState == kFillRight || heroState == kFillLeft) {
-        heroState = heroState == kFillRight ? kStandRight : kStandLeft;
-        finishScenarios();
-    }
+    stopWork(kFillRight, kFillLeft);
 }
 
 // --- Staircases ------------------------------------------------------------------------

@@ -84,6 +84,10 @@ class Grubler : public Actor {
     std::unique_ptr<Scenario> dieRight[3], dieLeft[3];
 
   private:
+    // Standing or walking, he turns to digging or filling towards the side he faces.
+    void startWork(uint8_t rightState, Scenario* right, uint8_t leftState, Scenario* left);
+    // Digging or filling, he stops and stands facing the same side.
+    void stopWork(uint8_t rightState, uint8_t leftState);
     // Lands him on the top tile once his sprite has climbed high enough; false before.
     bool reachedTop();
     // Stands him at the foot once his sprite has come low enough; false before.
