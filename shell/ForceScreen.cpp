@@ -1,30 +1,24 @@
 #include "shell/ForceScreen.h"
 
+#include <algorithm>
+
 #include "actors/ActorSupport.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
 
 ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, int x, int y)
-    : x(x), y(y), expenseTime(expenseTime) {
-    build(window, initialPercent, actors::ticksPerSecond());
-}
+    : ForceScreen(window, initialPercent, expenseTime, x, y, actors::ticksPerSecond()) {}
 
 ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, int x, int y,
                          int ticksPerSecond)
     : x(x), y(y), expenseTime(expenseTime) {
-    build(window, initialPercent, ticksPerSecond);
-}
-
-void ForceScreen::build(OWindow* window, int initialPercent, int ticksPerSecond) {
     bottleTop = actors::copyClip("BottleTop");
     bottleTop->moveTo(x, y, 10);
     bottleTop->playToFrameAndStop(0, true);
     if (window) window->addGraph(bottleTop);
     maximum = static_cast<int>(bottleTop->height - 2);
     if (maximum < 1) maximum = 1;  // a degenerate bottle still divides safely
-    current = initialPercent * maximum / 100;
-    if (current > maximum) current = maximum;
-    if (current < 0) current = 0;
+    current = std::clamp(initialPercent * maximum / 100, 0, maximum);
     bottleBottom = actors::copyClip("BottleBottom");
     bottleBottom->moveTo(x, y + bottleTop->height, 0);
     bottleBottom->playToFrameAndStop(0, true);
@@ -47,16 +41,12 @@ void ForceScreen::moveLiquid() {
 }
 
 void ForceScreen::setPercent(int p) {
-    current = p * maximum / 100;
-    if (current > maximum) current = maximum;
-    if (current < 0) current = 0;
+    current = std::clamp(p * maximum / 100, 0, maximum);
     moveLiquid();
 }
 
 void ForceScreen::addPercent(int p) {
-    current += p * maximum / 100;
-    if (current > maximum) current = maximum;
-    if (current < 0) current = 0;
+    current = std::clamp(current + p * maximum / 100, 0, maximum);
     moveLiquid();
 }
 

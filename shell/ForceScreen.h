@@ -38,6 +38,5 @@ class ForceScreen {
     int expenseTime = 0;  // seconds for a full bottle to empty
 
   private:
-    void build(OWindow* window, int initialPercent, int ticksPerSecond);
     void moveLiquid();
 };
