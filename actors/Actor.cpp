@@ -1,5 +1,7 @@
 #include "actors/Actor.h"
 
+#include <cstdlib>
+
 #include "actors/ActorSupport.h"
 #include "actors/Scenario.h"
 #include "engine/OClip.h"
@@ -95,6 +97,12 @@ void Actor::refreshCentre() {
     if (!clip) return;
     centreX = static_cast<int>(clip->absX + clip->width / 2);
     centreY = static_cast<int>(clip->absY + clip->height / 2);
+}
+
+bool Actor::touches(const Actor& other) const {
+    constexpr int kTouchDistance = 14;
+    return std::abs(centreX - other.centreX) <= kTouchDistance &&
+           std::abs(centreY - other.centreY) <= kTouchDistance;
 }
 
 Scenario* Actor::own(std::unique_ptr<Scenario> scenario) {

@@ -48,6 +48,9 @@ class Actor {
     void hideSprite();
     // Recomputes centreX and centreY from the sprite.
     void refreshCentre();
+    // Whether the two sprites' centres are at most 14 pixels apart both ways: close enough
+    // for a monster to catch the hero or the hero to take a ghost.
+    bool touches(const Actor& other) const;
     // Takes ownership of a scenario, deleted with the actor; returns it.
     Scenario* own(std::unique_ptr<Scenario> scenario);
 

@@ -8,10 +8,6 @@
 #include "actors/Scenario.h"
 #include "world/GameField.h"
 
-namespace {
-constexpr int kTouchDistance = 14;
-}
-
 Ghost::Ghost(int floor, int position) : AnimatedWidget(floor, position) {}
 
 const char* Ghost::name() const {
@@ -75,10 +71,7 @@ void Ghost::tick(uint32_t now) {
     if (!currentScenario) wander();
     Actor::tick(now);
     Grubler* hero = heroObject;
-    if (hero && std::abs(centreX - hero->centreX) <= kTouchDistance &&
-        std::abs(centreY - hero->centreY) <= kTouchDistance) {
-        use();  // deletes this ghost
-    }
+    if (hero && touches(*hero)) use();  // deletes this ghost
 }
 
 void Ghost::use() {

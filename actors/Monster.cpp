@@ -16,16 +16,10 @@ namespace {
 
 constexpr int kClimbStep = 14;
 constexpr int kHangDrop = 53;  // a hanging monster's sprite stands this much lower
-constexpr int kCatchDistance = 14;
 
 // One pseudo-random coin toss: yes when the number drawn is odd.
 bool coinToss() {
     return (std::rand() & 1) != 0;
-}
-
-bool touches(const Actor& a, const Actor& b) {
-    return std::abs(a.centreX - b.centreX) <= kCatchDistance &&
-           std::abs(a.centreY - b.centreY) <= kCatchDistance;
 }
 
 }  // namespace
@@ -109,8 +103,7 @@ void Monster::tick(uint32_t now) {
     if (monsterState == kHangRight || monsterState == kHangLeft) {
         if (hangTicksLeft-- == 1) finishScenarios();
     }
-    if (monsterState != kDying && monsterState != kDead && hero && !hero->dead &&
-        touches(*this, *hero)) {
+    if (monsterState != kDying && monsterState != kDead && hero && !hero->dead && touches(*hero)) {
         finishScenarios();
         hero->die(deathKind);
     }
