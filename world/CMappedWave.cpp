@@ -1,6 +1,5 @@
 #include "world/CMappedWave.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/DataPath.h"
