@@ -35,14 +35,6 @@ namespace {
 
 constexpr char SEP = ':';
 
-// One line of the level section: up to the next newline, which is dropped; at the end of
-// the text the line is empty.
-std::string readLine(std::istream& in) {
-    std::string line;
-    if (!std::getline(in, line)) line.clear();
-    return line;
-}
-
 [[noreturn]] void lineError(const char* message) {
     char text[200];
     std::snprintf(text, sizeof text, "Line %d - %s", levelReaderLine, message);
@@ -90,6 +82,13 @@ bool takeOut(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
+std::string readLevelLine(std::istream& in) {
+    std::string line;
+    if (!std::getline(in, line)) line.clear();
+    ++levelReaderLine;
+    return line;
+}
+
 GameField::~GameField() {
     if (!rows.empty() || !monsters.empty() || !widgets.empty() || !reserveWidgets.empty() ||
         !ghosts.empty())
@@ -106,8 +105,7 @@ void GameField::positionError(int floor, int pos, const char* message) const {
 
 void GameField::parse(std::istream& in) {
     for (;;) {
-        const std::string line = readLine(in);
-        ++levelReaderLine;
+        const std::string line = readLevelLine(in);
         if (line.compare(0, 3, ":::") == 0) break;
         if (line.size() <= 10) lineError("Too short line");
         if (line[0] != SEP) lineError("Line must begin with SEP");

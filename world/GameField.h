@@ -111,3 +111,6 @@ extern GameField* currentField;
 // Lines read from the level section of the parameters file so far, by the level set and
 // the field parser; it numbers the "Line %d" messages. Never reset by the game.
 extern int32_t levelReaderLine;
+// The next line of the level section, its newline dropped (empty at the end of the text),
+// counted in levelReaderLine.
+std::string readLevelLine(std::istream& in);

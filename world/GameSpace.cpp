@@ -13,16 +13,6 @@
 
 GameSpace* gameSpace = nullptr;
 
-namespace {
-
-std::string readLine(std::istream& in) {
-    std::string line;
-    if (!std::getline(in, line)) line.clear();
-    return line;
-}
-
-}  // namespace
-
 GameSpace::~GameSpace() {
     for (auto& list : levels) {
         for (GameField* field : list) delete field;
@@ -58,8 +48,7 @@ void GameSpace::loadText(const std::string& text) {
 void GameSpace::loadLevels(std::istream& in) {
     int k = 0;
     for (;;) {
-        const std::string line = readLine(in);
-        ++levelReaderLine;
+        const std::string line = readLevelLine(in);
         if (isComment(line)) continue;
         if (!isFieldStart(line)) break;
         auto field = std::make_unique<GameField>();
