@@ -22,8 +22,9 @@ function(grubler_add_test name)
         LIBS ${T_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         GRUBLER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUBLER_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    # A test that hangs fails after five minutes instead of stalling the whole run.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
 endfunction()
 
 # grubler_add_bench(NAME src... LIBS lib...): a Google Benchmark executable in build/bench.

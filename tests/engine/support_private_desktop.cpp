@@ -99,8 +99,12 @@ bool PrivateDesktop::start(std::string& why) {
     setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (wm_.start({"openbox", "--sm-disable"}))
+    if (wm_.start({"openbox", "--sm-disable"})) {
         waitFor([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }, 5000);
+        // openbox names itself before it has finished taking over the screen; a window
+        // mapped in that moment may never see its MapNotify, and SDL waits for it forever.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     return true;
 }
 
