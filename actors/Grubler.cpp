@@ -132,67 +132,48 @@ void Grubler::collectHere() {
 // --- Walking ---------------------------------------------------------------------------
 
 void Grubler::moveRight() {
-    if (dead) return;
-    switch (heroState) {
-        case kStandRight:
-        case kTurnRight:
-            if (actors::field()->isPassable(floor, position + 1)) {
-                heroState = kWalkRight;
-                queueScenario(stepRight.get());
-            }
-            break;
-        case kStandLeft:
-        case kWalkLeft:
-            heroState = kTurnRight;
-            queueScenario(turnToRight.get());
-            break;
-        case kStandStairsEnd:
-        case kArrived:
-            heroState = kStandRight;
-            clip->playToFrameAndStop(kFrameStandRight, true);
-            break;
-        default:
-            break;
-    }
+    walk(+1);
 }
 
 void Grubler::stopRight() {
-    if (dead) return;
-    if (heroState == kWalkRight || heroState == kTurnRight) {
-        heroState = kStandRight;
-        finishScenarios();
-    }
+    stopWalking(+1);
 }
 
 void Grubler::moveLeft() {
-    if (dead) return;
-    switch (heroState) {
-        case kStandLeft:
-        case kTurnLeft:
-            if (actors::field()->isPassable(floor, position - 1)) {
-                heroState = kWalkLeft;
-                queueScenario(stepLeft.get());
-            }
-            break;
-        case kStandRight:
-        case kWalkRight:
-            heroState = kTurnLeft;
-            queueScenario(turnToLeft.get());
-            break;
-        case kStandStairsEnd:
-        case kArrived:
-            heroState = kStandLeft;
-            clip->playToFrameAndStop(kFrameStandLeft, true);
-            break;
-        default:
-            break;
-    }
+    walk(-1);
 }
 
 void Grubler::stopLeft() {
+    stopWalking(-1);
+}
+
+void Grubler::walk(int side) {
     if (dead) return;
-    if (heroState == kWalkLeft || heroState == kTurnLeft) {
-        heroState = kStandLeft;
+    const bool right = side > 0;
+    const uint8_t stand = right ? kStandRight : kStandLeft;
+    const uint8_t turn = right ? kTurnRight : kTurnLeft;
+    const uint8_t facingAway = right ? kStandLeft : kStandRight;
+    const uint8_t walkingAway = right ? kWalkLeft : kWalkRight;
+    if (heroState == stand || heroState == turn) {
+        if (actors::field()->isPassable(floor, position + side)) {
+            heroState = right ? kWalkRight : kWalkLeft;
+            queueScenario((right ? stepRight : stepLeft).get());
+        }
+    } else if (heroState == facingAway || heroState == walkingAway) {
+        heroState = turn;
+        queueScenario((right ? turnToRight : turnToLeft).get());
+    } else if (heroState == kStandStairsEnd || heroState == kArrived) {
+        heroState = stand;
+        clip->playToFrameAndStop(right ? kFrameStandRight : kFrameStandLeft, true);
+    }
+}
+
+void Grubler::stopWalking(int side) {
+    if (dead) return;
+    const bool right = side > 0;
+    if (heroState == (right ? kWalkRight : kWalkLeft) ||
+        heroState == (right ? kTurnRight : kTurnLeft)) {
+        heroState = right ? kStandRight : kStandLeft;
         finishScenarios();
     }
 }

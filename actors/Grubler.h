@@ -84,6 +84,11 @@ class Grubler : public Actor {
     std::unique_ptr<Scenario> dieRight[3], dieLeft[3];
 
   private:
+    // A step towards side (+1 right, -1 left) when he faces it and the cell is passable;
+    // otherwise he turns to it, or at a staircase end just faces it.
+    void walk(int side);
+    // Walking or turning towards side, he stops and stands facing it.
+    void stopWalking(int side);
     // Standing or walking, he turns to digging or filling towards the side he faces.
     void startWork(uint8_t rightState, Scenario* right, uint8_t leftState, Scenario* left);
     // Digging or filling, he stops and stands facing the same side.
