@@ -43,12 +43,7 @@ const fs::path& dataDir() {
 }
 
 platform::HeadlessBackend* desktop() {
-    static platform::HeadlessBackend* installed = [] {
-        auto owned = std::make_unique<platform::HeadlessBackend>();
-        platform::HeadlessBackend* d = owned.get();
-        platform::install(std::move(owned));
-        return d;
-    }();
+    static platform::HeadlessBackend* installed = platform::installHeadlessBackend();
     return installed;
 }
 

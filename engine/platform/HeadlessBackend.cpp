@@ -513,4 +513,11 @@ void HeadlessBackend::closeMixer() {
     mixerOpen_ = false;
 }
 
+HeadlessBackend* installHeadlessBackend() {
+    auto owned = std::make_unique<HeadlessBackend>();
+    HeadlessBackend* desktop = owned.get();
+    install(std::move(owned));
+    return desktop;
+}
+
 }  // namespace platform

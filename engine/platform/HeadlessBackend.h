@@ -172,4 +172,8 @@ class HeadlessBackend : public Backend {
     SoundId nextSound_ = 0;
 };
 
+// Installs a fresh headless desktop in place of the current backend and returns it, so that a
+// test can drive what the game now runs on.
+HeadlessBackend* installHeadlessBackend();
+
 }  // namespace platform

@@ -164,9 +164,7 @@ TEST_P(ReplayTest, EndsInTheRecordedOutcome) {
     }
     setDataDirectory(dir.string() + "/");
 
-    auto owned = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend* desktop = owned.get();
-    platform::install(std::move(owned));
+    platform::HeadlessBackend* desktop = platform::installHeadlessBackend();
     // A program run earlier in this process left its game behind: start from a fresh one.
     gameValues = GameValues{};
     if (gameSpace) gameSpace->currentLevel = 0;

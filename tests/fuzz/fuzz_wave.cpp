@@ -36,10 +36,8 @@ const std::string& scratchPath() {
 // keeps the memory flat.
 void freshBackend() {
     if (headless && inputsOnBackend < 2048) return;
-    auto backend = std::make_unique<platform::HeadlessBackend>();
-    backend->setMixerAvailable(true);
-    headless = backend.get();
-    platform::install(std::move(backend));
+    headless = platform::installHeadlessBackend();
+    headless->setMixerAvailable(true);
     inputsOnBackend = 0;
 }
 

@@ -56,12 +56,7 @@ class DataDir {
 
 // The headless desktop of the test program, installed on first use.
 inline platform::HeadlessBackend* desktop() {
-    static platform::HeadlessBackend* installed = [] {
-        auto owned = std::make_unique<platform::HeadlessBackend>();
-        platform::HeadlessBackend* d = owned.get();
-        platform::install(std::move(owned));
-        return d;
-    }();
+    static platform::HeadlessBackend* installed = platform::installHeadlessBackend();
     return installed;
 }
 

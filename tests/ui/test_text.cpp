@@ -17,9 +17,7 @@ namespace {
 class TextTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto owned = std::make_unique<platform::HeadlessBackend>();
-        desktop = owned.get();
-        platform::install(std::move(owned));
+        desktop = platform::installHeadlessBackend();
         windowSetup().background = 0x000000;
         windowSetup().clientWidth = 400;
         windowSetup().clientHeight = 200;
