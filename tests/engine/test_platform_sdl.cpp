@@ -20,11 +20,13 @@ namespace {
 using platform::Message;
 using platform::MessageType;
 
-// A short RIFF wave: a 16-bit mono ramp, optionally with a LIST chunk before the samples
-// (as sound editors write them).
-std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
+// A 16-bit PCM RIFF wave of the given channels and rate holding `samples`, optionally with a
+// LIST chunk before the samples (as sound editors write them).
+std::vector<uint8_t> pcmWave(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples,
+                             bool listChunk = false) {
+    const uint32_t bytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> w;
-    w.reserve(56 + size_t(samples) * 2);
+    w.reserve(56 + bytes);
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
     };
@@ -36,15 +38,15 @@ std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
         for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
     };
     tag("RIFF");
-    u32(uint32_t(36 + samples * 2 + (listChunk ? 12 : 0)));
+    u32(36 + bytes + (listChunk ? 12 : 0));
     tag("WAVE");
     tag("fmt ");
     u32(16);
     u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(uint16_t(channels * 2));
     u16(16);
     if (listChunk) {
         tag("LIST");
@@ -52,9 +54,16 @@ std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
         tag("INFO");
     }
     tag("data");
-    u32(uint32_t(samples * 2));
-    for (int i = 0; i < samples; ++i) u16(uint16_t((i % 64) * 64));
+    u32(bytes);
+    for (int16_t v : samples) u16(uint16_t(v));
     return w;
+}
+
+// A short wave: a 16-bit mono ramp at 22050 Hz.
+std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
+    std::vector<int16_t> ramp(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) ramp[size_t(i)] = int16_t((i % 64) * 64);
+    return pcmWave(1, 22050, ramp, listChunk);
 }
 
 struct SdlDesktop : ::testing::Test {
@@ -239,34 +248,8 @@ namespace {
 // A wave in the device's own format (44100 Hz, 16-bit stereo) holding one constant sample,
 // so that the mixed output tells which wave was heard.
 std::vector<uint8_t> constantWave(int16_t value, int ms) {
-    const uint32_t frames = uint32_t(44100 * ms / 1000), bytes = frames * 4;
-    std::vector<uint8_t> w;
-    w.reserve(44 + bytes);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        w.push_back(uint8_t(v));
-        w.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
-    };
-    tag("RIFF");
-    u32(36 + bytes);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(44100);
-    u32(44100 * 4);
-    u16(4);
-    u16(16);
-    tag("data");
-    u32(bytes);
-    for (uint32_t i = 0; i < frames * 2; ++i) u16(uint16_t(value));
-    return w;
+    const size_t frames = size_t(44100 * ms / 1000);
+    return pcmWave(2, 44100, std::vector<int16_t>(frames * 2, value));
 }
 
 // Plays through the disk audio driver and returns the mixed samples.
