@@ -44,6 +44,17 @@ std::string loadText(ParameterStore& store, const std::string& text) {
     return "";
 }
 
+// The message a call fails with, or "no failure".
+template <typename Call>
+std::string message(Call&& call) {
+    try {
+        call();
+    } catch (const GameFieldException& e) {
+        return e.message();
+    }
+    return "no failure";
+}
+
 struct TextCase {
     const char* text;
     const char* loadError;                                    // "" when the text loads
@@ -168,14 +179,6 @@ TEST_F(Lookup, ResolvesPathsOrNamesTheFault) {
 }
 
 TEST_F(Lookup, TypedGettersRefuseOtherKinds) {
-    auto message = [](auto&& call) -> std::string {
-        try {
-            call();
-        } catch (const GameFieldException& e) {
-            return e.message();
-        }
-        return "no failure";
-    };
     EXPECT_EQ(message([&] { store.getInt("Grubler:actions"); }),
               "Error: 'It isn't integer parameter'; key 'Grubler:actions'");
     EXPECT_EQ(message([&] { store.getString("Grubler:speed"); }),
@@ -219,14 +222,6 @@ TEST(Cursor, WalksNonStoreEntriesInByteOrderAndStartsAgain) {
 TEST(Cursor, NamesWhatIsMissingOrOfAnotherKind) {
     ParameterStore store;
     ASSERT_EQ(loadText(store, "{ n = 1 s = x v = ( ) }"), "");
-    auto message = [](auto&& call) -> std::string {
-        try {
-            call();
-        } catch (const GameFieldException& e) {
-            return e.message();
-        }
-        return "no failure";
-    };
     const std::string none = "Params load error: 'There aren't curr param'";
     EXPECT_EQ(message([&] { store.currKey(); }), none);
     EXPECT_EQ(message([&] { store.currString(); }), none);
