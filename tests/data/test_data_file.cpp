@@ -47,22 +47,22 @@ unsigned char swapPairs(unsigned char x) {
     return out;
 }
 
-std::string referenceDecipherBlock(const std::string& block) {
+std::string referenceBlock(const std::string& block, bool encipher) {
     unsigned char b[8];
     for (int i = 0; i < 8; ++i) b[i] = swapPairs(static_cast<unsigned char>(block[i]));
-    Des(dataFileKey()).decipherBlock(b);
+    const Des des(dataFileKey());
+    encipher ? des.encipherBlock(b) : des.decipherBlock(b);
     std::string out(8, '\0');
     for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(swapPairs(b[i]));
     return out;
 }
 
+std::string referenceDecipherBlock(const std::string& block) {
+    return referenceBlock(block, false);
+}
+
 std::string referenceEncipherBlock(const std::string& block) {
-    unsigned char b[8];
-    for (int i = 0; i < 8; ++i) b[i] = swapPairs(static_cast<unsigned char>(block[i]));
-    Des(dataFileKey()).encipherBlock(b);
-    std::string out(8, '\0');
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(swapPairs(b[i]));
-    return out;
+    return referenceBlock(block, true);
 }
 
 std::string xorBlocks(std::string a, const std::string& b) {
