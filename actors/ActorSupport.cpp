@@ -114,4 +114,9 @@ void addStrengthPercent(int p) {
     if (GameServices* services = gameServices()) services->addStrengthPercent(p);
 }
 
+bool keyHeld(int vkCode) {
+    GameServices* services = gameServices();
+    return services && services->keyHeld(vkCode);
+}
+
 }  // namespace actors

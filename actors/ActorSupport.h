@@ -45,5 +45,7 @@ int lives();
 void setLives(int n);
 int strengthPercent();
 void addStrengthPercent(int p);
+// Whether the player holds the key (a virtual-key code) down now.
+bool keyHeld(int vkCode);
 
 }  // namespace actors

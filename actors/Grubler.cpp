@@ -4,6 +4,7 @@
 #include "actors/Scenario.h"
 #include "actors/Widget.h"
 #include "engine/OClip.h"
+#include "engine/platform/Platform.h"
 #include "world/Cell.h"
 #include "world/GameField.h"
 #include "world/TileWithDownStaircase.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr int kClimbUpStep = 14;
 constexpr int kClimbDownStep = 10;
 constexpr int kStairsDrop = 53;
+// The dying hero is drawn this much nearer than the band of his floor, in front of the
+// monster that caught him and behind the floor above.
+constexpr int kDyingLift = 49;
 
 // Frames of the hero's clip that he shows directly.
 constexpr int kFrameStandRight = 0;
@@ -43,6 +47,8 @@ Grubler::~Grubler() {
 void Grubler::init(int depth) {
     heroState = kStandRight;
     dead = false;
+    heldKeysIn = -1;
+    workInTurn = 0;
     clip = actors::copyClip("Grubler");
     int x = 0, y = 0;
     startPosition(x, y);
@@ -165,6 +171,8 @@ void Grubler::walk(int side) {
     } else if (heroState == kStandStairsEnd || heroState == kArrived) {
         heroState = stand;
         clip->playToFrameAndStop(right ? kFrameStandRight : kFrameStandLeft, true);
+        // Stepping off the pole takes as long as a turn; a key still held then walks on.
+        heldKeysIn = static_cast<int>((right ? turnToRight : turnToLeft)->ticks.size());
     }
 }
 
@@ -182,7 +190,9 @@ void Grubler::stopWalking(int side) {
 
 void Grubler::startWork(uint8_t rightState, Scenario* right, uint8_t leftState, Scenario* left) {
     if (dead) return;
-    if (heroState == kStandRight || heroState == kWalkRight) {
+    if (heroState == kTurnRight || heroState == kTurnLeft) {
+        workInTurn = rightState;  // done once the turn is over
+    } else if (heroState == kStandRight || heroState == kWalkRight) {
         heroState = rightState;
         queueScenario(right);
     } else if (heroState == kStandLeft || heroState == kWalkLeft) {
@@ -327,6 +337,7 @@ bool Grubler::reachedTop() {
     clip->moveTo(x, y, actors::floorDepth(floor));
     clip->playToFrameAndStop(kFrameArrived, true);
     collectHere();
+    heldKeysIn = 1;
     return true;
 }
 
@@ -340,6 +351,7 @@ bool Grubler::reachedBottom() {
     clip->moveTo(x, y, clip->z);
     clip->playToFrameAndStop(kFrameArrived, true);
     collectHere();
+    heldKeysIn = 1;
     return true;
 }
 
@@ -397,8 +409,62 @@ void Grubler::onEvent(Scenario* scenario, int code) {
         case kEvDied:
             actors::lifeLost();
             break;
+        case kEventScenarioEnded:
+            if (dead) break;
+            if (scenario == turnToRight.get() || scenario == turnToLeft.get()) endTurn();
+            heldKeysIn = 0;
+            break;
         default:
             break;
+    }
+}
+
+void Grubler::tick(uint32_t now) {
+    Actor::tick(now);
+    if (dead) return;
+    // Climbing down has no scenario: a step is over when his pose holds its frame again.
+    if (heroState == kClimbDown && clip->stopped && heldKeysIn < 0) heldKeysIn = 0;
+    if (heldKeysIn > 0) --heldKeysIn;
+    if (heldKeysIn == 0) {
+        heldKeysIn = -1;
+        // Busy again (a dig pressed during a turn has begun): the end of that action asks anew.
+        if (!currentScenario) actOnHeldKeys();
+    }
+}
+
+void Grubler::endTurn() {
+    if (heroState == kTurnRight) heroState = kStandRight;
+    if (heroState == kTurnLeft) heroState = kStandLeft;
+    const uint8_t work = workInTurn;
+    workInTurn = 0;
+    if (work == kDigRight) {
+        startDig();
+        if (!actors::keyHeld('D') && !actors::keyHeld(platform::vk::Control)) stopDig();
+    } else if (work == kFillRight) {
+        startFill();
+        if (!actors::keyHeld('F') && !actors::keyHeld(platform::vk::Space)) stopFill();
+    }
+}
+
+void Grubler::actOnHeldKeys() {
+    using namespace platform;
+    struct Control {
+        int key, otherKey;
+        void (Grubler::*press)();
+    };
+    static const Control controls[] = {
+        {'D', vk::Control, &Grubler::startDig}, {'F', vk::Space, &Grubler::startFill},
+        {vk::Right, 0, &Grubler::moveRight},    {vk::Left, 0, &Grubler::moveLeft},
+        {vk::Up, 0, &Grubler::climbUp},         {vk::Down, 0, &Grubler::climbDown},
+    };
+    for (const Control& c : controls) {
+        if (!actors::keyHeld(c.key) && !(c.otherKey && actors::keyHeld(c.otherKey))) continue;
+        const uint8_t state = heroState;
+        const Scenario* playing = currentScenario;
+        const double y = clip->y;
+        (this->*c.press)();
+        // The first held key that does something wins, as a fresh press would.
+        if (heroState != state || currentScenario != playing || clip->y != y) break;
     }
 }
 
@@ -407,6 +473,7 @@ void Grubler::die(int kind) {
     const bool right = facingRight();
     dead = true;
     if (currentScenario) abortScenarios();
+    clip->moveTo(clip->x, clip->y, clip->z - kDyingLift);
     queueScenario(right ? dieRight[kind].get() : dieLeft[kind].get());
     actors::play("grublerDeath");
 }

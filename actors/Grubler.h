@@ -49,6 +49,9 @@ class Grubler : public Actor {
 
     void init(int depth) override;
     void startPosition(int& x, int& y) override;
+    // The actor's tick; then, when a turn, a climbing step or a stand at a staircase end has
+    // just ended, the game keys still held act as if pressed at that moment.
+    void tick(uint32_t now) override;
     void onEvent(Scenario* scenario, int code) override;
 
     // Control operations, one per key press (repeats included) and release.
@@ -103,6 +106,14 @@ class Grubler : public Actor {
     void climbStepDown(bool restartFrame);
     // Draws him in the depth band of the floor he stands on.
     void placeAtDepthOfFloor();
+    // The game keys held down now act as if just pressed: dig or fill first, then the arrows.
+    void actOnHeldKeys();
+    // A turn has played out: he stands facing its way, and a dig or fill pressed during it
+    // starts now (a press already released gives its one stroke).
+    void endTurn();
+
+    int heldKeysIn = -1;     // ticks until the held keys act: 0 at the end of this tick, -1 never
+    uint8_t workInTurn = 0;  // dig or fill pressed while turning: kDigRight, kFillRight or 0
 };
 
 // The hero of the level being played, or nullptr between levels. The field's build creates

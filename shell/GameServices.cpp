@@ -1,5 +1,7 @@
 #include "shell/GameServices.h"
 
+#include "engine/platform/Platform.h"
+
 namespace {
 GameServices* installedServices = nullptr;
 }
@@ -12,4 +14,8 @@ GameServices* gameServices() {
 
 void setGameServices(GameServices* services) {
     installedServices = services;
+}
+
+bool GameServices::keyHeld(int vkCode) const {
+    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
 }

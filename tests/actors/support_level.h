@@ -4,6 +4,7 @@
 // game window, and a level built from a few field lines and played tick by tick.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class Services : public GameServices {
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
     int strengthPercent() const override { return strength; }
     void addStrengthPercent(int p) override { strength = strength + p > 100 ? 100 : strength + p; }
+    bool keyHeld(int vkCode) const override { return held.count(vkCode) != 0; }
 
     int score = 0;
     std::vector<int> commands;
@@ -44,6 +46,7 @@ class Services : public GameServices {
     int livesLeft = 2;
     int strength = 100;
     int skillLevel = 0;
+    std::set<int> held;  // the keys the player holds down
 };
 
 // One level being played: field lines as in the parameters file (actor line, floor line,

@@ -15,6 +15,7 @@
 #include "actors/UnvulnerableMonster.h"
 #include "actors/Widget.h"
 #include "engine/OClip.h"
+#include "engine/platform/Platform.h"
 #include "support_level.h"
 #include "world/Cell.h"
 #include "world/GameField.h"
@@ -97,6 +98,102 @@ TEST(HeroStory, TurnsBeforeWalkingTheOtherWay) {
     EXPECT_EQ(hero->position, 5);
     level.tick(1);
     EXPECT_EQ(hero->position, 4);
+}
+
+// A key held down acts when a turn, a climbing step or a stand at a staircase end is over,
+// without waiting for the keyboard's repeat: the game calls the hero only for the first press.
+TEST(HeroStory, AHeldArrowWalksOnOnceTheTurnIsOver) {
+    for (int side : {-1, +1}) {
+        SCOPED_TRACE(side);
+        Level level({"     M      ", "------------", "            ", "------------"});
+        Grubler* hero = level.hero();
+        if (side > 0) {  // face left first, so that right is the turn
+            hero->moveLeft();
+            hero->stopLeft();
+            ASSERT_TRUE(level.tickUntil([&] { return idle(hero); }, 10));
+        }
+        const int key = side > 0 ? platform::vk::Right : platform::vk::Left;
+        level.services.held.insert(key);
+        side > 0 ? hero->moveRight() : hero->moveLeft();
+        EXPECT_EQ(hero->heroState, side > 0 ? Grubler::kTurnRight : Grubler::kTurnLeft);
+        level.tick(2);  // the turn takes two ticks at story pace
+        EXPECT_EQ(hero->position, 5);
+        level.tick(2);  // the third ends it, the fourth begins the step
+        EXPECT_EQ(hero->position, 5 + side) << "he walks as the turn ends";
+        EXPECT_EQ(hero->heroState, side > 0 ? Grubler::kWalkRight : Grubler::kWalkLeft);
+        level.tick(5);
+        EXPECT_EQ(hero->position, 5 + 2 * side) << "and goes on while the key is held";
+
+        level.services.held.clear();
+        side > 0 ? hero->stopRight() : hero->stopLeft();
+        ASSERT_TRUE(level.tickUntil([&] { return idle(hero); }, 20));
+        const int stoppedAt = hero->position;
+        level.tick(20);
+        EXPECT_EQ(hero->position, stoppedAt) << "releasing stops him as before";
+    }
+}
+
+TEST(HeroStory, DigOrFillPressedDuringATurnHappensWhenItEnds) {
+    struct Case {
+        const char* what;
+        int key;
+        bool released;  // let go before the turn is over: one stroke
+        uint8_t working;
+    } cases[] = {
+        {"dig held", 'D', false, Grubler::kDigLeft},
+        {"Ctrl tapped", platform::vk::Control, true, Grubler::kStandLeft},
+        {"fill held", platform::vk::Space, false, Grubler::kFillLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level({"     M      ", "------------", "            ", "------------"});
+        Grubler* hero = level.hero();
+        Tile* tile = level.tile(1, 4);
+        if (c.working == Grubler::kFillLeft) tile->knock(100);
+        const int stroked = tile->strokeTotal, stage = tile->holeState;
+        level.services.held = {platform::vk::Left, c.key};
+        hero->moveLeft();
+        level.tick();
+        c.key == platform::vk::Space ? hero->startFill() : hero->startDig();
+        if (c.released) {
+            level.services.held.erase(c.key);
+            c.key == platform::vk::Space ? hero->stopFill() : hero->stopDig();
+        }
+        ASSERT_TRUE(level.tickUntil([&] { return hero->heroState != Grubler::kTurnLeft; }, 10));
+        EXPECT_EQ(hero->position, 5) << "no step before the work";
+        ASSERT_TRUE(level.tickUntil(
+            [&] { return tile->strokeTotal != stroked || tile->holeState != stage; }, 20))
+            << "a stroke reaches the tile he turned to";
+        EXPECT_EQ(hero->heroState, c.working);
+    }
+}
+
+TEST(HeroStory, AHeldUpClimbsRungAfterRungAndAHeldArrowStepsOffThePole) {
+    Level level({"            ", "---v--------", "   M        ", "---^--------"});
+    Grubler* hero = level.hero();
+    level.services.held.insert(platform::vk::Up);
+    hero->climbUp();  // the only key-down the game passes on
+    ASSERT_TRUE(level.tickUntil([&] { return hero->heroState == Grubler::kArrived; }, 60));
+    EXPECT_EQ(level.soundCount("grublerStepUp"), 5);
+    EXPECT_EQ(hero->floor, 1);
+
+    level.services.held = {platform::vk::Right};
+    hero->moveRight();
+    EXPECT_EQ(hero->heroState, Grubler::kStandRight) << "the press steps off the pole";
+    EXPECT_EQ(hero->position, 3);
+    ASSERT_TRUE(level.tickUntil([&] { return hero->position == 4; }, 10))
+        << "the held key walks on as soon as he has stepped off";
+    EXPECT_EQ(hero->heroState, Grubler::kWalkRight);
+}
+
+TEST(HeroStory, AHeldDownClimbsDownToTheFoot) {
+    Level level({"   M        ", "---v--------", "            ", "---^--------"});
+    Grubler* hero = level.hero();
+    level.services.held.insert(platform::vk::Down);
+    hero->climbDown();
+    ASSERT_TRUE(level.tickUntil([&] { return hero->heroState == Grubler::kArrived; }, 60));
+    EXPECT_EQ(hero->floor, 0);
+    EXPECT_EQ(level.soundCount("grublerStairsBottom"), 1);
 }
 
 // Counts the strokes that reach the tile: each one changes its stage or its gathered strength.
@@ -287,6 +384,7 @@ TEST(MonsterStory, CatchesTheHeroWhoPlaysTheDeathOfItsKind) {
         ASSERT_TRUE(level.tickUntil([&] { return hero->dead; }, 200));
         EXPECT_EQ(level.soundCount("grublerDeath"), 1);
         EXPECT_LE(std::abs(level.monster()->centreX - hero->centreX), 14);
+        EXPECT_LT(hero->clip->absZ, level.monster()->clip->absZ) << "his death shows in front";
         ASSERT_TRUE(level.tickUntil([&] { return level.services.livesLost == 1; }, 20));
         EXPECT_EQ(hero->clip->translucency > 0, c.fades);
         const auto decided = level.monster()->route.remaining();
