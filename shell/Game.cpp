@@ -133,9 +133,11 @@ bool OGameWindow::open() {
     setGameServices(this);
     gameWindowObject = this;
 
-    scoreCounter = std::make_unique<DigitalScreen>(this, 694, 528, 4, 28, gameValues.score);
+    // Six digits of score (no game reaches a million points) and two of level, inside the
+    // counters' niches of the bottom panel.
+    scoreCounter = std::make_unique<DigitalScreen>(this, 672, 525, 6, 19, gameValues.score);
     levelCounter =
-        std::make_unique<DigitalScreen>(this, 694, 555, 4, 28, gameSpace->currentLevel + 1);
+        std::make_unique<DigitalScreen>(this, 672, 557, 2, 19, gameSpace->currentLevel + 1);
     livesDisplay = std::make_unique<LivesScreen>(this, 294, 510, gameValues.lives);
     strengthInitial = params.getInt("ForceScreen:initialValue");
     if (!strengthMeter)

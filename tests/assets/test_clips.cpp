@@ -176,12 +176,12 @@ TEST(Clips, ScreenPiecesFitTheLayout) {
     int top = frameSize(clip("BottleTop"), 0).height;
     EXPECT_LE(502 + top + frameSize(clip("BottleBottom"), 0).height, 600);
     EXPECT_GE(frameSize(clip("Liquid"), 0).height, top - 2);
-    // Four digits 28 px apart from x = 694 end at the right edge; both counters fit one above
-    // the other (y 528 and 555).
+    // Six score digits 19 px apart from x = 672 end inside the window; both counters fit one
+    // above the other (y 525 and 557).
     ClipData digits = clip("Digit");
     for (int d = 0; d < 10; ++d) {
-        EXPECT_LE(frameSize(digits, d).width, 22);
-        EXPECT_LE(frameSize(digits, d).height, 27);
+        EXPECT_LE(672 + 5 * 19 + frameSize(digits, d).width, 800);
+        EXPECT_LE(frameSize(digits, d).height, 557 - 525);
     }
     // Tiles fill their 28 px cell; poles reach from the underside of the top tile to the top of
     // the foot tile, floors being 114 px apart.

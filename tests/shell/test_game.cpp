@@ -12,6 +12,7 @@
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "engine/Entry.h"
+#include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
@@ -99,6 +100,26 @@ TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
     EXPECT_EQ(win->dragArea.bottom, 20);
     ASSERT_NE(heroObject, nullptr);
     EXPECT_TRUE(gameValues.autosave) << "a first run saves its game";
+}
+
+TEST_F(GameWindowTest, CountersShowSixScoreDigitsAndTwoLevelDigitsInsideTheWindow) {
+    open();
+    auto shown = [](const DigitalScreen& counter) {
+        std::string digits;
+        for (OClip* d : counter.digits) {
+            digits += static_cast<char>('0' + d->current);
+            EXPECT_LE(d->absX + d->width, 800);
+            EXPECT_LE(d->absY + d->height, 600);
+        }
+        return digits;
+    };
+    EXPECT_EQ(shown(*win->levelCounter), "01");
+    win->addScore(10120);
+    EXPECT_EQ(shown(*win->scoreCounter), "010120") << "no wrap at ten thousand";
+    win->addScore(999999 - 10120);
+    EXPECT_EQ(shown(*win->scoreCounter), "999999");
+    win->levelCounter->show(12);
+    EXPECT_EQ(shown(*win->levelCounter), "12");
 }
 
 TEST_F(GameWindowTest, NothingMovesUntilAGameKeyStartsPlay) {

@@ -181,12 +181,13 @@ void face(Picture& pic) {
     // Niches for the bottle, the lives and the counters.
     inset(pen, 7, 505, 50, 95);
     inset(pen, 288, 506, 190, 70);
-    inset(pen, 688, 523, 110, 32);
-    inset(pen, 688, 551, 110, 32);
+    // The score's six digits stand 19 px apart from x = 672, the level's two below them.
+    inset(pen, 666, 522, 128, 31);
+    inset(pen, 666, 554, 52, 31);
     pen.label("LIVES", 383, 588, 12, kCaption, 1.5);
     // Captions of the counters, to the left of their digits.
-    pen.label("SCORE", 640, 539, 15, kCaption, 1.5);
-    pen.label("LEVEL", 640, 567, 15, kCaption, 1.5);
+    pen.label("SCORE", 628, 538, 15, kCaption, 1.5);
+    pen.label("LEVEL", 628, 570, 15, kCaption, 1.5);
     // The workshop's sign between the lives and the counters: a brass-rimmed plate that
     // shows the game's keys, so that a new player sees at once how to walk, climb, dig and
     // fill.
