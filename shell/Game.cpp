@@ -14,6 +14,7 @@
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
+#include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "shell/Wndintro.h"
 #include "ui/Otext.h"
@@ -146,8 +147,10 @@ bool OGameWindow::open() {
                                                       600 - 98, frameRate);
     strengthCountdown = strengthMeter->unitTicks;
 
+    notices = std::make_unique<PlayNotices>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
     levelTimer = frameRate * levelSeconds;
+    showNotices();
     return OWindow::open();
 }
 
@@ -183,6 +186,7 @@ bool OGameWindow::closeContents() {
     // of whatever is left.
     clearLevel();
     currentField = nullptr;
+    notices.reset();
     scoreCounter.reset();
     levelCounter.reset();
     livesDisplay.reset();
@@ -196,8 +200,15 @@ bool OGameWindow::closeContents() {
 }
 
 void OGameWindow::handleMessage(const platform::Message& msg) {
-    if (msg.type == platform::MessageType::FocusLost && playState == playing) playState = paused;
+    if (msg.type == platform::MessageType::FocusLost && playState == playing) {
+        playState = paused;
+        showNotices();
+    }
     OWindow::handleMessage(msg);
+}
+
+void OGameWindow::showNotices() {
+    if (notices && notices->refresh()) compose(false);
 }
 
 void OGameWindow::tick(uint32_t now) {
@@ -221,6 +232,7 @@ void OGameWindow::tick(uint32_t now) {
     if (pendingCommand != noCommand) {
         if (commandDelay > 0) {
             --commandDelay;
+            showNotices();
             return;
         }
         int cmd = pendingCommand;
@@ -231,6 +243,7 @@ void OGameWindow::tick(uint32_t now) {
             finishGame();
         else
             throw GameFieldException("Unknown pendind Command");
+        if (notices) notices->refresh();
         compose(false);
         return;
     }
@@ -257,9 +270,18 @@ void OGameWindow::mouseMove(int x, int y) {
 
 void OGameWindow::keyDown(int code, int x, int y) {
     if (pendingCommand != noCommand) return;
-    if ((playState == ready || playState == paused) && gameKeys.count(code)) playState = playing;
-    if (playState == playing && code == platform::vk::Pause) {
-        playState = paused;
+    // Pause, P and Escape pause a game being played and go on with a paused one.
+    const bool pauseKey =
+        code == platform::vk::Pause || code == 'P' || code == platform::vk::Escape;
+    bool resumed = false;
+    if ((playState == ready || playState == paused) && gameKeys.count(code)) {
+        playState = playing;
+    } else if (playState == paused && pauseKey) {
+        playState = playing;
+        resumed = true;
+    }
+    if (playState == playing && pauseKey) {
+        if (!resumed) playState = paused;
     } else if (playState == playing && heroObject) {
         switch (code) {
             case platform::vk::Right:
@@ -288,6 +310,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
     }
     if (code == platform::vk::F2) newGame();
     // FIXME: F1 opens the help window once it exists.
+    showNotices();
     OWindow::keyDown(code, x, y);
 }
 
@@ -389,6 +412,7 @@ void OGameWindow::newGame() {
     setLives(3);
     strengthMeter->setPercent(strengthInitial);
     startLevel(0);
+    if (notices) notices->refresh();
     compose(false);
 }
 

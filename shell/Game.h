@@ -17,6 +17,7 @@ class GameField;
 class LivesScreen;
 class OClip;
 class OText;
+class PlayNotices;
 
 class OGameWindow : public OWindow, public GameServices {
   public:
@@ -38,8 +39,9 @@ class OGameWindow : public OWindow, public GameServices {
     // The frozen second of a pending command, or one tick of the world while playing.
     void tick(uint32_t now) override;
     void mouseMove(int x, int y) override;
-    // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause
-    // pauses; F2 starts a new game. Nothing reacts while a command is pending.
+    // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause, P and
+    // Escape pause and resume; F2 starts a new game. Nothing reacts while a command is
+    // pending.
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
     void command(const void* source, uint16_t code) override;
@@ -84,11 +86,14 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
+    std::unique_ptr<PlayNotices> notices;  // paused, waiting for a key, level won, GAME OVER
 
   private:
     bool startLevel(int index);
     void clearLevel();
     void saveGame();
+    // Brings the play area's notice up to date with the play state, composing if it changed.
+    void showNotices();
     bool saved = false;
 };
 

@@ -1,0 +1,67 @@
+#pragma once
+// A notice on the play area in the look of the bottom panel: a dark plate with a brass rim
+// and a few centred lines of text with a drop shadow, optionally over a dimmed play area.
+// The game tells the player with it that the game is paused, that a level waits for a key,
+// that a level is complete and that the game is over.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class OBitmap;
+class OText;
+class OWindow;
+
+class Banner {
+  public:
+    // One line of the notice: its text (CP1252), cell height and colour (0x00BBGGRR).
+    struct Line {
+        std::string text;
+        int height = 20;
+        uint32_t colour = 0xA8D8F0;
+        bool operator==(const Line&) const = default;
+    };
+
+    // A hidden notice of `window`, centred on (centreX, centreY) when shown.
+    Banner(OWindow* window, int centreX, int centreY);
+    // Takes the notice off the window.
+    ~Banner();
+
+    Banner(const Banner&) = delete;
+    Banner& operator=(const Banner&) = delete;
+
+    // Shows these lines on a plate, the play area dimmed behind it with `dim`; a space of
+    // reservedWidth x reservedHeight above the lines is left for what the window draws there
+    // itself (the GAME OVER text). False when exactly this was shown already.
+    bool show(const std::vector<Line>& lines, bool dim, int reservedWidth = 0,
+              int reservedHeight = 0);
+    // Takes the notice off the screen; false when it was not shown.
+    bool hide();
+
+    bool shown() const { return plate != nullptr; }
+    // The lines shown now, top first (empty when hidden).
+    const std::vector<Line>& lines() const { return current; }
+    // The plate now on screen, or nullptr.
+    const OBitmap* plateSprite() const { return plate; }
+    // Top of the reserved space in window coordinates.
+    int reservedTop() const { return plateTop + kPadding; }
+
+    static constexpr int kPadding = 16;  // from the rim to the text
+    static constexpr int kGap = 6;       // between lines
+
+  private:
+    // Paints the plate bitmap: dark wood with a brass rim and rounded corners.
+    void paintPlate(int w, int h);
+    void releaseTexts();
+    void releaseAll();
+
+    OWindow* window;
+    int centreX, centreY;
+    OBitmap* dimmer = nullptr;
+    OBitmap* plate = nullptr;
+    std::vector<OText*> texts;  // each line and its shadow
+    std::vector<Line> current;
+    bool currentDim = false;
+    int currentReservedW = 0, currentReservedH = 0;
+    int plateW = 0, plateH = 0, plateTop = 0;
+};

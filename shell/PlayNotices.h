@@ -1,0 +1,39 @@
+#pragma once
+// What the play area tells the player about the game's state: the level waiting for its
+// first key, the game paused (by a key, by losing the focus or by a dialog), a level
+// complete with its time bonus counted up during the frozen second, and GAME OVER with the
+// final score and how to start again.
+
+#include <memory>
+
+#include "shell/Banner.h"
+
+class OGameWindow;
+class OText;
+
+class PlayNotices {
+  public:
+    explicit PlayNotices(OGameWindow* game);
+    ~PlayNotices();
+
+    PlayNotices(const PlayNotices&) = delete;
+    PlayNotices& operator=(const PlayNotices&) = delete;
+
+    // Shows the notice that fits the game window's state now; true when the screen changed,
+    // so that the game window composes even while its world stands still.
+    bool refresh();
+
+    // The time bonus the banner shows for the level just won: counted up from 0 to the bonus
+    // the next level will add.
+    int bonusShown() const { return shownBonus; }
+
+    Banner banner;
+
+  private:
+    bool showGameOver();
+
+    OGameWindow* game;
+    OText* gameOverShadow = nullptr;  // behind the window's GAME OVER text
+    int countStart = -1;              // the command delay when the level-complete banner began
+    int shownBonus = 0;
+};
