@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DGRUBLER_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench fuzz sheets clean
+.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets clean
 
 all: build
 
@@ -38,8 +38,24 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@echo "Fuzz targets are in $(FUZZ_BUILD)/fuzz; run one with e.g. $(FUZZ_BUILD)/fuzz/fuzz_clip -max_total_time=$(FUZZ_SECONDS) tests/fuzz/corpus/clip"
 
+# Every fuzz target for FUZZ_LONG_SECONDS each, FUZZ_PARALLEL at a time, from a scratch corpus in
+# the fuzz build; prints executions and coverage per target (figures in tests/fuzz/README.md).
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_PARALLEL ?= 4
+fuzz-long: fuzz
+	@bash tools/fuzz-long.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL)
+
+# The tests again under AddressSanitizer and UBSan, leaks checked, in a build of their own.
+# ASAN_TESTS picks a subset (a ctest -R pattern); empty runs every test.
+ASAN_BUILD ?= build-asan
+ASAN_TESTS ?=
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DGRUBLER_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(if $(ASAN_TESTS),-R '$(ASAN_TESTS)')
+
 sheets: build
 	@cmake --build $(BUILD) --target sheets
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

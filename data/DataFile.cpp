@@ -1,15 +1,8 @@
 #include "data/DataFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "data/Crc32.h"
 #include "data/Des.h"
@@ -33,7 +26,6 @@ static_assert(sizeof(kKeyText) == 8, "the data file key is seven letters");
 static_assert(isLowerCaseWord(kKeyText, 7), "the data file key is seven lower-case letters");
 
 constexpr std::size_t kBlock = 8;
-constexpr std::size_t kReadChunk = 10240;
 
 // Swaps the four 2-bit groups of a byte end for end; applied around every DES block.
 unsigned char reversePairs(unsigned char x) {
@@ -55,39 +47,6 @@ void decipherBlock(const Des& des, unsigned char block[kBlock]) {
 
 void appendCrc(std::string& bytes, std::uint32_t crc) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Creates a new file beside the target to write into; -1 when the folder does not allow it.
-int createTemporary(const std::string& target, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-void syncFolder(const std::string& target) {
-    std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -160,15 +119,9 @@ std::string packDataFile(std::string_view text, const unsigned char key[8]) {
 
 DataFileContent inspectDataFile(const std::string& path) {
     DataFileContent result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return result;
     std::string bytes;
-    char chunk[kReadChunk];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return result;  // e.g. a folder: as unreadable as a missing file
+    result.read = readRegularFile(path, bytes, kMaxDataFileBytes);
+    if (result.read != FileReadStatus::ok) return result;  // as unreadable as a missing file
 
     if (bytes.empty()) {
         result.status = DataFileStatus::ok;
@@ -212,30 +165,6 @@ bool readDataFile(const std::string& path, std::string& text) {
     }
     text.clear();
     return false;
-}
-
-bool replaceFileContents(const std::string& path, std::string_view bytes) {
-    // A link is followed so that the file it names is the one replaced.
-    std::string target = path;
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        auto resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) target = resolved.string();
-    }
-
-    std::string temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0) return false;
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(target);
-    return true;
 }
 
 void writeDataFile(const std::string& path, std::string_view text) {

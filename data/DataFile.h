@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/SafeFile.h"
+
 // The enciphered envelope of the game's data files (Params.dat, state.dat, table.dat): the text
 // enciphered with the build's data file key, followed by a CRC of the text. The envelope knows
 // nothing about the texts; they may hold any bytes, zero bytes included.
@@ -23,7 +25,7 @@ bool decipherText(std::string_view cipher, const unsigned char key[8], std::stri
 // How a data file turned out when it was read.
 enum class DataFileStatus {
     ok,          // the text is whole and its check matches
-    cannotOpen,  // the file is missing or unreadable
+    cannotOpen,  // the file is missing, unreadable, not a regular file or too large
     malformed,   // 1 to 3 bytes long, or a broken last block
     crcMismatch  // deciphered, but the text fails its check
 };
@@ -34,9 +36,11 @@ struct DataFileContent {
     std::string text;
     std::uint32_t storedCrc = 0;
     std::uint32_t computedCrc = 0;
+    FileReadStatus read = FileReadStatus::missing;  // why it could not be opened, if it could not
 };
 
-// Reads and checks a data file without printing anything (for tools and diagnostics).
+// Reads and checks a data file without printing anything (for tools and diagnostics). Only a
+// regular file of at most kMaxDataFileBytes is read.
 DataFileContent inspectDataFile(const std::string& path);
 
 // Reads a data file. True with the text when it deciphers and its check matches; false with an
@@ -44,14 +48,10 @@ DataFileContent inspectDataFile(const std::string& path);
 // line "CRC error! <stored> != <computed>" on standard output when the check fails.
 bool readDataFile(const std::string& path, std::string& text);
 
-// Writes a text as a data file, replacing the old file only once the new one is safely on
-// disk: a failed write (no directory, full disk, crash) leaves the old file as it was. Failures
-// are silent; the game treats an unreadable file like a missing one.
+// Writes a text as a data file with replaceFileContents: the old file is replaced only once
+// the new one is safely on disk, and a link at the path is replaced, never written through.
+// Failures are silent; the game treats an unreadable file like a missing one.
 void writeDataFile(const std::string& path, std::string_view text);
-
-// Replaces a file's whole content with the bytes, via a new file beside it that is flushed to
-// disk and renamed over the old one. False, with the old file untouched, when that fails.
-bool replaceFileContents(const std::string& path, std::string_view bytes);
 
 // The envelope bytes that writeDataFile puts into a file for this text and key.
 std::string packDataFile(std::string_view text, const unsigned char key[8]);

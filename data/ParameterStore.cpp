@@ -223,6 +223,11 @@ ParameterType ParameterStore::typeOf(const std::string& path) const {
     return lookup(path).type();
 }
 
+void ParameterStore::forEachEntry(
+    const std::function<void(const std::string&, const Parameter&)>& visit) const {
+    for (const auto& [key, value] : entries_) visit(key, value);
+}
+
 ParameterType ParameterStore::nextParam() const {
     if (current_ == nullptr) {
         position_ = entries_.begin();

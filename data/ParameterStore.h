@@ -53,6 +53,10 @@ class ParameterStore {
     std::int32_t currInt() const;
     const IntVector& currIntVector() const;
 
+    // Calls `visit` with the key and value of every entry directly in this store, nested stores
+    // included, in ascending key order; the cursor of nextParam is left alone.
+    void forEachEntry(const std::function<void(const std::string&, const Parameter&)>& visit) const;
+
     // Number of entries directly in this store, nested stores included.
     std::size_t size() const { return entries_.size(); }
 

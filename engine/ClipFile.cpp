@@ -102,6 +102,12 @@ bool parse(const uint8_t* data, size_t size, Layout& out, std::string& error) {
         if (b.height == 0 || b.height > maxSide || b.height < -maxSide) {
             return fail(error, which + " has height " + std::to_string(b.height));
         }
+        if (int64_t(b.width) * (b.height < 0 ? -int64_t(b.height) : b.height) > maxFramePixels) {
+            return fail(error, which + " of " + std::to_string(b.width) + " x " +
+                                   std::to_string(b.height < 0 ? -b.height : b.height) +
+                                   " pixels is larger than the " + std::to_string(maxFramePixels) +
+                                   " pixels a frame may have");
+        }
         if (b.bitsPerPixel != 24) {
             return fail(error, which + " has " + std::to_string(b.bitsPerPixel) +
                                    " bits per pixel (frames are 24-bit)");

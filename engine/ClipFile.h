@@ -47,6 +47,9 @@ constexpr size_t frameEntrySize = 32;
 constexpr size_t recordHeadSize = 16;
 // Limits beyond which a file is refused as not one of the game's (bounds every allocation).
 constexpr int32_t maxSide = 16384;
+// The most pixels one frame may have: 2048 x 2048 (12 MB of 24-bit pixels); the game's own
+// frames are at most the 800 x 600 of the game window.
+constexpr int64_t maxFramePixels = int64_t(1) << 22;
 constexpr float maxFramesPerSecond = 1000;
 
 // A bitmap record of type 1: where it is and what its head says.

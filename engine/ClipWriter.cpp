@@ -63,7 +63,8 @@ bool writeClip(const ClipData& clip, std::vector<uint8_t>& bytes, std::string& e
     for (size_t i = 0; i < clip.bitmaps.size(); ++i) {
         const ClipBitmapData& b = clip.bitmaps[i];
         std::string which = "picture " + std::to_string(i);
-        if (b.width <= 0 || b.height <= 0 || b.width > maxSide || b.height > maxSide) {
+        if (b.width <= 0 || b.height <= 0 || b.width > maxSide || b.height > maxSide ||
+            int64_t(b.width) * b.height > maxFramePixels) {
             error = which + " has the size " + std::to_string(b.width) + " x " +
                     std::to_string(b.height);
             return false;

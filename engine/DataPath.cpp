@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "data/SafeFile.h"
 #include "engine/platform/Platform.h"
 
 namespace fs = std::filesystem;
@@ -123,21 +124,6 @@ std::string resolveDataPath(const std::string& name) {
     return found;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
+    return readRegularFile(path, bytes, maxBytes) == FileReadStatus::ok;
 }

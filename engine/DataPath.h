@@ -4,6 +4,7 @@
 // reader of a data file goes through resolveDataPath, so the game starts from any
 // working directory and the names need not match the case of the files.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ void setDataDirectory(const std::string& dir);
 // open fails). For a file that does not exist at all, the path it would have.
 std::string resolveDataPath(const std::string& name);
 
-// The whole contents of the file at `path` (already resolved); false when it cannot
-// be opened or read, or is not a regular file.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// The largest clip or picture file the game reads (the biggest it ships is a few megabytes).
+constexpr size_t kMaxGameFileBytes = size_t(64) << 20;
+
+// The whole contents of the file at `path` (already resolved); false when it cannot be
+// opened or read, is not a regular file or is larger than `maxBytes`. The open never waits
+// on a pipe or a device.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                   size_t maxBytes = kMaxGameFileBytes);

@@ -1,10 +1,20 @@
 #include "shell/ForceScreen.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "actors/ActorSupport.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+
+namespace {
+
+// p per cent of the maximum, kept to 0 … maximum; computed wide so no percentage overflows.
+int unitsOf(int p, int maximum) {
+    return static_cast<int>(std::clamp(1LL * p * maximum / 100, 0LL, 1LL * maximum));
+}
+
+}  // namespace
 
 ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, int x, int y)
     : ForceScreen(window, initialPercent, expenseTime, x, y, actors::ticksPerSecond()) {}
@@ -18,7 +28,7 @@ ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, i
     if (window) window->addGraph(bottleTop);
     maximum = static_cast<int>(bottleTop->height - 2);
     if (maximum < 1) maximum = 1;  // a degenerate bottle still divides safely
-    current = std::clamp(initialPercent * maximum / 100, 0, maximum);
+    current = unitsOf(initialPercent, maximum);
     bottleBottom = actors::copyClip("BottleBottom");
     bottleBottom->moveTo(x, y + bottleTop->height, 0);
     bottleBottom->playToFrameAndStop(0, true);
@@ -27,7 +37,8 @@ ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, i
     liquid->moveTo(x, y + maximum - current + 2, 5);
     liquid->playToFrameAndStop(0, true);
     if (window) window->addGraph(liquid);
-    unitTicks = ticksPerSecond * expenseTime / maximum;
+    unitTicks = static_cast<int>(std::clamp(1LL * ticksPerSecond * expenseTime / maximum, 0LL,
+                                            static_cast<long long>(INT_MAX)));
 }
 
 ForceScreen::~ForceScreen() {
@@ -41,12 +52,12 @@ void ForceScreen::moveLiquid() {
 }
 
 void ForceScreen::setPercent(int p) {
-    current = std::clamp(p * maximum / 100, 0, maximum);
+    current = unitsOf(p, maximum);
     moveLiquid();
 }
 
 void ForceScreen::addPercent(int p) {
-    current = std::clamp(current + p * maximum / 100, 0, maximum);
+    current = static_cast<int>(std::clamp(current + 1LL * p * maximum / 100, 0LL, 1LL * maximum));
     moveLiquid();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/Game.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -108,7 +110,7 @@ bool OGameWindow::open() {
     if (loaded) {
         applySavedGame(saved);
     } else {
-        // No saved game: autosave stays on for a first run, off after a damaged file.
+        // No saved game: autosave stays on, unless the file says the player turned it off.
         gameValues.autosave = saved.autosave != 0;
         gameValues.directSoundOn = directSoundSupported();
     }
@@ -350,7 +352,9 @@ void OGameWindow::command(const void* /*source*/, uint16_t /*code*/) {
 }
 
 void OGameWindow::addScore(int points) {
-    gameValues.score += points;
+    // Wide, so that no cost from the parameters can wrap the score round.
+    gameValues.score = static_cast<int>(
+        std::clamp(1LL * gameValues.score + points, 0LL, static_cast<long long>(INT_MAX)));
     if (scoreCounter) scoreCounter->show(gameValues.score);
 }
 

@@ -52,17 +52,28 @@ void SavedGame::decode(std::string_view payload) {
 
 bool SavedGame::load(const std::string& path) {
     std::string payload;
-    if (readDataFile(path, payload) && !payload.empty()) {
-        decode(payload);
-        return true;
+    if (readDataFile(path, payload)) {
+        if (!payload.empty()) {
+            decode(payload);
+            return true;
+        }
+        // The game's own empty file: the player switched autosave off.
+        autosave = 0;
+        return false;
     }
-    // No file at all is a first run: the game starts with the default settings, autosave
-    // on, so that its progress is kept from the start. A file that is there but cannot be
-    // read, or holds nothing, switches autosave off.
-    if (inspectDataFile(path).status != DataFileStatus::cannotOpen) autosave = 0;
+    // No file is a first run, and a file that cannot be read or fails its check is no saved
+    // game either: both start a fresh game with the default settings, autosave on. Saving
+    // moves such a file aside instead of overwriting it.
     return false;
 }
 
 void SavedGame::save(const std::string& path) const {
+    // A file that is there but does not read as a saved game (no permission, damaged, a
+    // device, too large) is kept beside as state.dat.bad; if it cannot be moved, it stays as
+    // it is and nothing is written.
+    const DataFileContent old = inspectDataFile(path);
+    const bool replaceable =
+        old.status == DataFileStatus::ok || old.read == FileReadStatus::missing;
+    if (!replaceable && !moveFileAside(path, kDamagedSuffix)) return;
     writeDataFile(path, encode());
 }

@@ -26,10 +26,16 @@ class SavedGame {
     // it was, a field without leading digits reads as 0, and any non-zero flag reads as 1.
     void decode(std::string_view payload);
 
-    // Reads the file; false when it gives no saved game. A damaged or empty file also
-    // switches autosave off; a missing one (the first run) leaves every value as it is.
+    // Added to the name of a state.dat that could not be read when it is moved aside.
+    static constexpr const char* kDamagedSuffix = ".bad";
+
+    // Reads the file; false when it gives no saved game. The game's own empty file (autosave
+    // switched off) switches autosave off; a missing, unreadable or damaged one leaves every
+    // value as it is, so a fresh game starts with autosave on.
     bool load(const std::string& path);
-    // Writes the file (enciphered, replacing the old one only once the new one is complete).
-    // A failed write is not reported.
+    // Writes the file (enciphered, replacing the old one only once the new one is complete,
+    // a link replaced rather than written through). A file there that does not read as a
+    // saved game is first moved to "<path>.bad"; when that fails nothing is written. A failed
+    // write is not reported.
     void save(const std::string& path) const;
 };

@@ -15,7 +15,7 @@ uint32_t le32(const uint8_t* p) {
 bool CMappedWave::open(const std::string& fileName) {
     close();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(resolveDataPath(fileName), bytes)) return false;
+    if (!readWholeFile(resolveDataPath(fileName), bytes, kMaxWaveFileBytes)) return false;
     return openImage(std::move(bytes));
 }
 

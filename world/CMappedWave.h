@@ -2,13 +2,19 @@
 // A read-only view of one wave file for the mixing path: where its format record and its
 // samples are, found by walking the RIFF chunks, so headers longer than 44 bytes read right.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The largest wave file the game takes: 16 MiB, about a minute and a half of CD-quality
+// stereo; the game's own sounds are well under a second.
+constexpr size_t kMaxWaveFileBytes = size_t(16) << 20;
+
 class CMappedWave {
   public:
-    // Reads the file; false when it cannot be read or its samples do not fit in it.
+    // Reads the file; false when it cannot be read, is larger than kMaxWaveFileBytes or its
+    // samples do not fit in it.
     bool open(const std::string& fileName);
     // Takes a wave file image already in memory; the same checks as open.
     bool openImage(std::vector<uint8_t> image);

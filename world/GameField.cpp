@@ -1,6 +1,7 @@
 #include "world/GameField.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -43,7 +44,8 @@ constexpr char SEP = ':';
 
 int reappearancePeriod() {
     const ParameterStore& store = globalParameterStore();
-    return store.getInt("Game:widgetAppearTime") * store.getInt("Game:fps");
+    const long long ticks = 1LL * store.getInt("Game:widgetAppearTime") * store.getInt("Game:fps");
+    return static_cast<int>(std::clamp(ticks, 0LL, static_cast<long long>(INT_MAX)));
 }
 
 // One branch of a route search.

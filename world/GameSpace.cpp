@@ -9,6 +9,7 @@
 #include "engine/DataPath.h"
 #include "shell/GameServices.h"
 #include "world/GameField.h"
+#include "world/ParameterRanges.h"
 #include "world/Sound.h"
 
 GameSpace* gameSpace = nullptr;
@@ -42,6 +43,7 @@ void GameSpace::loadText(const std::string& text) {
     std::istringstream in(text);
     ParameterStore& store = newGlobalParameterStore();
     store.load(in);
+    checkParameterRanges(store);
     loadLevels(in);
 }
 

@@ -1,14 +1,17 @@
 #include "world/Sound.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "data/ParameterStore.h"
+#include "data/SafeFile.h"
 #include "engine/DataPath.h"
 #include "engine/platform/Platform.h"
 #include "shell/GameServices.h"
 #include "world/ASoundBuffer.h"
+#include "world/CMappedWave.h"
 
 namespace {
 
@@ -20,12 +23,30 @@ std::map<std::string, std::unique_ptr<ASoundBuffer>> soundBuffers;
 bool directSound = false;
 std::function<void(const std::string&, bool)> soundListener;
 
-// Visits every "Sound" entry whose value is a file name.
+// Whether a sound's file name stays inside the game's data folder: no absolute path, no
+// parent folder, no drive or doubled backslash (which would name a file elsewhere).
+bool insideDataFolder(const std::string& file) {
+    if (file.empty() || file[0] == '/') return false;
+    if (file.find(':') != std::string::npos || file.find("\\\\") != std::string::npos) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = file.find_first_of("/\\", start);
+        if (file.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") ==
+            0)
+            return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+// Visits every "Sound" entry whose value is a file name inside the data folder; the others
+// are as silent as a missing file.
 template <class Visit>
 void forEachSoundEntry(Visit visit) {
     const ParameterStore& sounds = globalParameterStore().getStore("Sound");
     while (ParameterType type = sounds.nextParam()) {
         if (type != 2) continue;  // only file names make sounds
+        if (!insideDataFolder(sounds.currString())) continue;
         visit(sounds.currKey(), sounds.currString());
     }
 }
@@ -57,7 +78,14 @@ void playControlSound(const std::string& name) {
 void loadSounds() {
     forEachSoundEntry([](const std::string& key, const std::string& file) {
         std::vector<uint8_t> bytes;
-        if (!readWholeFile(resolveDataPath(file), bytes)) return;
+        const FileReadStatus read =
+            readRegularFile(resolveDataPath(file), bytes, kMaxWaveFileBytes);
+        if (read == FileReadStatus::tooLarge) {
+            // Still silent like a missing file, but whoever made the data should hear why.
+            std::fprintf(stderr, "Sound '%s': file '%s' %s; it stays silent\n", key.c_str(),
+                         file.c_str(), describeFileRead(read, kMaxWaveFileBytes).c_str());
+        }
+        if (read != FileReadStatus::ok) return;
         waveImages[key] = std::move(bytes);
     });
 }

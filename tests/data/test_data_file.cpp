@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -233,6 +236,33 @@ TEST_F(DataFile, MissingOrUnreadableFilesFailQuietly) {
     EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
+TEST_F(DataFile, ReadsOnlyRegularFilesOfBoundedSize) {
+    // Each of these would make a plain read hang for ever or fill the memory.
+    ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.dat");
+    fs::resize_file((writeBytes(dir / "huge.dat", ""), dir / "huge.dat"), kMaxDataFileBytes + 1);
+    fs::resize_file((writeBytes(dir / "largest.dat", ""), dir / "largest.dat"), kMaxDataFileBytes);
+    struct Case {
+        const char* name;
+        FileReadStatus status;
+    } cases[] = {
+        {"fifo.dat", FileReadStatus::notRegular}, {"zero.dat", FileReadStatus::notRegular},
+        {"huge.dat", FileReadStatus::tooLarge},   {"largest.dat", FileReadStatus::ok},
+        {"absent.dat", FileReadStatus::missing},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "stale";
+        EXPECT_EQ(readRegularFile((dir / c.name).string(), bytes), c.status) << c.name;
+        EXPECT_EQ(bytes.size(), c.status == FileReadStatus::ok ? kMaxDataFileBytes : 0u) << c.name;
+        bool ok = true;
+        std::string text;
+        read(dir / c.name, ok, text);
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(inspectDataFile((dir / c.name).string()).read, c.status) << c.name;
+    }
+    EXPECT_EQ(describeFileRead(FileReadStatus::tooLarge, 100), "is larger than 100 bytes");
+}
+
 TEST_F(DataFile, ReplacesTheOldFileAndLeavesNothingBehind) {
     const fs::path file = dir / "table.dat";
     writeDataFile(file.string(), "old scores");
@@ -248,36 +278,67 @@ TEST_F(DataFile, ReplacesTheOldFileAndLeavesNothingBehind) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(DataFile, WritesThroughALinkToItsFile) {
-    writeDataFile((dir / "real.dat").string(), "old");
-    fs::create_symlink("real.dat", dir / "link.dat");
+TEST_F(DataFile, ReplacesALinkInsteadOfWritingThroughIt) {
+    // Whatever a link at the name points to (run as root, that could be any file) stays as
+    // it was; the name becomes the game's own regular file.
+    writeBytes(dir / "victim", "precious");
+    fs::create_symlink("victim", dir / "link.dat");
     writeDataFile((dir / "link.dat").string(), "new");
-    EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+    EXPECT_EQ(readBytes(dir / "victim"), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link.dat")));
     bool ok = false;
     std::string text;
-    read(dir / "real.dat", ok, text);
+    read(dir / "link.dat", ok, text);
+    EXPECT_TRUE(ok);
     EXPECT_EQ(text, "new");
 }
 
-TEST_F(DataFile, AFailedWriteKeepsTheOldFile) {
+TEST_F(DataFile, AWriteBeyondTheFileSizeLimitFailsQuietlyAndKeepsTheOldFile) {
     const fs::path file = dir / "state.dat";
     writeDataFile(file.string(), "1\t2\t3");
     const std::string before = readBytes(file);
 
-    // The largest file this process may write is smaller than the new one: the write fails
-    // half way, the way it does on a full disk.
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    writeDataFile(file.string(), std::string(4096, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
-
+    // The largest file the process may write (ulimit -f) is smaller than the new one, and
+    // SIGXFSZ has its default action, which would end the program: the save must fail the
+    // way it does on a full disk and the program go on.
+    EXPECT_EXIT(
+        {
+            ::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit small;
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            writeDataFile(file.string(), std::string(4096, 'n'));
+            std::_Exit(readBytes(file) == before ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(entries(), std::vector<std::string>{"state.dat"});
+}
+
+TEST_F(DataFile, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+    // The process number of a program that has ended, as a killed save leaves it in the name.
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string ours = std::to_string(::getpid());
+    writeBytes(dir / ("state.dat.tmp." + dead + ".0"), "half a save");
+    writeBytes(dir / ("state.dat.tmp." + dead + ".17"), "another");
+    // Our own process's leftover from long ago (its number was used before).
+    writeBytes(dir / ("state.dat.tmp." + ours + ".9"), "old");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time(dir / ("state.dat.tmp." + ours + ".9"), longAgo);
+    // Not of our naming, or another file's: left alone.
+    writeBytes(dir / "state.dat.tmp.notes", "mine");
+    writeBytes(dir / ("table.dat.tmp." + dead + ".1"), "the score table's");
+
+    writeDataFile((dir / "state.dat").string(), "saved");
+    std::vector<std::string> names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"state.dat", "state.dat.tmp.notes",
+                                               "table.dat.tmp." + dead + ".1"}));
 }
 
 }  // namespace

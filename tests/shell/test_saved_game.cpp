@@ -1,9 +1,12 @@
 // The saved game: its payload text, the position rules at quitting, and reading files that
 // are missing, damaged, empty or short.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "data/DataFile.h"
@@ -107,10 +110,9 @@ TEST(SavedGameFile, RoundTripThroughTheEnvelope) {
     expectValues(in, out);
 }
 
-TEST(SavedGameFile, UnreadableFilesSwitchAutosaveOffAndChangeNothingElse) {
+TEST(SavedGameFile, DamagedFilesStartAFreshGameWithAutosaveOn) {
     TempDir dir;
     { std::ofstream(dir.file("garbage.dat"), std::ios::binary) << "not an enciphered file at all"; }
-    writeDataFile(dir.file("empty.dat"), "");
     SavedGame written = values(1, 1, 0, 1, 3, 500, 2);
     written.save(dir.file("damaged.dat"));
     {
@@ -118,10 +120,98 @@ TEST(SavedGameFile, UnreadableFilesSwitchAutosaveOffAndChangeNothingElse) {
         f.seekp(3);
         f.put('\x5a');
     }
-    for (const char* name : {"garbage.dat", "empty.dat", "damaged.dat"}) {
-        SavedGame g = values(1, 0, 1, 1, 2, 70, 2);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.dat").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.dat"));
+    for (const char* name : {"garbage.dat", "damaged.dat", "fifo.dat", "zero.dat"}) {
+        SavedGame g;
+        testing::internal::CaptureStdout();  // the envelope's line about a failed check
         EXPECT_FALSE(g.load(dir.file(name))) << name;
-        expectValues(g, values(1, 0, 1, 0, 2, 70, 2));
+        testing::internal::GetCapturedStdout();
+        expectValues(g, values(0, 1, 0, 1, 0, 0, 3));
+    }
+}
+
+TEST(SavedGameFile, TheGamesOwnEmptyFileKeepsAutosaveOff) {
+    TempDir dir;
+    writeDataFile(dir.file("state.dat"), "");
+    SavedGame g = values(1, 0, 1, 1, 2, 70, 2);
+    EXPECT_FALSE(g.load(dir.file("state.dat")));
+    expectValues(g, values(1, 0, 1, 0, 2, 70, 2));
+}
+
+// What is at state.dat before the save, and whether the save may replace it outright.
+struct Occupant {
+    const char* what;
+    std::function<void(const TempDir&)> make;
+    bool keptAside;  // moved to state.dat.bad rather than replaced
+};
+
+TEST(SavedGameFile, SavingNeverWritesThroughALinkNorOverAFileItCannotRead) {
+    const Occupant occupants[] = {
+        {"a link to a file of someone else's",
+         [](const TempDir& d) {
+             std::ofstream(d.file("victim")) << "precious";
+             std::filesystem::create_symlink("victim", d.file("state.dat"));
+         },
+         true},
+        {"a link to an old saved game",
+         [](const TempDir& d) {
+             values(0, 1, 0, 1, 1, 10, 3).save(d.file("victim"));
+             std::filesystem::create_symlink("victim", d.file("state.dat"));
+         },
+         false},
+        {"a damaged saved game",
+         [](const TempDir& d) { std::ofstream(d.file("state.dat")) << "damaged by a bad disk"; },
+         true},
+        {"a pipe", [](const TempDir& d) { ::mkfifo(d.file("state.dat").c_str(), 0600); }, true},
+        {"a saved game its player cannot read",
+         [](const TempDir& d) {
+             values(2, 1, 0, 1, 6, 4000, 1).save(d.file("state.dat"));
+             ::chmod(d.file("state.dat").c_str(), 0);
+         },
+         true},
+    };
+    for (const Occupant& o : occupants) {
+        SCOPED_TRACE(o.what);
+        TempDir dir;
+        o.make(dir);
+        const bool asRoot = ::geteuid() == 0;
+        struct stat before;
+        ASSERT_EQ(::lstat(dir.file("state.dat").c_str(), &before), 0);
+        std::string victim;
+        if (std::filesystem::exists(dir.file("victim"))) {
+            std::ifstream in(dir.file("victim"), std::ios::binary);
+            victim.assign(std::istreambuf_iterator<char>(in), {});
+        }
+
+        // What the game does at start and at its end.
+        SavedGame game;
+        testing::internal::CaptureStdout();
+        const bool loaded = game.load(dir.file("state.dat"));
+        testing::internal::GetCapturedStdout();
+        if (!loaded) game = values(1, 1, 0, 1, 2, 300, 3);
+        game.save(dir.file("state.dat"));
+
+        // The new save is a regular file that reads back.
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(dir.file("state.dat"))));
+        SavedGame next;
+        EXPECT_TRUE(next.load(dir.file("state.dat")));
+        // The old one is where it was kept, untouched; a link's file is never written.
+        const bool unreadableForPlayer =
+            std::string(o.what).find("cannot read") != std::string::npos;
+        if (o.keptAside && !(unreadableForPlayer && asRoot)) {
+            struct stat aside;
+            ASSERT_EQ(::lstat(dir.file("state.dat.bad").c_str(), &aside), 0);
+            EXPECT_EQ(aside.st_ino, before.st_ino);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(
+                std::filesystem::symlink_status(dir.file("state.dat.bad"))));
+        }
+        if (!victim.empty()) {
+            std::ifstream in(dir.file("victim"), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), victim);
+        }
     }
 }
 

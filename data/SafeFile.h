@@ -1,0 +1,47 @@
+#pragma once
+// Reading and writing the game's own files so that a hostile or damaged disk cannot hang the
+// game, exhaust its memory or turn a save against the player: reads open without blocking,
+// take only regular files and stop at a size bound; writes replace a file through a new file
+// beside it and never write through a link.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The largest Params.dat, state.dat or table.dat the game reads: the real ones are a few
+// kilobytes to some tens of kilobytes.
+constexpr std::size_t kMaxDataFileBytes = std::size_t(4) << 20;
+
+// How a read of one of the game's files turned out.
+enum class FileReadStatus {
+    ok,          // the whole file was read
+    missing,     // there is no file of that name
+    unreadable,  // it is there but cannot be opened or read (no permission, an I/O error)
+    notRegular,  // a folder, device, pipe or socket: never read
+    tooLarge     // larger than the bound the caller gave
+};
+
+// Reads the whole regular file at `path` (already resolved), at most `maxBytes` bytes. The
+// open never blocks (a pipe or a device is refused, not waited on) and a file that grows past
+// the bound while it is read is refused too. `bytes` is empty unless the status is ok.
+FileReadStatus readRegularFile(const std::string& path, std::string& bytes,
+                               std::size_t maxBytes = kMaxDataFileBytes);
+FileReadStatus readRegularFile(const std::string& path, std::vector<uint8_t>& bytes,
+                               std::size_t maxBytes);
+
+// A few words for a failed read, for messages: "is not a regular file", "is larger than
+// 4194304 bytes" and the like.
+std::string describeFileRead(FileReadStatus status, std::size_t maxBytes);
+
+// Replaces the file at `path` with the bytes: they go to a new file beside it
+// ("<name>.tmp.<pid>.<n>") that is flushed to disk and renamed over the name. A link at
+// `path` is replaced itself, never the file it points to. Temporary files of that naming left
+// by a killed run are removed first. A write that the file-size limit stops fails like a full
+// disk instead of ending the game. False, with the old file untouched, when anything fails.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
+
+// Moves whatever is at `path` to `path` + `suffix` (a link is moved, not followed), replacing
+// an older file of that name. False when nothing could be moved.
+bool moveFileAside(const std::string& path, const std::string& suffix);
