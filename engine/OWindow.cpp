@@ -159,7 +159,11 @@ bool OWindow::open() {
     Lock lock(platform::engineLock());
     closed = false;
     if (frameRate < 1) frameRate = 1;
-    if (tickThreadRunning()) tickSet().insert(this);
+    if (tickThreadRunning()) {
+        tickSet().insert(this);
+        // The ticker may be in a long wait (nothing to tick before this window came).
+        platform::backend().wakeTicker();
+    }
     compose(false);
     return true;
 }
@@ -249,8 +253,37 @@ void OWindow::handleMessage(const platform::Message& msg) {
 
 void OWindow::queryClose(bool&) {}
 
+bool OWindow::frameDue(uint32_t now) {
+    const platform::FineTime t = passTime(now);
+    const int64_t period = 1000000 / std::clamp(frameRate, 1, 1000000);
+    if (dueSet) {
+        const int64_t late = -microsUntilDue(t);
+        if (late < 0) return false;
+        if (late < catchUpFrames * period) {
+            // On time or a little late: the next frame keeps the beat, so the rate holds on
+            // average even when the period is not a whole number of milliseconds.
+            const int64_t next = int64_t(dueUs) + period;
+            dueMs += uint32_t(next / 1000);
+            dueUs = uint32_t(next % 1000);
+            return true;
+        }
+    }
+    // The first frame, or one after a long stall: the beat starts again from now instead
+    // of racing through every frame that was missed.
+    const int64_t next = int64_t(t.us) + period;
+    dueMs = t.ms + uint32_t(next / 1000);
+    dueUs = uint32_t(next % 1000);
+    dueSet = true;
+    return true;
+}
+
+int64_t OWindow::microsUntilDue(platform::FineTime t) const {
+    if (!dueSet) return 0;
+    return int64_t(int32_t(dueMs - t.ms)) * 1000 + int64_t(dueUs) - int64_t(t.us);
+}
+
 void OWindow::tick(uint32_t now) {
-    if (uint32_t(now - lastTickTime) * uint32_t(frameRate) < 1000u) return;
+    if (!frameDue(now)) return;
     lastTickTime = now;
     if (closed) return;
     for (size_t i = 0; i < objects.size(); ++i) {

@@ -36,7 +36,7 @@ class OWindow {
     virtual void handleMessage(const platform::Message& msg);
     // Asked before the window closes; leave `allow` true to let it close.
     virtual void queryClose(bool& allow);
-    // One pass of the tick thread; counts only when a frame period has gone by.
+    // One pass of the tick thread; counts only when the window's next frame is due.
     virtual void tick(uint32_t now);
     virtual void releaseCapture();
     // Input in logical coordinates; the base routes it to the controls.
@@ -49,6 +49,13 @@ class OWindow {
                               GraphRect r);
     // An event of a control (1024 = clicked); the base passes it on to the owner.
     virtual void command(const void* source, uint16_t code);
+
+    // --- Frame pacing -----------------------------------------------------------------
+    // How long until the next frame of this window is due at clock reading `t`
+    // (microseconds, negative when late; 0 before the first frame).
+    int64_t microsUntilDue(platform::FineTime t) const;
+    // Frames a late window may make up back to back; a longer stall restarts the beat.
+    static constexpr int catchUpFrames = 2;
 
     // --- Lifecycle --------------------------------------------------------------------
     // Full teardown and deletion; destroying the main window ends the program.
@@ -133,6 +140,9 @@ class OWindow {
     FrameComposer composer;
 
   private:
+    // Whether the pass at `now` brings this window's next frame; if so, the deadline
+    // moves on by one period of `frameRate`.
+    bool frameDue(uint32_t now);
     // The system window is gone: resume the owner and, unless already tearing down, destroy.
     void onDestroyed();
     // Takes the system window away (once), with its drag test.
@@ -147,6 +157,9 @@ class OWindow {
     OGraph* captureGraph = nullptr;      // the graph objects of the capture and focus
     OGraph* focusGraph = nullptr;        // controls, to tell whether they still exist
     bool systemWindowGone = false;
+    // The next frame's deadline on the pass clock (ms and the µs past it).
+    uint32_t dueMs = 0, dueUs = 0;
+    bool dueSet = false;
 };
 
 // Every window whose construction succeeded, in construction order.

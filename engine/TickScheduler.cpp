@@ -15,6 +15,13 @@ std::string failure;
 // main window destroyed from inside a pass); cleared when the thread starts again.
 std::atomic<bool> halted{false};
 std::atomic<std::thread::id> passThread{};
+platform::FineTime passStart;
+bool inPass = false;
+
+// Microseconds from a to b (negative when b comes first) on the wrapping clock.
+int64_t microsBetween(platform::FineTime a, platform::FineTime b) {
+    return int64_t(int32_t(b.ms - a.ms)) * 1000 + int64_t(b.us) - int64_t(a.us);
+}
 
 void fail(const std::string& text) {
     failure = text.empty() ? "Unexpected error" : text;
@@ -60,19 +67,27 @@ bool stopTickThread(uint32_t timeoutMs) {
     return platform::backend().stopTicker(timeoutMs);
 }
 
+platform::FineTime passTime(uint32_t now) {
+    if (inPass && passStart.ms == now) return passStart;
+    return {now, 0};
+}
+
 uint32_t tickPass() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     if (halted) return 1000;
     passThread = std::this_thread::get_id();
     platform::Backend& be = platform::backend();
-    const uint32_t start = be.nowMs();
-    int32_t fastest = 1;
+    const platform::FineTime start = be.nowFine();
+    passStart = start;
+    inPass = true;
+    int32_t fastestSuspended = 0;
     try {
         // Walked by address so that windows opened or destroyed by a tick are safe.
         for (auto it = windows.begin(); it != windows.end() && !halted;) {
             OWindow* w = *it;
-            if (!w->suspended) w->tick(start);
-            if (windows.count(w)) fastest = std::max(fastest, w->frameRate);
+            if (!w->suspended) w->tick(start.ms);
+            if (windows.count(w) && w->suspended)
+                fastestSuspended = std::max(fastestSuspended, w->frameRate);
             it = windows.upper_bound(w);
         }
     } catch (const std::exception& e) {
@@ -80,9 +95,17 @@ uint32_t tickPass() {
     } catch (...) {
         fail("");
     }
+    inPass = false;
     passThread = std::thread::id{};
     if (halted) return 1000;
-    const uint32_t end = be.nowMs();
-    const double wait = 1000.0 / fastest - double(uint32_t(end - start));
-    return wait > 0 ? uint32_t(wait) : 0;
+    const platform::FineTime end = be.nowFine();
+    // The next pass comes at the earliest deadline of the windows that are ticked ...
+    int64_t wait = 1000000;
+    for (OWindow* w : windows)
+        if (!w->suspended) wait = std::min(wait, w->microsUntilDue(end));
+    // ... and a suspended window still sets the pace, measured from this pass.
+    if (fastestSuspended > 0)
+        wait = std::min(wait, 1000000 / fastestSuspended - microsBetween(start, end));
+    if (wait <= 0) return 0;
+    return uint32_t(std::min<int64_t>((wait + 999) / 1000, 1000));
 }

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "engine/platform/Platform.h"
+
 class OWindow;
 
 // The windows the tick thread advances, ordered by address.
@@ -21,9 +23,16 @@ bool tickThreadRunning();
 // stopped by stopTickThread.
 void haltTicking();
 
-// One pass: ticks the windows with the time of the pass start and returns how long
-// to wait before the next one: the rest of the fastest window's period (never negative).
+// One pass: ticks the windows with the time of the pass start and returns how many
+// milliseconds to wait before the next one: until the earliest frame deadline of a
+// window that is not suspended, and at most one period of the fastest suspended window
+// (a window with a dialog open still sets the pace). Never negative, at most 1000.
 uint32_t tickPass();
+
+// The clock reading of the pass now running, with its microseconds. A window ticked by
+// the pass with `now` equal to its milliseconds measures its deadline with it; a window
+// ticked by hand (tests, a derived window's own loop) uses whole milliseconds.
+platform::FineTime passTime(uint32_t now);
 
 // The message of an exception that escaped a tick. The pass then posts Quit with
 // exitFailure and stops ticking; the message loop shows the text and ends.

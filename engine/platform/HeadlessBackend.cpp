@@ -267,6 +267,11 @@ bool HeadlessBackend::stopTicker(uint32_t) {
     return true;
 }
 
+void HeadlessBackend::wakeTicker() {
+    Guard g(mutex_);
+    if (ticking_ && before(clock_, nextPassAt_)) nextPassAt_ = clock_;
+}
+
 bool HeadlessBackend::tickerRunning() {
     Guard g(mutex_);
     return ticking_;

@@ -98,6 +98,7 @@ class HeadlessBackend : public Backend {
     void startTicker(std::function<uint32_t()> pass) override;
     bool stopTicker(uint32_t timeoutMs) override;
     bool tickerRunning() override;
+    void wakeTicker() override;
     WindowId createWindow(const WindowParams& params) override;
     void destroyWindow(WindowId w) override;
     void showWindow(WindowId w) override;

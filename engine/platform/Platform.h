@@ -31,6 +31,12 @@ constexpr int F1 = 112, F2 = 113;
 using WindowId = uint32_t;  // 0 means no window
 using SoundId = int32_t;    // negative means no sound
 
+// A clock reading: milliseconds (wrapping at 2^32) and the microseconds past them.
+struct FineTime {
+    uint32_t ms = 0;
+    uint32_t us = 0;  // 0 … 999
+};
+
 // Integer rectangle: left and top inclusive, right and bottom exclusive.
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -107,6 +113,10 @@ class Backend {
     // --- Time ---------------------------------------------------------------
     // Milliseconds since an arbitrary start, wrapping at 2^32.
     virtual uint32_t nowMs() = 0;
+    // The same clock read once with its microseconds within the millisecond (0 … 999), so
+    // that frame deadlines that fall between two milliseconds are met exactly. A clock of
+    // whole milliseconds answers 0 for the fraction.
+    virtual FineTime nowFine() { return {nowMs(), 0}; }
 
     // --- The tick thread -------------------------------------------------------
     // `pass` runs one pass of the engine's tick loop and returns how many ms to
@@ -119,6 +129,9 @@ class Backend {
     // finish its pass and end. No pass runs after this returns true.
     virtual bool stopTicker(uint32_t timeoutMs) = 0;
     virtual bool tickerRunning() = 0;
+    // Ends the ticker's current wait at once, so that a window opened while it sleeps is
+    // ticked without waiting out the rest of a long wait. Ignored when it is not running.
+    virtual void wakeTicker() {}
 
     // --- Windows (UI thread only) ----------------------------------------------
     // Creates a window of the given client size, hidden. Returns 0 on failure.

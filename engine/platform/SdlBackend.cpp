@@ -86,8 +86,19 @@ SdlBackend::~SdlBackend() {
 // --- Time and the tick thread ------------------------------------------------------------
 
 uint32_t SdlBackend::nowMs() {
+    return nowFine().ms;
+}
+
+FineTime SdlBackend::nowFine() {
     using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    const auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return {uint32_t(us / 1000), uint32_t(us % 1000)};
+}
+
+void SdlBackend::wakeTicker() {
+    std::lock_guard<std::mutex> lock(tickMutex_);
+    wakeRequested_ = true;
+    tickCv_.notify_all();
 }
 
 void SdlBackend::startTicker(std::function<uint32_t()> pass) {
@@ -114,11 +125,15 @@ void SdlBackend::tickLoop() {
             std::lock_guard<std::mutex> lock(tickMutex_);
             if (stopRequested_) break;
         }
+        {
+            std::lock_guard<std::mutex> lock(tickMutex_);
+            wakeRequested_ = false;
+        }
         const uint32_t wait = pass_();
         std::unique_lock<std::mutex> lock(tickMutex_);
-        if (tickCv_.wait_for(lock, std::chrono::milliseconds(wait),
-                             [this] { return stopRequested_; }))
-            break;
+        tickCv_.wait_for(lock, std::chrono::milliseconds(wait),
+                         [this] { return stopRequested_ || wakeRequested_; });
+        if (stopRequested_) break;
     }
     std::lock_guard<std::mutex> lock(tickMutex_);
     tickerDone_ = true;

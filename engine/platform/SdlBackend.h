@@ -24,9 +24,11 @@ class SdlBackend : public Backend {
     ~SdlBackend() override;
 
     uint32_t nowMs() override;
+    FineTime nowFine() override;
     void startTicker(std::function<uint32_t()> pass) override;
     bool stopTicker(uint32_t timeoutMs) override;
     bool tickerRunning() override;
+    void wakeTicker() override;
     WindowId createWindow(const WindowParams& params) override;
     void destroyWindow(WindowId w) override;
     void showWindow(WindowId w) override;
@@ -110,6 +112,7 @@ class SdlBackend : public Backend {
     std::thread ticker_;
     std::thread::id tickerId_;
     bool stopRequested_ = false;
+    bool wakeRequested_ = false;  // a window was opened: the pass is due now
     bool tickerDone_ = true;
     std::function<uint32_t()> pass_;
 

@@ -131,3 +131,66 @@ TEST_F(TickTest, AnExceptionEscapingATickEndsTheProgramWithItsMessage) {
     // No further tick runs after the failure.
     EXPECT_EQ(desk->runPass(), 1000u);
 }
+
+// Every rate from the slowest dialog to a thousand frames a second keeps its pace over ten
+// seconds, whether or not it divides a second into whole milliseconds, and whether or not
+// each accepted tick takes a few milliseconds of work.
+TEST_F(TickTest, EveryRateHoldsItsPaceOverTenSeconds) {
+    const struct {
+        int rate;
+        uint32_t workMs;
+    } cases[] = {{1, 0},  {12, 0}, {25, 0}, {30, 0}, {50, 0}, {60, 0}, {1000, 0},
+                 {12, 7}, {30, 5}, {50, 3}, {60, 4}, {7, 0},  {333, 0}};
+    for (const auto& c : cases) {
+        CountingWindow* w = open(c.rate);
+        w->workMs = c.workMs;
+        desk->pump(10000);
+        EXPECT_NEAR(w->accepted, c.rate * 10, 1) << c.rate << " fps, " << c.workMs << " ms";
+        // Never two frames closer than a whole period less the clock's millisecond.
+        for (size_t i = 1; i < w->times.size(); ++i)
+            ASSERT_GE(double(w->times[i] - w->times[i - 1]), 1000.0 / c.rate - 1.0) << c.rate;
+        w->destroy();
+    }
+}
+
+// A slower window keeps its own pace beside a faster one; a window suspended by its dialog
+// is not ticked while the dialog keeps its own pace.
+TEST_F(TickTest, SlowerAndSuspendedWindowsKeepTheirOwnPace) {
+    CountingWindow* fast = open(60);
+    CountingWindow* slow = open(12);
+    desk->pump(10000);
+    EXPECT_NEAR(fast->accepted, 600, 1);
+    EXPECT_NEAR(slow->accepted, 120, 1);
+
+    CountingWindow* game = open(50);
+    CountingWindow* dialog = open(12, game);
+    ASSERT_TRUE(game->suspended);
+    const int before = game->accepted;
+    desk->pump(10000);
+    EXPECT_EQ(game->accepted, before);
+    EXPECT_NEAR(dialog->accepted, 120, 1);
+}
+
+// After the thread could not run for half a second the window makes up at most a couple
+// of frames back to back, then goes on at its pace.
+TEST_F(TickTest, AStallIsMadeUpWithoutABurst) {
+    CountingWindow* w = open(50);
+    desk->pump(1000);
+    desk->advance(500);
+    const int before = w->accepted;
+    desk->pump(5);
+    EXPECT_LE(w->accepted - before, CountingWindow::catchUpFrames);
+    desk->pump(995);
+    EXPECT_NEAR(w->accepted - before, 50, 2);
+}
+
+// Nothing to tick makes the thread wait a whole second; a window opened meanwhile is
+// ticked at once, not when that wait runs out.
+TEST_F(TickTest, AWindowOpenedDuringALongWaitIsTickedAtOnce) {
+    open(50)->destroy();  // the thread runs, with nothing to tick
+    EXPECT_EQ(desk->runPass(), 1000u);
+    desk->pump(10);
+    CountingWindow* w = open(25);
+    desk->pump(1);
+    EXPECT_EQ(w->accepted, 1);
+}
