@@ -60,7 +60,7 @@ void applySavedGame(const SavedGame& saved) {
 }  // namespace
 
 std::string OGameWindow::savedGamePath() {
-    return resolveDataPath("state.dat");
+    return savedFilePath("state.dat");
 }
 
 OGameWindow::OGameWindow() : OWindow(nullptr) {}
