@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DGRUBLER_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench fuzz sheets clean
+.PHONY: all deps configure build play test bench fuzz sheets install package clean
 
 all: build
 
@@ -37,6 +37,15 @@ fuzz:
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@echo "Fuzz targets are in $(FUZZ_BUILD)/fuzz; run one with e.g. $(FUZZ_BUILD)/fuzz/fuzz_clip -max_total_time=$(FUZZ_SECONDS) tests/fuzz/corpus/clip"
+
+# Installs into PREFIX (the program to PREFIX/games, the data to PREFIX/share/grubler).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, build/grubler_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(BUILD)/grubler_*.deb
 
 sheets: build
 	@cmake --build $(BUILD) --target sheets

@@ -199,6 +199,8 @@ void OGameWindow::handleMessage(const platform::Message& msg) {
 }
 
 void OGameWindow::tick(uint32_t now) {
+    // The screen stays awake while a level is played, and may sleep when the game waits.
+    platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (yesNoEventSource != 0) {
         uint8_t source = yesNoEventSource;
         yesNoEventSource = 0;

@@ -1,3 +1,4 @@
+#include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     if (int code = answerCommandLine(line, stdout, stderr); code >= 0) return code;
     platform::install(platform::makeSdlBackend());
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
+    platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
     return runProgram(gameProgramWindows());
 }
