@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DGRUBLER_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets clean
+.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets install package clean
 
 all: build
 
@@ -53,6 +53,15 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DGRUBLER_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(if $(ASAN_TESTS),-R '$(ASAN_TESTS)')
+
+# Installs into PREFIX (the program to PREFIX/games, the data to PREFIX/share/grubler).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, build/grubler_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(BUILD)/grubler_*.deb
 
 sheets: build
 	@cmake --build $(BUILD) --target sheets

@@ -1,6 +1,12 @@
 #include "engine/DataPath.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -23,18 +29,45 @@ std::string& chosenDir() {
     return dir;
 }
 
+std::string& chosenSaveDir() {
+    static std::string dir;
+    return dir;
+}
+
+bool savingOff = false;  // this run has no folder to save in
+
 std::string withSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }
 
-// The program's own directory, from the platform layer when it is installed.
-std::string programDirectory() {
-    if (platform::hasBackend()) return withSlash(platform::backend().programDirectory());
+// `path` made absolute against `base` (ending in '/') and cleaned of "." and "..".
+std::string absoluteFolder(const std::string& path, const std::string& base) {
+    fs::path p(path);
+    if (p.is_relative()) p = fs::path(base) / p;
+    return withSlash(p.lexically_normal().string());
+}
+
+bool holdsData(const std::string& dir) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return withSlash(fs::current_path(ec).string());
-    return withSlash(exe.parent_path().string());
+    return fs::is_regular_file(fs::path(dir) / "Params.dat", ec);
+}
+
+// Makes `dir` and its missing parents, each with mode 0700 as a user's data folder should be.
+bool makePrivateFolder(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return true;
+    fs::path built;
+    for (const fs::path& part : fs::path(dir)) {
+        built /= part;
+        if (fs::is_directory(built, ec)) continue;
+        if (::mkdir(built.c_str(), 0700) != 0 && !fs::is_directory(built, ec)) {
+            error = "cannot create the folder " + built.string() + " (" +
+                    std::error_code(errno, std::generic_category()).message() + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
@@ -83,6 +116,14 @@ std::string lookUpIgnoringCase(const std::string& base, const std::string& rel) 
 
 }  // namespace
 
+std::string programDirectory() {
+    if (platform::hasBackend()) return withSlash(platform::backend().programDirectory());
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return withSlash(fs::current_path(ec).string());
+    return withSlash(exe.parent_path().string());
+}
+
 std::string dataDirectory() {
     {
         std::lock_guard<std::mutex> lock(dirMutex());
@@ -100,6 +141,88 @@ void setDataDirectory(const std::string& dir) {
     }
     std::lock_guard<std::mutex> lock(dirMutex());
     chosenDir() = abs;
+}
+
+std::string saveDirectory() {
+    {
+        std::lock_guard<std::mutex> lock(dirMutex());
+        if (savingOff) return "";
+        if (!chosenSaveDir().empty()) return chosenSaveDir();
+    }
+    return dataDirectory();
+}
+
+void setSaveDirectory(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(dirMutex());
+    chosenSaveDir() = dir.empty() ? std::string() : withSlash(dir);
+    savingOff = false;
+}
+
+std::string savedFilePath(const std::string& fileName) {
+    const std::string dir = saveDirectory();
+    return dir.empty() ? std::string() : dir + fileName;
+}
+
+GamePaths resolveGamePaths(const PathFacts& facts) {
+    GamePaths paths;
+    const std::string programDir = withSlash(facts.programDir);
+    const std::string shared = absoluteFolder("../share/grubler", programDir);
+    if (!facts.dataDirOption.empty())
+        paths.dataDir = absoluteFolder(facts.dataDirOption, withSlash(facts.workingDir));
+    else if (facts.dataBesideProgram || !facts.dataInShare)
+        paths.dataDir = programDir;
+    else
+        paths.dataDir = shared;
+
+    if (facts.dataBesideProgram && facts.programDirWritable) {
+        paths.saveDir = programDir;
+        return paths;
+    }
+    // The base directory of the player's data files; a relative one is not valid and is
+    // ignored, as for an unset one.
+    std::string base;
+    if (facts.xdgDataHomeSet && !facts.xdgDataHome.empty() && facts.xdgDataHome[0] == '/')
+        base = facts.xdgDataHome;
+    else if (!facts.home.empty() && facts.home[0] == '/')
+        base = withSlash(facts.home) + ".local/share";
+    if (base.empty()) return paths;  // no home: nowhere to save
+    paths.saveDir = absoluteFolder("grubler", withSlash(base));
+    paths.privateSaveDir = true;
+    return paths;
+}
+
+PathFacts gatherPathFacts(const std::string& programDir, const std::string& dataDirOption) {
+    PathFacts facts;
+    facts.programDir = withSlash(programDir);
+    facts.dataBesideProgram = holdsData(facts.programDir);
+    facts.dataInShare = holdsData(absoluteFolder("../share/grubler", facts.programDir));
+    facts.programDirWritable = ::access(facts.programDir.c_str(), W_OK) == 0;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
+        facts.xdgDataHomeSet = true;
+        facts.xdgDataHome = xdg;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        facts.home = home;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        facts.home = pw->pw_dir;
+    }
+    facts.dataDirOption = dataDirOption;
+    std::error_code ec;
+    facts.workingDir = withSlash(fs::current_path(ec).string());
+    return facts;
+}
+
+bool useGamePaths(const GamePaths& paths, std::string& error) {
+    setDataDirectory(paths.dataDir);
+    if (paths.saveDir.empty()) {
+        std::lock_guard<std::mutex> lock(dirMutex());
+        savingOff = true;
+        error = "there is no home folder to keep the saved game in";
+        return false;
+    }
+    setSaveDirectory(paths.saveDir);
+    if (paths.privateSaveDir && !makePrivateFolder(paths.saveDir, error)) return false;
+    return true;
 }
 
 std::string resolveDataPath(const std::string& name) {

@@ -1,8 +1,9 @@
 #pragma once
-// Where the game's data lives (CLP/, Params.dat, the wave files, state.dat) and how
-// the names the game uses ("CLP\btOk.clp") become paths on this machine. Every
-// reader of a data file goes through resolveDataPath, so the game starts from any
-// working directory and the names need not match the case of the files.
+// Where the game's files live and how the names the game uses ("CLP\btOk.clp") become
+// paths on this machine. The data (CLP/, Params.dat, the wave files) is read from the
+// data directory; the saved game and the score table (state.dat, table.dat) are kept in
+// the save directory. Every reader of a data file goes through resolveDataPath, so the
+// game starts from any working directory and the names need not match the case of the files.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,55 @@
 // else the directory that holds the program file.
 std::string dataDirectory();
 // Makes `dir` the data directory (tests and tools point it at their own folders);
-// an empty string goes back to the program's directory.
+// an empty string goes back to the program's directory. Unless a save directory was
+// chosen, the saved game and the score table are kept in this folder too.
 void setDataDirectory(const std::string& dir);
+
+// The folder of the saved game and the score table, ending in '/': the one set with
+// setSaveDirectory, or else the data directory. Empty when the game has nowhere to save.
+std::string saveDirectory();
+// Makes `dir` the save directory; an empty string makes saves follow the data directory.
+void setSaveDirectory(const std::string& dir);
+// The path of a file the game writes ("state.dat", "table.dat") in the save directory;
+// empty when there is no save directory.
+std::string savedFilePath(const std::string& fileName);
+
+// What decides where a run of the game keeps its files.
+struct PathFacts {
+    std::string programDir;          // absolute folder of the program file, ending in '/'
+    bool dataBesideProgram = false;  // programDir holds Params.dat: a build tree
+    bool dataInShare = false;        // programDir/../share/grubler holds Params.dat: an install
+    bool programDirWritable = false;
+    bool xdgDataHomeSet = false;  // $XDG_DATA_HOME is set (perhaps empty)
+    std::string xdgDataHome;
+    std::string home;           // the player's home folder ($HOME or the password file)
+    std::string dataDirOption;  // --data-dir as typed, empty when not given
+    std::string workingDir;     // where the program was started, ending in '/'
+};
+
+// Where the files of one run live.
+struct GamePaths {
+    std::string dataDir;  // ending in '/'
+    std::string saveDir;  // ending in '/'; empty when there is nowhere to save
+    // The save directory is the player's own folder (XDG data home), created with mode 0700.
+    bool privateSaveDir = false;
+};
+
+// The rules: data beside the program (a build tree), else in ../share/grubler beside the
+// program's folder (an install), unless --data-dir names a folder. Saves stay beside the
+// program in a writable build tree; anywhere else they go to $XDG_DATA_HOME/grubler
+// (~/.local/share/grubler when it is unset, empty or not absolute), so an installed game
+// never writes into its own folders.
+GamePaths resolveGamePaths(const PathFacts& facts);
+// The facts of this machine for a program in `programDir` (ending in '/'), read from the
+// file system and the environment.
+PathFacts gatherPathFacts(const std::string& programDir, const std::string& dataDirOption);
+// Makes `paths` the data and save directories of this run and creates a private save
+// folder (mode 0700, with its missing parents). False, with the reason in `error`, when the
+// folder cannot be made: the game then plays on without saving.
+bool useGamePaths(const GamePaths& paths, std::string& error);
+// The program's own folder, ending in '/'.
+std::string programDirectory();
 
 // The absolute path of a data file named the game's way. Backslashes become '/' and
 // the name is taken relative to the data directory (a leading backslash is dropped);

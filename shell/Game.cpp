@@ -63,7 +63,7 @@ void applySavedGame(const SavedGame& saved) {
 }  // namespace
 
 std::string OGameWindow::savedGamePath() {
-    return resolveDataPath("state.dat");
+    return savedFilePath("state.dat");
 }
 
 OGameWindow::OGameWindow() : OWindow(nullptr) {}
@@ -214,6 +214,8 @@ void OGameWindow::showNotices() {
 }
 
 void OGameWindow::tick(uint32_t now) {
+    // The screen stays awake while a level is played, and may sleep when the game waits.
+    platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (yesNoEventSource != 0) {
         uint8_t source = yesNoEventSource;
         yesNoEventSource = 0;

@@ -66,7 +66,7 @@ class OGameWindow : public OWindow, public GameServices {
     // No lives left or the last level won: GAME OVER.
     void finishGame();
 
-    // Where the saved game is kept: state.dat in the game's data directory.
+    // Where the saved game is kept: state.dat in the save directory (empty: nowhere).
     static std::string savedGamePath();
 
     // --- Fields ---------------------------------------------------------------------------

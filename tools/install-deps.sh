@@ -9,6 +9,7 @@ packages=(
     libcairo2-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool openbox wmctrl x11-utils imagemagick
+    desktop-file-utils appstream dpkg-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -206,6 +206,13 @@ class Backend {
     // Plays the sound from its start; playing it again restarts it, other sounds mix.
     virtual void playSound(SoundId id) = 0;
     virtual void closeMixer() = 0;
+
+    // --- Desktop integration (a desktop without a window system ignores these) ---------------
+    // The picture the window system shows for the game's windows: a BMP file with alpha.
+    virtual void setWindowIcon(const std::string& /*bmpPath*/) {}
+    // Whether the screensaver may start; the game forbids it only while a level is played.
+    // Any thread.
+    virtual void setScreenSaverAllowed(bool /*allowed*/) {}
 };
 
 // The installed backend. install() takes ownership; installing replaces the old one.

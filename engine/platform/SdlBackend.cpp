@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -42,6 +43,12 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The desktop entry matches the windows by this class; the screensaver stays allowed
+    // until the game says a level is being played.
+    setenv("SDL_VIDEO_X11_WMCLASS", "grubler", 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "grubler", 1);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Grubler");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_Init(SDL_INIT_EVENTS);
     // Before the video driver opens its X connections, so that SDL's own handler passes
     // errors on to ours and restores ours when it closes them.
@@ -54,8 +61,9 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
-    userEvent_ = SDL_RegisterEvents(2);
+    userEvent_ = SDL_RegisterEvents(3);
     presentEvent_ = userEvent_ + 1;
+    desktopEvent_ = userEvent_ + 2;
     for (auto& h : held_) h = false;
 }
 
@@ -75,6 +83,7 @@ SdlBackend::~SdlBackend() {
     }
     for (auto& [id, win] : windows_) SDL_DestroyWindow(win.window);
     windows_.clear();
+    if (icon_) SDL_FreeSurface(icon_);
     // Posted messages still queued own their copies.
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, userEvent_, userEvent_) == 1)
@@ -194,6 +203,7 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     win.owner = params.owner;
     win.background = params.background;
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
+    if (icon_) SDL_SetWindowIcon(sw, icon_);
     // FIXME: a captionless window asked to be bordered gets no thin frame of its own.
     if (SDL_Surface* s = SDL_GetWindowSurface(sw)) {
         const uint32_t c = params.background;
@@ -402,6 +412,17 @@ void SdlBackend::push(MessageType type, WindowId w, int code, int x, int y, bool
 void SdlBackend::translate(const SDL_Event& e) {
     if (e.type == presentEvent_) {
         showPresented();
+        return;
+    }
+    if (e.type == desktopEvent_) {
+        const int wish = screenSaverWish_.load();
+        if (wish != screenSaverState_ && video_) {
+            screenSaverState_ = wish;
+            if (wish)
+                SDL_EnableScreenSaver();
+            else
+                SDL_DisableScreenSaver();
+        }
         return;
     }
     if (e.type == userEvent_) {
@@ -635,6 +656,22 @@ std::string SdlBackend::programDirectory() {
     SDL_free(base);
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
+}
+
+void SdlBackend::setWindowIcon(const std::string& bmpPath) {
+    if (!onUiThread() || !video_) return;
+    SDL_Surface* icon = SDL_LoadBMP(bmpPath.c_str());
+    if (!icon) return;  // no icon is no reason to stop the game
+    if (icon_) SDL_FreeSurface(icon_);
+    icon_ = icon;
+    for (auto& [id, win] : windows_) SDL_SetWindowIcon(win.window, icon_);
+}
+
+void SdlBackend::setScreenSaverAllowed(bool allowed) {
+    if (screenSaverWish_.exchange(allowed ? 1 : 0) == (allowed ? 1 : 0)) return;
+    SDL_Event e{};
+    e.type = desktopEvent_;
+    SDL_PushEvent(&e);
 }
 
 // --- Sound ---------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ class SdlBackend : public Backend {
     SoundId loadSound(const uint8_t* wave, size_t size) override;
     void playSound(SoundId id) override;
     void closeMixer() override;
+    void setWindowIcon(const std::string& bmpPath) override;
+    void setScreenSaverAllowed(bool allowed) override;
 
   private:
     struct Win {
@@ -93,6 +95,10 @@ class SdlBackend : public Backend {
     bool dummyVideo_ = false;
     uint32_t userEvent_ = 0;  // carries a posted Message*
     uint32_t presentEvent_ = 0;
+    uint32_t desktopEvent_ = 0;            // the screensaver wish changed (UI thread acts)
+    std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
+    int screenSaverState_ = 1;             // what SDL was last told
+    SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
 
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;

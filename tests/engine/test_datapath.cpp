@@ -2,6 +2,7 @@
 // data folder whatever the case of the names on disk.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,4 +70,116 @@ TEST_F(DataPathTest, ReadsWholeFiles) {
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(readWholeFile(under("CLP"), bytes));  // a folder is not a file
     EXPECT_FALSE(readWholeFile("", bytes));
+}
+
+// Where a run keeps its data and its saves, for every kind of start the game meets.
+TEST(GamePathsTest, RulesForEveryKindOfStart) {
+    struct Case {
+        const char* what;
+        PathFacts facts;
+        std::string data, save;
+        bool privateSave;
+    };
+    auto facts = [](std::string dir, bool beside, bool share, bool writable) {
+        PathFacts f;
+        f.programDir = std::move(dir);
+        f.dataBesideProgram = beside;
+        f.dataInShare = share;
+        f.programDirWritable = writable;
+        f.home = "/home/ann";
+        f.workingDir = "/home/ann/src/";
+        return f;
+    };
+    auto withXdg = [](PathFacts f, std::string xdg) {
+        f.xdgDataHomeSet = true;
+        f.xdgDataHome = std::move(xdg);
+        return f;
+    };
+    auto withOption = [](PathFacts f, std::string dir) {
+        f.dataDirOption = std::move(dir);
+        return f;
+    };
+    const PathFacts build = facts("/home/ann/src/grubler/build/", true, false, true);
+    const PathFacts install = facts("/usr/games/", false, true, false);
+    const std::string xdgDefault = "/home/ann/.local/share/grubler/";
+    const Case cases[] = {
+        {"build tree", build, build.programDir, build.programDir, false},
+        {"build tree, XDG set", withXdg(build, "/x"), build.programDir, build.programDir, false},
+        {"unwritable build tree", facts("/opt/g/build/", true, false, false), "/opt/g/build/",
+         xdgDefault, true},
+        {"install, XDG unset", install, "/usr/share/grubler/", xdgDefault, true},
+        {"install, XDG set", withXdg(install, "/data/ann"), "/usr/share/grubler/",
+         "/data/ann/grubler/", true},
+        {"install, XDG empty", withXdg(install, ""), "/usr/share/grubler/", xdgDefault, true},
+        {"install, XDG relative", withXdg(install, "share"), "/usr/share/grubler/", xdgDefault,
+         true},
+        {"install in a writable prefix", facts("/tmp/p/games/", false, true, true),
+         "/tmp/p/share/grubler/", xdgDefault, true},
+        {"install in bin/", facts("/home/ann/.local/bin/", false, true, true),
+         "/home/ann/.local/share/grubler/", xdgDefault, true},
+        {"no data anywhere", facts("/usr/local/bin/", false, false, false), "/usr/local/bin/",
+         xdgDefault, true},
+        {"--data-dir relative to the start", withOption(install, "../levels"), "/home/ann/levels/",
+         xdgDefault, true},
+        {"--data-dir absolute in a build tree", withOption(build, "/srv/grubler/data"),
+         "/srv/grubler/data/", build.programDir, false},
+        {"program folder without slash", facts("/usr/games", false, true, false),
+         "/usr/share/grubler/", xdgDefault, true},
+    };
+    for (const Case& c : cases) {
+        const GamePaths p = resolveGamePaths(c.facts);
+        EXPECT_EQ(p.dataDir, c.data) << c.what;
+        EXPECT_EQ(p.saveDir, c.save) << c.what;
+        EXPECT_EQ(p.privateSaveDir, c.privateSave) << c.what;
+    }
+    PathFacts homeless = install;
+    homeless.home.clear();
+    EXPECT_EQ(resolveGamePaths(homeless).saveDir, "") << "no home and no XDG: nowhere to save";
+}
+
+// The facts come from the folders as they are on disk: a build tree holds Params.dat beside
+// the program, an install holds it in ../share/grubler. The private save folder is made
+// with mode 0700, parents included, and saves land there.
+TEST(GamePathsTest, FactsFromTheFoldersAndAPrivateSaveFolder) {
+    const fs::path root =
+        fs::temp_directory_path() / ("grubler_gamepaths_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "build");
+    fs::create_directories(root / "prefix/games");
+    fs::create_directories(root / "prefix/share/grubler");
+    std::ofstream(root / "build/Params.dat") << "p";
+    std::ofstream(root / "prefix/share/grubler/Params.dat") << "p";
+
+    const PathFacts b = gatherPathFacts((root / "build").string(), "");
+    EXPECT_TRUE(b.dataBesideProgram);
+    EXPECT_FALSE(b.dataInShare);
+    EXPECT_TRUE(b.programDirWritable);
+    const PathFacts i = gatherPathFacts((root / "prefix/games/").string(), "");
+    EXPECT_FALSE(i.dataBesideProgram);
+    EXPECT_TRUE(i.dataInShare);
+
+    GamePaths paths = resolveGamePaths(i);
+    EXPECT_EQ(paths.dataDir, (root / "prefix/share/grubler/").string());
+    paths.saveDir = (root / "home/.local/share/grubler/").string();
+    std::string error;
+    ASSERT_TRUE(useGamePaths(paths, error)) << error;
+    for (const char* dir : {"home", "home/.local/share", "home/.local/share/grubler"})
+        EXPECT_EQ(fs::status(root / dir).permissions() & fs::perms::all, fs::perms::owner_all)
+            << dir;
+    EXPECT_EQ(dataDirectory(), paths.dataDir);
+    EXPECT_EQ(savedFilePath("state.dat"), paths.saveDir + "state.dat");
+    EXPECT_EQ(resolveDataPath("params.dat"), paths.dataDir + "Params.dat");
+
+    // A save folder that cannot be made is reported, and the game saves nowhere.
+    std::ofstream(root / "file") << "x";
+    paths.saveDir = (root / "file/grubler/").string();
+    EXPECT_FALSE(useGamePaths(paths, error));
+    EXPECT_NE(error.find("file"), std::string::npos) << error;
+    paths.saveDir.clear();
+    EXPECT_FALSE(useGamePaths(paths, error));
+    EXPECT_EQ(savedFilePath("state.dat"), "");
+
+    setSaveDirectory("");
+    setDataDirectory("");
+    fs::remove_all(root);
 }

@@ -1,6 +1,7 @@
 // artgen: draws every clip of the game and writes the clip files (and, on request, PNG
 // contact sheets of them, or a picture of the game screen made from them).
 // Usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview SCREEN.png [--level FILE [--skill N]]]
+//        artgen --icons ICON_DIR WINDOW_ICON.bmp   (the desktop icons and the window icon)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,22 @@
 
 #include "tools/artgen/Artwork.h"
 #include "tools/artgen/ClipBook.h"
+#include "tools/artgen/IconPainter.h"
 #include "tools/artgen/Preview.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: artgen CLP_DIR [--sheets SHEET_DIR] [--preview FILE]\n");
         return 2;
+    }
+    if (std::strcmp(argv[1], "--icons") == 0) {
+        std::string error;
+        if (argc != 4 || !artgen::IconPainter::writeIcons(argv[2], argv[3], error)) {
+            std::fprintf(stderr, "artgen: %s\n",
+                         argc != 4 ? "usage: artgen --icons DIR BMP" : error.c_str());
+            return 1;
+        }
+        return 0;
     }
     std::string clipDir = argv[1], sheetDir, preview, level;
     int skill = 0;

@@ -1,0 +1,56 @@
+#pragma once
+// What the player asked for on the command line: a help or version answer, how the window
+// starts, where the game data is. Parsed before any window exists, so `grubler --help`
+// works without a display.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One parsed command line.
+struct CommandLine {
+    enum class Action { play, help, version, usageError };
+    Action action = Action::play;
+    // What went wrong with the command line (for usageError), without the program name.
+    std::string error;
+    // Start over the whole screen (--fullscreen) rather than in a window (the default).
+    bool fullscreen = false;
+    // The folder of the game data (--data-dir), empty for the usual place.
+    std::string dataDir;
+};
+
+// One option the game understands. `value` names the option's argument in the usage text
+// (empty for an option without one); `apply` records it in the command line.
+struct CommandLineOption {
+    std::string name;  // with its dashes: "--data-dir"
+    std::string value;
+    std::string help;
+    std::function<void(CommandLine&, const std::string& value)> apply;
+};
+
+// Every option of the game, in the order the usage text lists them. A new option is one
+// more entry here.
+const std::vector<CommandLineOption>& commandLineOptions();
+
+// Reads the arguments after the program name. An option's value follows it as the next
+// argument or after '=' ("--data-dir=levels"). Anything unknown, or an option without its
+// value, gives usageError.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+CommandLine parseCommandLine(int argc, char** argv);
+
+// The usage text: the synopsis and one line per option.
+std::string usageText();
+// The version line: "grubler " and the game's version.
+std::string versionText();
+
+// Answers the command lines that do not start the game: help and version on `out` (exit
+// code 0), a usage error as a message and the usage on `err` (exit code 2). Returns -1 when
+// the game should start.
+int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err);
+
+// Settles where this run reads its data and keeps its saves (--data-dir, then the rules of
+// engine/DataPath.h) and creates the save folder. A --data-dir that is not a folder is
+// reported on `err` with exit code 2; a save folder that cannot be made only warns there
+// (the game plays without saving). Returns -1 when the game may start.
+int settleGameFiles(const CommandLine& line, std::FILE* err);

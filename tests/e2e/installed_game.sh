@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary prefix and plays it as a player would: started from the
+# desktop entry's command in another folder, under its own Xvfb and openbox. Checks the
+# installed desktop entry and metadata with their validators, that the window carries the
+# class the entry names and the game's icon, that the saved game lands in the private XDG
+# folder (mode 0700) and that nothing in the prefix was written.
+# Usage: installed_game.sh <build dir> <state decoder>
+set -u
+build=$1
+decoder=$2
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d /tmp/grubler_install.XXXXXX)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    sleep 0.2
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "cmake --install failed"; }
+for f in games/grubler share/grubler/Params.dat share/grubler/CLP share/grubler/grubler.bmp \
+         share/applications/grubler.desktop share/man/man6/grubler.6 \
+         share/icons/hicolor/scalable/apps/grubler.svg; do
+    [ -e "$prefix/$f" ] || fail "the install lacks $f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/grubler.png
+    [ -f "$png" ] || fail "no ${size} px icon"
+    [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x${size}" ] ||
+        fail "the ${size} px icon has another size"
+done
+ls "$prefix"/share/grubler/*.wav >/dev/null 2>&1 || fail "no sounds were installed"
+
+desktop=$prefix/share/applications/grubler.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"
+appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml ||
+    fail "appstreamcli refuses the metadata"
+grep -q '^StartupWMClass=grubler$' "$desktop" || fail "the entry does not name the window class"
+command=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$command" = "$prefix/games/grubler" ] || fail "the entry starts '$command'"
+
+for tool in Xvfb openbox xdotool wmctrl xprop xdpyinfo; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+listing() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
+listing >"$work/before"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_DATA_HOME=$work/xdg XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/elsewhere" && chmod 700 "$XDG_RUNTIME_DIR"
+
+display=
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && { display=:$n; break; }
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$display" ] || skip "no X server could be started"
+export DISPLAY=$display
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+(cd "$work/elsewhere" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec $command) \
+    >"$work/game.log" 2>&1 &
+gamepid=$!
+pids+=($gamepid)
+
+win=
+for _ in $(seq 100); do
+    for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
+        geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
+        [ "$geo" = "800x600" ] && { win=$w; break; }
+    done
+    [ -n "$win" ] && break
+    kill -0 $gamepid 2>/dev/null || { cat "$work/game.log"; fail "the game ended before its window appeared"; }
+    sleep 0.1
+done
+[ -n "$win" ] || { cat "$work/game.log"; fail "no 800x600 game window appeared"; }
+class=$(xprop -id "$win" WM_CLASS 2>/dev/null)
+echo "window class: $class"
+case "$class" in *'"grubler"'*) ;; *) fail "the window class is not grubler" ;; esac
+xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)' ||
+    fail "the window has no 64 x 64 icon"
+
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win"
+sleep 0.5
+xdotool key --window "$win" Right
+sleep 0.5
+wmctrl -i -c "$win" || xdotool windowclose "$win"
+for _ in $(seq 150); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
+kill -0 $gamepid 2>/dev/null && fail "the game did not end after its window was closed"
+wait $gamepid
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/game.log"; fail "the game ended with exit code $rc"; }
+
+saves=$XDG_DATA_HOME/grubler
+[ -f "$saves/state.dat" ] || { ls -laR "$work/xdg" "$work/elsewhere"; fail "no state.dat in $saves"; }
+[ "$(stat -c %a "$saves")" = 700 ] || fail "the save folder has mode $(stat -c %a "$saves")"
+"$decoder" "$saves/state.dat" >/dev/null || fail "state.dat does not decode"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into the folder it was started from"
+listing >"$work/after"
+diff "$work/before" "$work/after" || fail "the game wrote into its install prefix"
+echo "PASSED"

@@ -1,0 +1,107 @@
+// The command line: the options a player types, and what the real program answers to them.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "shell/CommandLine.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLineTest, OptionsAndMistakes) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        bool fullscreen;
+        std::string dataDir;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, Action::play, false, "", ""},
+        {{"--fullscreen"}, Action::play, true, "", ""},
+        {{"--fullscreen", "--windowed"}, Action::play, false, "", ""},
+        {{"--windowed", "--fullscreen"}, Action::play, true, "", ""},
+        {{"--data-dir", "levels"}, Action::play, false, "levels", ""},
+        {{"--data-dir=/srv/g", "--fullscreen"}, Action::play, true, "/srv/g", ""},
+        {{"--help"}, Action::help, false, "", ""},
+        {{"--version"}, Action::version, false, "", ""},
+        {{"--version", "--help"}, Action::help, false, "", ""},
+        {{"--help", "--version"}, Action::help, false, "", ""},
+        {{"--bogus"}, Action::usageError, false, "", "unknown option '--bogus'"},
+        {{"-h"}, Action::usageError, false, "", "unknown option '-h'"},
+        {{"--"}, Action::usageError, false, "", "unknown option '--'"},
+        {{"level3"}, Action::usageError, false, "", "unexpected argument 'level3'"},
+        {{"--data-dir"}, Action::usageError, false, "", "option '--data-dir' needs a value DIR"},
+        {{"--data-dir="}, Action::usageError, false, "", "option '--data-dir' needs a value DIR"},
+        {{"--help=yes"}, Action::usageError, false, "", "option '--help' takes no value"},
+        {{"--fullscreen", "--bogus", "--help"},
+         Action::usageError,
+         true,
+         "",
+         "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& a : c.args) what += a + " ";
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << what;
+        EXPECT_EQ(line.fullscreen, c.fullscreen) << what;
+        EXPECT_EQ(line.dataDir, c.dataDir) << what;
+        EXPECT_EQ(line.error, c.error) << what;
+    }
+}
+
+TEST(CommandLineTest, UsageListsEveryOption) {
+    const std::string usage = usageText();
+    EXPECT_EQ(usage.rfind("Usage: grubler", 0), 0u) << usage;
+    for (const CommandLineOption& o : commandLineOptions())
+        EXPECT_NE(usage.find(o.name), std::string::npos) << o.name;
+    EXPECT_NE(usage.find("--data-dir DIR"), std::string::npos);
+}
+
+// What `cmd` writes on the stream not sent to /dev/null, and its exit code.
+struct Answer {
+    std::string text;
+    int code = -1;
+};
+Answer run(const std::string& cmd) {
+    Answer r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.text.append(buf, n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The real program answers before it opens any window: no display is needed.
+TEST(CommandLineTest, TheProgramsAnswersAndExitCodes) {
+    const std::string game = std::string("env -u DISPLAY ") + GRUBLER_BUILD_DIR + "/grubler";
+    Answer help = run(game + " --help 2>/dev/null");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.text, usageText());
+    Answer version = run(game + " --version 2>/dev/null");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.text, versionText());
+    EXPECT_NE(version.text.find(GRUBLER_EXPECTED_VERSION), std::string::npos) << version.text;
+    Answer quiet = run(game + " --version 2>&1 >/dev/null");
+    EXPECT_EQ(quiet.text, "") << "nothing on standard error";
+
+    Answer bogus = run(game + " --bogus 2>&1 >/dev/null");
+    EXPECT_EQ(bogus.code, 2);
+    EXPECT_EQ(bogus.text, "grubler: unknown option '--bogus'\n" + usageText());
+    EXPECT_EQ(run(game + " --bogus 2>/dev/null").text, "") << "nothing on standard output";
+
+    Answer noDir = run(game + " --data-dir /nonexistent/grubler 2>&1 >/dev/null");
+    EXPECT_EQ(noDir.code, 2);
+    EXPECT_NE(noDir.text.find("'/nonexistent/grubler' is not a folder"), std::string::npos)
+        << noDir.text;
+}
+
+}  // namespace
