@@ -21,6 +21,7 @@
 #include "world/GameField.h"
 #include "world/GameSpace.h"
 #include "world/Sound.h"
+#include "world/WorldRandom.h"
 
 OGameWindow* gameWindowObject = nullptr;
 
@@ -123,7 +124,7 @@ bool OGameWindow::open() {
     }
 
     setDragArea(0, 0, 800, 20);
-    std::srand(platform::backend().nowMs());
+    worldRandom().seed(platform::backend().nowMs());
 
     ParameterStore& params = globalParameterStore();
     frameRate = params.getInt("Game:fps");
