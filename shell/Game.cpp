@@ -125,6 +125,7 @@ bool OGameWindow::open() {
 
     setDragArea(0, 0, 800, 20);
     worldRandom().seed(platform::backend().nowMs());
+    chooseStart();
 
     ParameterStore& params = globalParameterStore();
     frameRate = params.getInt("Game:fps");
@@ -164,7 +165,7 @@ void OGameWindow::clearLevel() {
 }
 
 void OGameWindow::saveGame() {
-    if (saved) return;
+    if (saved || !savesGame) return;
     saved = true;
     SavedGame out;
     out.skill = gameValues.skill;
