@@ -1,12 +1,12 @@
 #include "actors/Ghost.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "actors/ActorSupport.h"
 #include "actors/Grubler.h"
 #include "actors/Scenario.h"
 #include "world/GameField.h"
+#include "world/WorldRandom.h"
 
 Ghost::Ghost(int floor, int position) : AnimatedWidget(floor, position) {}
 
@@ -45,7 +45,7 @@ void Ghost::wander() {
     GameField* level = actors::field();
     // Ends as soon as a move is possible; standing still always is.
     for (;;) {
-        switch (std::rand() % 3) {
+        switch (worldRandom().below(3)) {
             case 0:
                 queueScenario(standOnPlace);
                 return;

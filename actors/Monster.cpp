@@ -11,15 +11,16 @@
 #include "world/Tile.h"
 #include "world/TileWithDownStaircase.h"
 #include "world/TileWithUpStaircase.h"
+#include "world/WorldRandom.h"
 
 namespace {
 
 constexpr int kClimbStep = 14;
 constexpr int kHangDrop = 53;  // a hanging monster's sprite stands this much lower
 
-// One pseudo-random coin toss: yes when the number drawn is odd.
+// One coin toss of the world's generator: yes when the number drawn is odd.
 bool coinToss() {
-    return (std::rand() & 1) != 0;
+    return worldRandom().coinToss();
 }
 
 }  // namespace

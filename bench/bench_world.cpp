@@ -18,6 +18,7 @@
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
+#include "world/WorldRandom.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void BM_BusyLevelTicks(benchmark::State& state) {
     }
     BenchServices services;
     setGameServices(&services);
-    std::srand(7);
+    worldRandom().seed(7);
     auto field = parseBusyField();
     startBusyLevel(*field);
     uint32_t now = 0;

@@ -23,6 +23,10 @@ const std::vector<CommandLineOption>& commandLineOptions() {
          [](CommandLine& c, const std::string&) { c.fullscreen = false; }},
         {"--data-dir", "DIR", "read the game data (CLP/, Params.dat, sounds) from DIR",
          [](CommandLine& c, const std::string& v) { c.dataDir = v; }},
+        {"--record", "FILE", "record the game as it is played into FILE",
+         [](CommandLine& c, const std::string& v) { c.recordPath = v; }},
+        {"--replay", "FILE", "play back the recorded game FILE (Escape ends it)",
+         [](CommandLine& c, const std::string& v) { c.replayPath = v; }},
     };
     return options;
 }
@@ -61,6 +65,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             return fail("option '" + name + "' needs a value " + option->value);
         option->apply(line, value);
     }
+    if (!line.recordPath.empty() && !line.replayPath.empty())
+        return fail("--record and --replay cannot be used together");
     return line;
 }
 

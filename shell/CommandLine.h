@@ -18,6 +18,9 @@ struct CommandLine {
     bool fullscreen = false;
     // The folder of the game data (--data-dir), empty for the usual place.
     std::string dataDir;
+    // A game to record as it is played (--record), or a recording to play back (--replay).
+    std::string recordPath;
+    std::string replayPath;
 };
 
 // One option the game understands. `value` names the option's argument in the usage text

@@ -24,6 +24,7 @@
 #include "world/GameField.h"
 #include "world/GameSpace.h"
 #include "world/Sound.h"
+#include "world/WorldRandom.h"
 
 OGameWindow* gameWindowObject = nullptr;
 
@@ -126,7 +127,8 @@ bool OGameWindow::open() {
     }
 
     setDragArea(0, 0, 800, 20);
-    std::srand(platform::backend().nowMs());
+    worldRandom().seed(platform::backend().nowMs());
+    chooseStart();
 
     ParameterStore& params = globalParameterStore();
     frameRate = params.getInt("Game:fps");
@@ -170,7 +172,7 @@ void OGameWindow::clearLevel() {
 }
 
 void OGameWindow::saveGame() {
-    if (saved) return;
+    if (saved || !savesGame) return;
     saved = true;
     SavedGame out;
     out.skill = gameValues.skill;

@@ -88,6 +88,13 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<ForceScreen> strengthMeter;
     std::unique_ptr<PlayNotices> notices;  // paused, waiting for a key, level won, GAME OVER
 
+  protected:
+    // Called by open() once the saved game is read and the world seeded, before the HUD and
+    // the first level are made: a replay puts its own skill, level and seed in place here.
+    virtual void chooseStart() {}
+    // Whether closing the window writes state.dat; a replay leaves the player's game alone.
+    bool savesGame = true;
+
   private:
     bool startLevel(int index);
     void clearLevel();

@@ -1,14 +1,36 @@
+#include <cstdio>
+#include <string>
+
+#include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/RecordingWindow.h"
+#include "shell/ReplayWindow.h"
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
     if (int code = answerCommandLine(line, stdout, stderr); code >= 0) return code;
+
+    ProgramWindows windows = gameProgramWindows();
+    Recording replay;
+    if (!line.replayPath.empty()) {
+        std::string error;
+        if (!replay.read(line.replayPath, error)) {
+            std::fprintf(stderr, "grubler: %s\n", error.c_str());
+            return 1;
+        }
+        // Two seconds on the last moment before the window closes.
+        windows.makeGame = [&replay]() -> OWindow* { return new OReplayWindow(replay, 100); };
+    } else if (!line.recordPath.empty()) {
+        const std::string recordPath = line.recordPath;
+        windows.makeGame = [recordPath]() -> OWindow* { return new ORecordingWindow(recordPath); };
+    }
+
     platform::install(platform::makeSdlBackend());
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
     platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
-    return runProgram(gameProgramWindows());
+    return runProgram(windows);
 }

@@ -28,6 +28,7 @@
 #include "world/TileUnvulnerable.h"
 #include "world/TileWithDownStaircase.h"
 #include "world/TileWithUpStaircase.h"
+#include "world/WorldRandom.h"
 
 GameField* currentField = nullptr;
 int32_t levelReaderLine = 0;
@@ -466,7 +467,8 @@ void GameField::tileRestored(Tile* tile) {
 
 void GameField::reappearWidget() {
     if (reserveWidgets.empty()) return;
-    const size_t index = static_cast<size_t>(std::rand()) % reserveWidgets.size();
+    const size_t index =
+        static_cast<size_t>(worldRandom().below(static_cast<int>(reserveWidgets.size())));
     Widget* widget = reserveWidgets[index];
     reserveWidgets.erase(reserveWidgets.begin() + static_cast<std::ptrdiff_t>(index));
     widgets.push_back(widget);

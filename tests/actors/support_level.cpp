@@ -12,6 +12,7 @@
 #include "world/GameSpace.h"
 #include "world/Sound.h"
 #include "world/Tile.h"
+#include "world/WorldRandom.h"
 
 namespace fixture {
 
@@ -31,7 +32,7 @@ void loadParams(const std::string& extra) {
 
 Level::Level(const std::vector<std::string>& lines, const std::string& params) {
     loadClips();
-    std::srand(7);
+    worldRandom().seed(7);
     setGameServices(&services);
     gameValues.ticksPerSecond = 50;
     std::string text = tinyworld::parameterText(tinyworld::kStoryPace, params) + ":::\n";

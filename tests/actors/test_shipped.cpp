@@ -18,6 +18,7 @@
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
+#include "world/WorldRandom.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ TEST(ShippedLevels, EveryLevelStartsAndSurvivesAHeroPressingKeysAtRandom) {
     fixture::Services services;
     setGameServices(&services);
     gameValues.ticksPerSecond = globalParameterStore().getInt("Game:fps");
-    std::srand(11);
+    worldRandom().seed(11);
     int played = 0;
     for (int skill = 0; skill < 3; ++skill) {
         services.skillLevel = skill;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "actors/Cup.h"
 #include "actors/Ghost.h"
 #include "actors/Grubler.h"
@@ -11,6 +15,7 @@
 #include "world/Cell.h"
 #include "world/GameField.h"
 #include "world/Tile.h"
+#include "world/WorldRandom.h"
 
 using fixture::Level;
 
@@ -75,6 +80,34 @@ TEST(GhostStory, NeverEntersAnUnfinishedHoleNorLeavesTheFloor) {
     }
     EXPECT_EQ(ghost->clip->absX, x);
     EXPECT_EQ(level.ghostCount(), 1u);
+}
+
+// The positions a free ghost takes over a few hundred ticks, the world seeded with `seed`
+// and the C library's generator with `cSeed`.
+std::vector<int> ghostWalk(uint32_t seed, unsigned cSeed) {
+    Level level({"M                      ", "-----------------------", "                       ",
+                 "-----------------------"});
+    auto* ghost = new Ghost(1, 11);
+    level.field->ghosts.push_back(ghost);
+    ghost->init(level.field->depthBase(1));
+    worldRandom().seed(seed);
+    std::srand(cSeed);
+    std::vector<int> walk;
+    for (int i = 0; i < 400 && level.ghostCount() == 1; ++i) {
+        level.tick();
+        walk.push_back(ghost->position);
+    }
+    return walk;
+}
+
+TEST(GhostStory, WandersByTheWorldsSeedAlone) {
+    const std::vector<int> walk = ghostWalk(3, 1);
+    // The C library's hidden state plays no part; another world seed walks another way.
+    EXPECT_EQ(ghostWalk(3, 99), walk);
+    EXPECT_NE(ghostWalk(4, 1), walk);
+    // It does wander: more than one cell is visited.
+    EXPECT_NE(*std::min_element(walk.begin(), walk.end()),
+              *std::max_element(walk.begin(), walk.end()));
 }
 
 }  // namespace

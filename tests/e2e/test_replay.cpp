@@ -28,6 +28,7 @@
 #include "shell/SavedGame.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
+#include "world/WorldRandom.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class ReplayWindow : public OGameWindow {
     // The game seeds its random numbers from the clock; a replay plays with one fixed seed.
     bool open() override {
         bool opened = OGameWindow::open();
-        std::srand(1);
+        worldRandom().seed(1);
         return opened;
     }
 

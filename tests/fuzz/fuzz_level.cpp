@@ -26,6 +26,7 @@
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
+#include "world/WorldRandom.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::srand(7);
+    worldRandom().seed(7);
     levelReaderLine = 0;  // as at program start: the counter is never reset while the game runs
     GameSpace space;
     gameSpace = &space;

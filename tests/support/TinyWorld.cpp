@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 
 #include "actors/Grubler.h"
 #include "engine/ClipWriter.h"
@@ -230,8 +231,11 @@ void pressKey(Grubler& hero, int key) {
 }
 
 void playWithRandomKeys(GameField& field, int ticks, int keyEvery) {
+    // The keys come from a generator of their own, so they neither take numbers from the
+    // world's nor depend on what ran before.
+    std::minstd_rand keys(static_cast<unsigned>(field.levelNumber) + 1u);
     for (int t = 0; t < ticks; ++t) {
-        if (t % keyEvery == 0 && heroObject) pressKey(*heroObject, std::rand() % 12);
+        if (t % keyEvery == 0 && heroObject) pressKey(*heroObject, int(keys() % 12));
         if (heroObject) heroObject->tick(0);
         if (currentField != &field) break;  // nothing switches levels in a tiny world
         field.tick(0);

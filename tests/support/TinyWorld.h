@@ -60,8 +60,8 @@ bool writeBlockClips(const std::filesystem::path& dataDir, const std::string& sk
 void pressKey(Grubler& hero, int key);
 
 // Plays the started field for `ticks` game ticks, the hero first, then the level: every
-// `keyEvery` ticks the hero gets a key drawn with std::rand. Stops early once the field is no
-// longer the current one.
+// `keyEvery` ticks the hero gets a key drawn at random, the same keys for the same level
+// number. Stops early once the field is no longer the current one.
 void playWithRandomKeys(GameField& field, int ticks, int keyEvery);
 
 }  // namespace tinyworld

@@ -21,6 +21,7 @@
 #include "world/Staircase.h"
 #include "world/TileWithDownStaircase.h"
 #include "world/TileWithUpStaircase.h"
+#include "world/WorldRandom.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class LevelRun : public ::testing::Test {
   protected:
     void SetUp() override {
         loadGameData();
-        std::srand(1);
+        worldRandom().seed(1);
     }
     void TearDown() override {
         if (field) field->clear();

@@ -1,0 +1,82 @@
+#include "shell/ReplayWindow.h"
+
+#include <algorithm>
+
+#include "engine/Entry.h"
+#include "engine/platform/Platform.h"
+#include "world/GameSpace.h"
+#include "world/WorldRandom.h"
+
+OReplayWindow::OReplayWindow(const Recording& recording, int holdTicks)
+    : recording_(recording), holdTicks_(holdTicks) {
+    savesGame = false;
+}
+
+void OReplayWindow::chooseStart() {
+    gameValues.skill = recording_.skill;
+    gameSpace->currentLevel = recording_.level - 1;
+    gameValues.score = 0;
+    gameValues.levelStartScore = 0;
+    gameValues.lives = 3;
+    worldRandom().seed(recording_.seed);
+    levelSeen_ = gameSpace->currentLevel;
+    const int count = static_cast<int>(gameSpace->levels[recording_.skill].size());
+    if (recording_.level > count)
+        lastErrorText() = "The recording starts at level " + std::to_string(recording_.level) +
+                          ", but this skill has " + std::to_string(count) + " levels";
+}
+
+Recording::Outcome OReplayWindow::currentOutcome() const {
+    Recording::Outcome o;
+    const int count = static_cast<int>(gameSpace->levels[gameValues.skill].size());
+    o.level = std::min(gameSpace->currentLevel + 1, count);
+    o.score = gameValues.score;
+    o.lives = lives();
+    o.won = won_;
+    return o;
+}
+
+void OReplayWindow::tick(uint32_t now) {
+    if (finished_) {
+        if (holdTicks_-- == 0) postClose();
+        OGameWindow::tick(now);
+        return;
+    }
+    const std::vector<Recording::Key>& keys = recording_.keys;
+    while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
+        const Recording::Key& k = keys[next_++];
+        if (k.down)
+            OGameWindow::keyDown(k.code, 0, 0);
+        else
+            OGameWindow::keyUp(k.code, 0, 0);
+    }
+    if (ticksRun_ >= recording_.closeTick) {
+        finished_ = true;
+        outcome_ = currentOutcome();
+        if (whenFinished) whenFinished(*this);
+        if (holdTicks_ <= 0) {
+            postClose();
+            return;
+        }
+    }
+    ++ticksRun_;
+    OGameWindow::tick(now);
+    // Winning a level moves the level set on within the tick; a new game (F2) moves it back.
+    if (gameSpace->currentLevel > levelSeen_) won_ = true;
+    levelSeen_ = gameSpace->currentLevel;
+}
+
+void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
+    if (code == platform::vk::Escape) postClose();
+}
+
+void OReplayWindow::keyUp(int /*code*/, int /*x*/, int /*y*/) {}
+
+void OReplayWindow::handleMessage(const platform::Message& msg) {
+    // The game pauses when its window loses the focus; the replayed game must not.
+    if (msg.type == platform::MessageType::FocusLost) {
+        OWindow::handleMessage(msg);
+        return;
+    }
+    OGameWindow::handleMessage(msg);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The game window playing a recorded game: it starts at the recording's skill and level with
+// its seed, hands the recorded keys to the game at their ticks as if the player pressed them,
+// and closes at the recorded end. The player's own keys are ignored but Escape, which closes
+// the window; nothing of the replayed game is saved.
+
+#include <functional>
+
+#include "data/Recording.h"
+#include "shell/Game.h"
+
+class OReplayWindow : public OGameWindow {
+  public:
+    // Plays `recording` (kept by the caller). After the recorded end the window stays open
+    // for `holdTicks` more ticks, so that a watcher sees the last moment, then closes.
+    explicit OReplayWindow(const Recording& recording, int holdTicks = 0);
+
+    // Called once, when the recorded end is reached (before the window closes).
+    std::function<void(const OReplayWindow&)> whenFinished;
+
+    void tick(uint32_t now) override;
+    void keyDown(int code, int x, int y) override;
+    void keyUp(int code, int x, int y) override;
+    // A replay plays on when the window loses the focus.
+    void handleMessage(const platform::Message& msg) override;
+
+    // Whether the recorded end has been reached, and what the game showed then.
+    bool finished() const { return finished_; }
+    const Recording::Outcome& outcome() const { return outcome_; }
+    // Game ticks run so far.
+    int ticksRun() const { return ticksRun_; }
+
+  protected:
+    void chooseStart() override;
+
+  private:
+    // The game as it stands: level reached, score, lives, and whether a level was won.
+    Recording::Outcome currentOutcome() const;
+
+    const Recording& recording_;
+    int holdTicks_;
+    size_t next_ = 0;
+    int ticksRun_ = 0;
+    int levelSeen_ = 0;
+    bool won_ = false;
+    bool finished_ = false;
+    Recording::Outcome outcome_;
+};
