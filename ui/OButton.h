@@ -1,0 +1,56 @@
+#pragma once
+// A push button drawn from one clip file: the file's frames are cut into a normal, a hover
+// and a pressed look, with a centred text label on top. A file that cannot be read still
+// gives a 60 x 30 button that can be clicked and focused.
+
+#include <string>
+
+#include "ui/Ocontrol.h"
+
+class OClip;
+class OText;
+
+class OButton : public OControl {
+  public:
+    // Loads the clip ("CLP\btOk.clp") and cuts its frames at the three first frames given:
+    // (0, 1, 2) for three-frame buttons, (0, 1, 1) for check box states, (0, 0, 0) for a
+    // decoration that never changes its look.
+    OButton(const char* label, const char* clipPath, int normalFirst, int hoverFirst,
+            int pressedFirst, bool focusable);
+
+    // --- Graph operations -------------------------------------------------------------
+    // Drops the sounds and every look and the label.
+    void unload() override;
+    // A copy with clones of the three looks and the label, the same sounds and focus rule.
+    OGraph* clone() override;
+    // Shown, any change inside the button redraws the whole button.
+    void notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r) override;
+
+    // --- Control operations -----------------------------------------------------------
+    void setText(const char* text) override;
+    void setFont(const FontRecord& font) override;
+    std::string getText() override;
+    // Pressed look while held with the pointer on it (or Enter held), hover look while the
+    // pointer is over it or it has the focus, else normal; then the events.
+    void updateState() override;
+
+    // --- Own operations ---------------------------------------------------------------
+    // Shows the look that matches the flags now, without reporting anything.
+    void showLook();
+
+    // --- Fields -------------------------------------------------------------------------
+    // The button's four children, in this order.
+    OClip* normalClip = nullptr;
+    OClip* hoverClip = nullptr;
+    OClip* pressedClip = nullptr;
+    OGroup* labelGroup = nullptr;
+    OText* label = nullptr;  // the text inside the label group
+
+  protected:
+    // An empty button, for copies and for derived controls that build their own.
+    OButton() = default;
+    // Takes the first four children as the looks and the label group.
+    void adoptChildren();
+    // Copies the sounds, focus rule and children of this button into `copy`.
+    void fillButtonClone(OButton* copy);
+};
