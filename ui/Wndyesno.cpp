@@ -1,0 +1,64 @@
+#include "ui/Wndyesno.h"
+
+#include <mutex>
+
+#include "engine/platform/Platform.h"
+#include "shell/GameServices.h"
+#include "ui/OButton.h"
+#include "ui/Olongtext.h"
+#include "world/Sound.h"
+
+OWndYesNo::OWndYesNo(OWindow* owner) : OWindow(owner) {}
+
+bool OWndYesNo::open() {
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    gameValues.dialogAnswer = 1;
+    if (gameValues.directSoundOn) bindDirectSound(this);
+    buildContent();
+    frameRate = 12;
+    return OWindow::open();
+}
+
+bool OWndYesNo::closeContents() {
+    return OWindow::closeContents();
+}
+
+void OWndYesNo::answer(uint8_t value) {
+    gameValues.dialogAnswer = value;
+    postClose();
+}
+
+void OWndYesNo::keyDown(int code, int x, int y) {
+    if (code == platform::vk::Escape) answer(1);
+    OWindow::keyDown(code, x, y);
+}
+
+void OWndYesNo::command(const void* source, uint16_t code) {
+    if (code != OControl::clicked) return;
+    if (isSender(source, firstButton))
+        answer(0);
+    else if (isSender(source, secondButton))
+        answer(1);
+}
+
+void OWndYesNo::buildContent() {}
+
+void OWndQuit::buildContent() {
+    const double W = logicalWidth, H = logicalHeight;
+    firstButton = new OButton("", "CLP\\btOk.clp", 0, 1, 2, true);
+    secondButton = new OButton("", "CLP\\btCancel.clp", 0, 1, 2, true);
+    for (OButton* b : {firstButton, secondButton}) b->setSounds("over", "over");
+    firstButton->moveTo(W / 2 - firstButton->width - 10, H - firstButton->height - 10,
+                        firstButton->z);
+    secondButton->moveTo(W / 2 + 10, H - secondButton->height - 10, secondButton->z);
+    addGraph(firstButton);
+    addGraph(secondButton);
+    setFocus(firstButton);
+
+    OLongText text(this);
+    text.y = 37;
+    text.alignment = OLongText::alignCentre;
+    text.height = 28;
+    text.colour = 0xffffff;
+    text.addParagraph("Are you sure?");
+}
