@@ -1,0 +1,157 @@
+#include "scores/TScoresTable.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/DataFile.h"
+#include "engine/DataPath.h"
+#include "shell/Game.h"
+
+namespace {
+
+// The C library's decimal reading of a score: optional blanks and sign, then leading digits;
+// no digits read as 0. A number beyond int (only a foreign file holds one) is clamped.
+int readScore(std::string_view field) {
+    const std::string text(field);
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Splits a line into its four fields; false unless it has exactly three TABs.
+bool splitLine(std::string_view line, int& score, TScoresTableRec& rec) {
+    std::string_view fields[4];
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) return false;
+        fields[i] = line.substr(start, tab - start);
+        start = tab + 1;
+    }
+    fields[3] = line.substr(start);
+    if (fields[3].find('\t') != std::string_view::npos) return false;
+    rec.date = std::string(fields[0]);
+    rec.name = std::string(fields[1]);
+    rec.skill = std::string(fields[2]);
+    score = readScore(fields[3]);
+    return true;
+}
+
+// Calls `take` with every line of a payload, CRs dropped; a last line without LF counts.
+template <class Take>
+void forEachLine(std::string_view payload, Take take) {
+    std::string line;
+    for (size_t i = 0; i < payload.size(); ++i) {
+        const char c = payload[i];
+        if (c == '\n') {
+            take(std::string_view(line));
+            line.clear();
+            continue;
+        }
+        if (c != '\r') line.push_back(c);
+        if (i + 1 == payload.size()) take(std::string_view(line));
+    }
+}
+
+// Whether a payload that passed the envelope's check is a score table: an empty one is, and
+// one with text must hold at least one result line.
+bool looksLikeTable(std::string_view payload) {
+    if (payload.empty()) return true;
+    bool any = false;
+    forEachLine(payload, [&](std::string_view line) {
+        int score;
+        TScoresTableRec rec;
+        if (splitLine(line, score, rec)) any = true;
+    });
+    return any;
+}
+
+}  // namespace
+
+std::string TScoresTable::defaultPath() {
+    std::string path = OGameWindow::savedGamePath();
+    const size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "table.dat";
+}
+
+TScoresTable::FileState TScoresTable::loadTable(const std::string& path) {
+    std::string text;
+    if (!readDataFile(path, text)) {
+        return inspectDataFile(path).status == DataFileStatus::cannotOpen ? FileState::missing
+                                                                          : FileState::damaged;
+    }
+    if (!looksLikeTable(text)) return FileState::damaged;
+    readPayload(text);
+    return FileState::ok;
+}
+
+void TScoresTable::saveTable(const std::string& path) {
+    const DataFileContent old = inspectDataFile(path);
+    const bool damaged = old.status == DataFileStatus::malformed ||
+                         old.status == DataFileStatus::crcMismatch ||
+                         (old.status == DataFileStatus::ok && !looksLikeTable(old.text));
+    if (damaged) {
+        std::vector<uint8_t> bytes;
+        if (readWholeFile(path, bytes)) {
+            const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            // Without the copy the old bytes would be lost: keep the old file then.
+            if (!replaceFileContents(path + ".bad", raw)) return;
+        }
+    }
+    writeDataFile(path, payload());
+}
+
+void TScoresTable::readPayload(std::string_view payload) {
+    forEachLine(payload, [this](std::string_view line) {
+        int score;
+        TScoresTableRec rec;
+        if (!splitLine(line, score, rec)) return;
+        // The payload lists equal scores best first, so each goes in front of those read
+        // before it: visiting from the best then lists them in the payload's order.
+        records.emplace_hint(records.lower_bound(score), score, std::move(rec));
+    });
+}
+
+std::string TScoresTable::payload() {
+    for (auto& entry : counts) entry.second = 0;
+    std::map<std::string, int> perSkill;
+    std::string text;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const TScoresTableRec& rec = it->second;
+        if (++counts[rec.name + rec.skill] > keptPerName) continue;
+        int& inSkill = perSkill[rec.skill];
+        if (inSkill >= keptPerSkill) continue;
+        ++inSkill;
+        text += rec.date;
+        text += '\t';
+        text += rec.name;
+        text += '\t';
+        text += rec.skill;
+        text += '\t';
+        text += std::to_string(it->first);
+        text += '\n';
+    }
+    return text;
+}
+
+bool TScoresTable::addRecord(std::string_view line) {
+    int score;
+    TScoresTableRec rec;
+    if (!splitLine(line, score, rec)) return false;
+    records.emplace(score, std::move(rec));
+    return true;
+}
+
+void TScoresTable::removeSkill(std::string_view skill) {
+    std::erase_if(records, [skill](const auto& entry) { return entry.second.skill == skill; });
+}
+
+std::vector<std::pair<int, TScoresTableRec>> TScoresTable::bestOfSkill(std::string_view skill,
+                                                                       size_t limit) const {
+    std::vector<std::pair<int, TScoresTableRec>> best;
+    for (auto it = records.rbegin(); it != records.rend() && best.size() < limit; ++it)
+        if (it->second.skill == skill) best.emplace_back(it->first, it->second);
+    return best;
+}

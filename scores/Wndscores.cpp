@@ -1,0 +1,287 @@
+#include "scores/Wndscores.h"
+
+#include <string>
+
+#include "engine/OClip.h"
+#include "engine/OWindowSetup.h"
+#include "engine/platform/LocalDate.h"
+#include "engine/platform/Platform.h"
+#include "scores/ResultCode.h"
+#include "scores/ResultEntry.h"
+#include "scores/Wndscoresclear.h"
+#include "shell/GameServices.h"
+#include "ui/OButton.h"
+#include "ui/OEdit.h"
+#include "ui/Olongtext.h"
+#include "ui/Otext.h"
+#include "world/Sound.h"
+
+#ifndef GRUBLER_RESULTS_SITE
+#define GRUBLER_RESULTS_SITE ""
+#endif
+
+namespace {
+
+constexpr uint32_t white = 0xffffff;
+
+std::string skillText() {
+    return std::to_string(gameValues.skill + 1);
+}
+
+// A label clip at (x, y), stopped on its first frame; x < 0 centres it across the window.
+void addLabel(OWindow* w, const char* path, double x, double y) {
+    auto* clip = new OClip();
+    clip->load(path);
+    if (x < 0) x = (w->logicalWidth - clip->width) / 2;
+    clip->moveTo(x, y, 0);
+    clip->playToFrameAndStop(0, true);
+    w->addGraph(clip);
+}
+
+OButton* makeButton(const char* path) {
+    auto* b = new OButton("", path, 0, 1, 2, true);
+    b->setSounds("over", "over");
+    return b;
+}
+
+// The text as it fits in `room` pixels of the window in the font: a longer one is cut and
+// ends in an ellipsis.
+std::string fitted(OWindow* w, const std::string& text, const FontRecord& font, int room) {
+    if (w->textWidth(text.c_str(), font) <= room) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        cut.pop_back();
+        const std::string candidate = cut + "\x85";
+        if (w->textWidth(candidate.c_str(), font) <= room) return candidate;
+    }
+    return std::string();
+}
+
+bool openModal(OWindow* w) {
+    if (w->failed || !w->open()) {
+        w->destroy();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string resultsSite() {
+    return GRUBLER_RESULTS_SITE;
+}
+
+// --- Name entry ----------------------------------------------------------------------------
+
+OWndInsert::OWndInsert(OWindow* owner, int points)
+    : OWndYesNo(owner), score(points), tablePath(TScoresTable::defaultPath()) {}
+
+void OWndInsert::buildContent() {
+    firstButton = makeButton("CLP\\btYes.clp");
+    secondButton = makeButton("CLP\\btNo.clp");
+    firstButton->moveTo(140 - firstButton->width - 10, height - firstButton->height - 10,
+                        firstButton->z);
+    secondButton->moveTo(150, height - secondButton->height - 10, secondButton->z);
+    addGraph(firstButton);
+    addGraph(secondButton);
+    setFocus(firstButton);
+
+    OLongText text(this);
+    text.y = 25;
+    text.alignment = OLongText::alignCentre;
+    text.height = 28;
+    text.colour = white;
+    text.addParagraph("Congratulation!");
+    text.addParagraph("Your score is : ");
+    text.addParagraph(std::to_string(score).c_str());
+    text.addParagraph("Enter your name:");
+
+    TScoresTable known;
+    if (lastNameEntered().empty()) known.loadTable(tablePath);
+    const std::string name = defaultPlayerName(known, gameValues.skill);
+
+    nameField = new OEdit(name.c_str(), "CLP\\EditBox.clp", 0, 1, 2, true);
+    FontRecord font;
+    font.height = 15;
+    font.weight = 400;
+    font.colour = 0;
+    nameField->setFont(font);
+    nameField->moveTo((width - nameField->width) / 2, text.y, nameField->z);
+    addGraph(nameField);
+}
+
+void OWndInsert::command(const void* source, uint16_t code) {
+    if (code == OControl::clicked && isSender(source, firstButton)) {
+        storeAndClose();
+        return;
+    }
+    OWndYesNo::command(source, code);
+}
+
+void OWndInsert::keyDown(int code, int x, int y) {
+    // Enter in the name field keeps the name, as Yes does (elsewhere it presses the focused
+    // button).
+    if (code == platform::vk::Return && nameField &&
+        focusControl == static_cast<OControlInput*>(nameField)) {
+        storeAndClose();
+        return;
+    }
+    OWndYesNo::keyDown(code, x, y);
+}
+
+void OWndInsert::storeAndClose() {
+    if (closing || !nameField) return;
+    const platform::LocalDate today = platform::localDate();
+    storeResult(tablePath, nameField->getText(), gameValues.skill, score,
+                dateText(today.year, today.month, today.day));
+    nameField = nullptr;  // stored once, however often Yes is pressed before the window goes
+    answer(0);
+}
+
+// --- Score window ------------------------------------------------------------------------------
+
+OWndScores::OWndScores(OWindow* owner) : OWindow(owner), tablePath(TScoresTable::defaultPath()) {}
+
+bool OWndScores::open() {
+    if (gameValues.directSoundOn) bindDirectSound(this);
+
+    closeButton = makeButton("CLP\\btClose2.clp");
+    clearButton = makeButton("CLP\\btClear.clp");
+    publishButton = makeButton("CLP\\btPublish.clp");
+    closeButton->moveTo(1, height - closeButton->height, closeButton->z);
+    clearButton->moveTo(width - clearButton->width - 1, height - clearButton->height,
+                        clearButton->z);
+    publishButton->moveTo(width - clearButton->width - publishButton->width - 2,
+                          height - publishButton->height, publishButton->z);
+    addGraph(closeButton);
+    addGraph(publishButton);
+    addGraph(clearButton);
+    setFocus(closeButton);
+    compose(false);
+
+    addLabel(this, "CLP\\lbTop.clp", -1, 7);
+    addLabel(this, "CLP\\lbTable.clp", 0, 47);
+
+    FontRecord font;
+    font.height = 20;
+    font.weight = 400;
+    font.colour = 0;
+    for (int i = 0; i < rows; ++i) {
+        names[i] = new OText("");
+        scores[i] = new OText("");
+        names[i]->setFont(font);
+        scores[i]->setFont(font);
+        names[i]->moveTo(15, 51 + 20 * i, 0);
+        scores[i]->moveTo(206, 51 + 20 * i, 0);
+        addGraph(names[i]);
+        addGraph(scores[i]);
+    }
+
+    table.loadTable(tablePath);
+    fillRows();
+
+    gameValues.dialogAnswer = 1;
+    frameRate = 12;
+    return OWindow::open();
+}
+
+void OWndScores::fillRows() {
+    const auto best = table.bestOfSkill(skillText(), rows);
+    for (int i = 0; i < rows; ++i) {
+        if (!isLiveGraph(names[i]) || !isLiveGraph(scores[i])) continue;
+        if (i < int(best.size())) {
+            // A long name ends before the score column.
+            const int room = int(scores[i]->x - names[i]->x) - 6;
+            names[i]->setText(
+                fitted(this, best[size_t(i)].second.name, names[i]->font, room).c_str());
+            scores[i]->setText(std::to_string(best[size_t(i)].first).c_str());
+        } else {
+            names[i]->setText("");
+            scores[i]->setText("");
+        }
+    }
+}
+
+bool OWndScores::closeContents() {
+    closeButton = publishButton = clearButton = nullptr;
+    for (int i = 0; i < rows; ++i) names[i] = scores[i] = nullptr;
+    return OWindow::closeContents();
+}
+
+void OWndScores::tick(uint32_t now) {
+    if (clearAsked) {
+        clearAsked = false;
+        if (gameValues.dialogAnswer == 0) {
+            gameValues.dialogAnswer = 1;
+            clearSkill();
+        }
+    }
+    OWindow::tick(now);
+}
+
+void OWndScores::clearSkill() {
+    TScoresTable onDisk;
+    // A damaged file shows no results and has none to clear: it stays for the player to
+    // recover until a new result replaces it.
+    if (onDisk.loadTable(tablePath) != TScoresTable::FileState::damaged) {
+        onDisk.removeSkill(skillText());
+        onDisk.saveTable(tablePath);
+    }
+    // What was deleted is not published either.
+    table.removeSkill(skillText());
+    fillRows();
+}
+
+void OWndScores::keyDown(int code, int x, int y) {
+    if (code == platform::vk::Return || code == platform::vk::Escape) postClose();
+    OWindow::keyDown(code, x, y);
+}
+
+void OWndScores::command(const void* source, uint16_t code) {
+    if (code != OControl::clicked || closing) return;
+    if (isSender(source, closeButton)) {
+        postClose();
+    } else if (isSender(source, clearButton)) {
+        gameValues.dialogAnswer = 1;
+        OWindowSetup& setup = windowSetup();
+        setup.clientWidth = OWndScoresClear::width;
+        setup.clientHeight = OWndScoresClear::height;
+        clearAsked = openModal(new OWndScoresClear(this));
+    } else if (isSender(source, publishButton)) {
+        publish();
+    }
+}
+
+void OWndScores::publish() {
+    const auto best = table.bestOfSkill(skillText(), 1);
+    if (best.empty()) {
+        postClose();
+        return;
+    }
+    const std::string site = resultsSite();
+    if (site.empty()) {
+        platform::backend().messageBox("This copy of the game has no results page to publish to.",
+                                       "Grubler");
+        return;
+    }
+    const auto& [points, rec] = best.front();
+    platform::backend().openUrl(
+        resultcode::address(site, resultcode::payload(points, rec.skill, rec.name)));
+    postClose();
+}
+
+// --- Opening -------------------------------------------------------------------------------------
+
+bool openNameEntry(OWindow* gameWindow, int score) {
+    OWindowSetup& setup = windowSetup();
+    setup.clientWidth = OWndInsert::width;
+    setup.clientHeight = OWndInsert::height;
+    return openModal(new OWndInsert(gameWindow, score));
+}
+
+bool openScoreWindow(OWindow* gameWindow) {
+    OWindowSetup& setup = windowSetup();
+    setup.clientWidth = OWndScores::width;
+    setup.clientHeight = OWndScores::height;
+    return openModal(new OWndScores(gameWindow));
+}

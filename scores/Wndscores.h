@@ -1,0 +1,89 @@
+#pragma once
+// The windows of the score table: the name entry after a game that ended with points, and
+// the score window with the ten best results of the skill being played, where the player
+// clears that skill's results or publishes the best one on the results page.
+
+#include <string>
+
+#include "engine/OWindow.h"
+#include "scores/TScoresTable.h"
+#include "ui/Wndyesno.h"
+
+class OButton;
+class OEdit;
+class OText;
+
+// The name entry: "Congratulation!", the score, and a field with a name to keep it under.
+class OWndInsert : public OWndYesNo {
+  public:
+    // The window's logical size.
+    static constexpr int width = 280, height = 280;
+
+    // A modal child of the game window for a game that ended with `score` points.
+    OWndInsert(OWindow* owner, int score);
+
+    // Yes (focused) and No, the congratulation with the score, and the name field holding
+    // the last name entered, else the best name of the skill in the table, else "Anonymous".
+    void buildContent() override;
+    // Yes keeps the result in table.dat under the name and closes; No closes without it.
+    void command(const void* source, uint16_t code) override;
+    // Escape closes without keeping the result; Enter in the name field keeps it.
+    void keyDown(int code, int x, int y) override;
+
+    // Adds the result with today's date under the name in the field, answers yes and closes.
+    void storeAndClose();
+
+    // --- Fields -------------------------------------------------------------------------
+    int score = 0;
+    OEdit* nameField = nullptr;
+    std::string tablePath;  // where the result goes (table.dat beside the saved game)
+};
+
+// The score window: ten rows of name and score, and the Close, Publish and Clear buttons.
+class OWndScores : public OWindow {
+  public:
+    // The window's logical size.
+    static constexpr int width = 286, height = 314;
+    static constexpr int rows = 10;
+
+    // A modal child of the game window, sized by windowSetup().
+    explicit OWndScores(OWindow* owner);
+
+    // --- Window operations ------------------------------------------------------------
+    // Builds the buttons, headings and rows and fills the rows from table.dat.
+    bool open() override;
+    bool closeContents() override;
+    // Once the clear question has been answered yes, deletes the skill's results.
+    void tick(uint32_t now) override;
+    // Enter and Escape close the window.
+    void keyDown(int code, int x, int y) override;
+    // Close closes, Clear asks before deleting, Publish sends the best result.
+    void command(const void* source, uint16_t code) override;
+
+    // --- Own operations ---------------------------------------------------------------
+    // Shows the best results of the skill being played, from the best down.
+    void fillRows();
+    // Deletes the skill's results from table.dat and from the window.
+    void clearSkill();
+    // Opens the results page with the skill's best result and closes; with no result it
+    // just closes, and with no results page set up the player is told so.
+    void publish();
+
+    // --- Fields -------------------------------------------------------------------------
+    OButton* closeButton = nullptr;
+    OButton* publishButton = nullptr;
+    OButton* clearButton = nullptr;
+    TScoresTable table;  // as read when the window opened (less what was cleared since)
+    OText* names[rows] = {};
+    OText* scores[rows] = {};
+    std::string tablePath;
+    bool clearAsked = false;  // the clear question is open
+};
+
+// Opens the name entry over the game window for a game that ended with `score` points.
+bool openNameEntry(OWindow* gameWindow, int score);
+// Opens the score window over the game window.
+bool openScoreWindow(OWindow* gameWindow);
+
+// The site of the results page this build publishes to ("" when none is set up).
+std::string resultsSite();

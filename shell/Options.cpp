@@ -1,0 +1,200 @@
+#include "shell/Options.h"
+
+#include "engine/OClip.h"
+#include "engine/OWindowSetup.h"
+#include "shell/GameServices.h"
+#include "ui/OButton.h"
+#include "ui/OCheckbox.h"
+#include "ui/Otext.h"
+#include "world/Sound.h"
+
+namespace {
+
+constexpr uint32_t white = 0xffffff;
+
+// A white caption of height 30 beside a box.
+void addCaption(OWindow* w, const char* text, double x, double y) {
+    auto* caption = new OText(text);
+    FontRecord font;
+    font.height = 30;
+    font.colour = white;
+    caption->setFont(font);
+    caption->moveTo(x, y, 0);
+    w->addGraph(caption);
+}
+
+// A heading clip centred across the window, stopped on its first frame.
+void addHeading(OWindow* w, const char* path, double y) {
+    auto* clip = new OClip();
+    clip->load(path);
+    clip->moveTo((OOptionsWindow::width - clip->width) / 2, y, 0);
+    clip->playToFrameAndStop(0, true);
+    w->addGraph(clip);
+}
+
+OButton* templateButton(const char* path) {
+    return new OButton("", path, 0, 1, 1, false);
+}
+
+// A box or radio built from copies of its two templates.
+OCheckbox* makeBox(OWindow* w, OButton* const templates[2], const char* caption, double x, double y,
+                   double captionDy, bool ticked) {
+    auto* unticked = static_cast<OControl*>(templates[0]->clone());
+    auto* tickedLook = static_cast<OControl*>(templates[1]->clone());
+    auto* box = new OCheckbox(unticked, tickedLook, false, "CLP\\def_cbox.clp");
+    box->setSounds("over", "over");
+    box->moveTo(x, y, 0);
+    w->addGraph(box);
+    addCaption(w, caption, x + box->width + 14, y + captionDy);
+    if (ticked) box->setState(1);
+    return box;
+}
+
+}  // namespace
+
+OOptionsWindow::OOptionsWindow(OWindow* owner) : OWindow(owner) {}
+
+bool OOptionsWindow::open() {
+    savedSkill = gameValues.skill;
+    savedSound = gameValues.soundOn;
+    savedMix = gameValues.directSoundOn;
+    savedAutosave = gameValues.autosave;
+    answered = false;
+
+    blankButton = new OButton("", "CLP\\btEmpty.clp", 0, 0, 0, false);
+    okButton = new OButton("", "CLP\\btOK.clp", 0, 1, 2, true);
+    cancelButton = new OButton("", "CLP\\btCancel.clp", 0, 1, 2, true);
+    blankButton->moveTo(width - blankButton->width, height - blankButton->height, 0);
+    okButton->moveTo(width - blankButton->width - okButton->width, height - okButton->height, 0);
+    cancelButton->moveTo(width - cancelButton->width - 10,
+                         height - blankButton->height - cancelButton->height, 0);
+    okButton->setSounds("over", "over");
+    cancelButton->setSounds("over", "over");
+    addGraph(okButton);
+    addGraph(cancelButton);
+    addGraph(blankButton);
+    compose(false);
+
+    addHeading(this, "CLP\\lbOptions.clp", 4);
+    addHeading(this, "CLP\\lbSkills.clp", 158);
+
+    boxTemplates[0] = templateButton("CLP\\CheckBox1.clp");
+    boxTemplates[1] = templateButton("CLP\\CheckBox2.clp");
+    radioTemplates[0] = templateButton("CLP\\RadioBtn1.clp");
+    radioTemplates[1] = templateButton("CLP\\RadioBtn2.clp");
+
+    soundBox = makeBox(this, boxTemplates, "Sound On", 22, 46, -2, gameValues.soundOn);
+    // The second output mixes every sound with the others instead of letting each new one
+    // cut off the last.
+    mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 82, -2, gameValues.directSoundOn);
+    autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 118, -2, gameValues.autosave);
+
+    static const char* const skills[] = {"Novice", "Expert", "Master"};
+    skillRadios.clear();
+    for (int i = 0; i < 3; ++i)
+        skillRadios.push_back(
+            makeBox(this, radioTemplates, skills[i], 23, 191 + 30 * i, -1, gameValues.skill == i));
+
+    setFocus(okButton);
+    return OWindow::open();
+}
+
+bool OOptionsWindow::closeContents() {
+    if (!answered) restoreSettings();
+    for (OButton*& t : boxTemplates)
+        if (isLiveGraph(t)) t->release();
+    for (OButton*& t : radioTemplates)
+        if (isLiveGraph(t)) t->release();
+    boxTemplates[0] = boxTemplates[1] = radioTemplates[0] = radioTemplates[1] = nullptr;
+    if (isLiveGraph(okButton)) okButton->release();
+    if (isLiveGraph(cancelButton)) cancelButton->release();
+    okButton = cancelButton = blankButton = nullptr;
+    soundBox = mixBox = autosaveBox = nullptr;
+    skillRadios.clear();
+    return OWindow::closeContents();
+}
+
+void OOptionsWindow::tick(uint32_t now) {
+    OWindow::tick(now);
+}
+
+void OOptionsWindow::mouseMove(int x, int y) {
+    OWindow::mouseMove(x, y);
+}
+
+void OOptionsWindow::keyDown(int code, int x, int y) {
+    if (code == platform::vk::Escape) cancel();
+    if (code == platform::vk::Return) confirm();
+    OWindow::keyDown(code, x, y);
+}
+
+void OOptionsWindow::command(const void* source, uint16_t code) {
+    if (code != OControl::clicked || answered) return;
+    if (isSender(source, soundBox)) {
+        gameValues.soundOn = !gameValues.soundOn;
+    } else if (isSender(source, mixBox)) {
+        gameValues.directSoundOn = !gameValues.directSoundOn;
+    } else if (isSender(source, autosaveBox)) {
+        gameValues.autosave = !gameValues.autosave;
+    } else if (isSender(source, okButton)) {
+        confirm();
+    } else if (isSender(source, cancelButton)) {
+        cancel();
+    } else {
+        for (int i = 0; i < int(skillRadios.size()); ++i) {
+            if (!isSender(source, skillRadios[size_t(i)])) continue;
+            // The clicked radio ticks itself once this returns.
+            int current = gameValues.skill;
+            if (current >= 0 && current < int(skillRadios.size()))
+                skillRadios[size_t(current)]->setState(0);
+            gameValues.skill = i;
+        }
+    }
+}
+
+void OOptionsWindow::confirm() {
+    if (answered) return;
+    if (gameValues.directSoundOn != savedMix) {
+        if (gameValues.directSoundOn) {
+            startDirectSound();
+            if (gameValues.directSoundOn && owner) bindDirectSound(owner);
+            if (!gameValues.directSoundOn) {
+                // No mixing device: the box shows it, the window stays for another look.
+                if (mixBox) mixBox->setState(0);
+                return;
+            }
+        } else {
+            stopDirectSound();
+        }
+    }
+    gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
+    answered = true;
+    postClose();
+}
+
+void OOptionsWindow::cancel() {
+    if (answered) return;
+    restoreSettings();
+    postClose();
+}
+
+void OOptionsWindow::restoreSettings() {
+    gameValues.skill = savedSkill;
+    gameValues.soundOn = savedSound;
+    gameValues.directSoundOn = savedMix;
+    gameValues.autosave = savedAutosave;
+    gameValues.dialogAnswer = 1;
+    answered = true;
+}
+
+bool openOptionsWindow(OWindow* gameWindow) {
+    OWindowSetup& setup = windowSetup();
+    setup.clientWidth = OOptionsWindow::width;
+    setup.clientHeight = OOptionsWindow::height;
+    auto* w = new OOptionsWindow(gameWindow);
+    if (w->failed || !w->open()) {
+        w->destroy();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The options window: sound on or off, mixed sound, autosave, and the skill level Novice,
+// Expert or Master. The boxes change their setting at once; OK keeps the changes (and
+// switches the mixed sound), Cancel, Escape or closing the window puts all four settings
+// back as they were. A changed and kept skill starts a new game at that skill.
+
+#include <vector>
+
+#include "engine/OWindow.h"
+
+class OButton;
+class OCheckbox;
+
+class OOptionsWindow : public OWindow {
+  public:
+    // The window's logical size.
+    static constexpr int width = 286, height = 314;
+
+    // A modal child of `owner` (the game window), 286 x 314, from windowSetup().
+    explicit OOptionsWindow(OWindow* owner);
+
+    // --- Window operations ------------------------------------------------------------
+    // Remembers the four settings and builds the buttons, headings, boxes and radios.
+    bool open() override;
+    // A close that neither OK nor Cancel asked for (the window manager's) acts as Cancel.
+    bool closeContents() override;
+    void tick(uint32_t now) override;
+    void mouseMove(int x, int y) override;
+    // Escape cancels, Enter confirms; then the keys go to the controls.
+    void keyDown(int code, int x, int y) override;
+    // A box or radio clicked changes its setting; OK confirms, Cancel cancels.
+    void command(const void* source, uint16_t code) override;
+
+    // --- Own operations ---------------------------------------------------------------
+    // Keeps the settings: switches the mixed sound if it changed (staying open if it cannot
+    // start), answers 0 when the skill changed, else 1, and closes.
+    void confirm();
+    // Puts the four settings back, answers 1 and closes.
+    void cancel();
+    // Puts the four settings back and answers 1, without closing.
+    void restoreSettings();
+
+    // --- Fields -------------------------------------------------------------------------
+    OButton* okButton = nullptr;
+    OButton* cancelButton = nullptr;
+    OButton* blankButton = nullptr;
+    // Check box state templates, never shown: unticked and ticked box, unticked and ticked radio.
+    OButton* boxTemplates[2] = {nullptr, nullptr};
+    OButton* radioTemplates[2] = {nullptr, nullptr};
+    OCheckbox* soundBox = nullptr;
+    OCheckbox* mixBox = nullptr;
+    OCheckbox* autosaveBox = nullptr;
+    std::vector<OCheckbox*> skillRadios;  // index = skill
+    int savedSkill = 0;
+    bool savedSound = true;
+    bool savedMix = false;
+    bool savedAutosave = true;
+    bool answered = false;  // OK or Cancel has decided how the window closes
+};
+
+// Opens the options window over the game window; the game acts on its answer once it closes.
+// False when the window could not be made.
+bool openOptionsWindow(OWindow* gameWindow);
