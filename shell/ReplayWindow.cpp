@@ -45,10 +45,13 @@ void OReplayWindow::tick(uint32_t now) {
     const std::vector<Recording::Key>& keys = recording_.keys;
     while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
         const Recording::Key& k = keys[next_++];
-        if (k.down)
+        if (k.down) {
+            held_.insert(k.code);
             OGameWindow::keyDown(k.code, 0, 0);
-        else
+        } else {
+            held_.erase(k.code);
             OGameWindow::keyUp(k.code, 0, 0);
+        }
     }
     if (ticksRun_ >= recording_.closeTick) {
         finished_ = true;
@@ -71,6 +74,8 @@ void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
 }
 
 void OReplayWindow::keyUp(int /*code*/, int /*x*/, int /*y*/) {}
+
+bool OReplayWindow::keyHeld(int vkCode) const { return held_.count(vkCode) != 0; }
 
 void OReplayWindow::handleMessage(const platform::Message& msg) {
     // The game pauses when its window loses the focus; the replayed game must not.

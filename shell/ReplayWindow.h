@@ -5,6 +5,7 @@
 // the window; nothing of the replayed game is saved.
 
 #include <functional>
+#include <set>
 
 #include "data/Recording.h"
 #include "shell/Game.h"
@@ -23,6 +24,9 @@ class OReplayWindow : public OGameWindow {
     void keyUp(int code, int x, int y) override;
     // A replay plays on when the window loses the focus.
     void handleMessage(const platform::Message& msg) override;
+    // The hero asks whether a key is still held: in a replay that is the recorded keys'
+    // state, never the keyboard's.
+    bool keyHeld(int vkCode) const override;
 
     // Whether the recorded end has been reached, and what the game showed then.
     bool finished() const { return finished_; }
@@ -40,6 +44,7 @@ class OReplayWindow : public OGameWindow {
     const Recording& recording_;
     int holdTicks_;
     size_t next_ = 0;
+    std::set<int> held_;
     int ticksRun_ = 0;
     int levelSeen_ = 0;
     bool won_ = false;
