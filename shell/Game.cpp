@@ -366,6 +366,7 @@ void OGameWindow::lifeLost() {
     addScore(0);
     setLives(lives() - 1);
     levelTimer = 0;
+    if (notices) notices->lifeLost();
     scheduleCommand(lives() == 0 ? finishGameCommand : nextLevelCommand, 100);
 }
 

@@ -18,6 +18,7 @@
 #include "shell/ForceScreen.h"
 #include "shell/Game.h"
 #include "shell/LivesScreen.h"
+#include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "ui/Otext.h"
 #include "world/GameSpace.h"
@@ -163,6 +164,94 @@ TEST_F(GameWindowTest, PauseKeyAndFocusLossFreezeTheGame) {
         win->handleMessage(lost);
     }
     EXPECT_EQ(win->playState, OGameWindow::paused);
+}
+
+// The lines of the play area's notice, joined by " / "; empty when none shows.
+std::string notice(const OGameWindow* win) {
+    std::string text;
+    for (const Banner::Line& line : win->notices->banner.lines())
+        text += (text.empty() ? "" : " / ") + line.text;
+    return win->notices->banner.shown() && text.empty() ? "(plate)" : text;
+}
+
+TEST_F(GameWindowTest, PauseEscapeAndPToggleThePauseAndItsOverlay) {
+    const std::string pausedText = "Paused \x97 press an arrow key to go on";
+    open();
+    EXPECT_EQ(notice(win), "Level 1 / Press an arrow key to start") << "the level waits";
+    key(Space);
+    EXPECT_EQ(notice(win), "") << "the hint goes with the first key";
+    for (int code : {int(Pause), int('P'), int(platform::vk::Escape)}) {
+        SCOPED_TRACE(code);
+        key(code);
+        EXPECT_EQ(win->playState, OGameWindow::paused);
+        EXPECT_EQ(notice(win), pausedText);
+        ticks(5);
+        EXPECT_EQ(notice(win), pausedText) << "it stays while paused";
+        key(code);
+        EXPECT_EQ(win->playState, OGameWindow::playing) << "the same key goes on";
+        EXPECT_EQ(notice(win), "");
+    }
+    platform::Message lost;
+    lost.type = platform::MessageType::FocusLost;
+    lost.window = win->windowId;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->handleMessage(lost);
+    }
+    EXPECT_EQ(notice(win), pausedText) << "losing the focus shows it as well";
+    key(Right);
+    EXPECT_EQ(win->playState, OGameWindow::playing);
+    EXPECT_EQ(notice(win), "");
+}
+
+TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
+    open();
+    key(Space);
+    win->levelTimer = 50 * 41;  // 41 seconds left: 20 points
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        gameSpace->completeLevel();
+    }
+    ticks(1);
+    EXPECT_EQ(notice(win).rfind("Level complete / Time bonus: +", 0), 0u) << notice(win);
+    int last = win->notices->bonusShown();
+    for (int i = 0; i < 48; ++i) {
+        ticks(1);
+        EXPECT_GE(win->notices->bonusShown(), last) << "it only counts up";
+        last = win->notices->bonusShown();
+    }
+    EXPECT_EQ(notice(win), "Level complete / Time bonus: +20") << "full before the second ends";
+    EXPECT_EQ(gameValues.score, 0) << "the points come with the next level";
+    ticks(2);
+    EXPECT_EQ(gameValues.score, 20);
+    EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
+}
+
+TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {
+    open();
+    key(Space);
+    win->setLives(1);
+    gameValues.levelStartScore = gameValues.score = 10120;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->lifeLost();
+    }
+    ticks(10);
+    EXPECT_EQ(notice(win), "") << "no banner while a life is lost";
+    ticks(41);
+    ASSERT_EQ(win->playState, OGameWindow::gameOver);
+    EXPECT_EQ(notice(win), "Final score: 10120 / F2: new game");
+    const OText* text = win->gameOverText;
+    EXPECT_NEAR(text->absX + text->width / 2, 400, 1);
+    EXPECT_GE(text->font.height, 40) << "larger than the counters' captions";
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_LT(text->absZ, plate->absZ) << "drawn on the plate";
+    EXPECT_GE(text->absY, plate->absY);
+    EXPECT_LE(text->absY + text->height, plate->absY + plate->height);
+    key(F2);
+    EXPECT_EQ(win->playState, OGameWindow::ready) << "at GAME OVER F2 starts at once";
+    EXPECT_EQ(notice(win), "Level 1 / Press an arrow key to start");
 }
 
 TEST_F(GameWindowTest, StrengthDropsOneUnitPerUnitTicks) {
