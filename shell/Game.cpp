@@ -14,6 +14,7 @@
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
+#include "shell/OWndNewGame.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "shell/Wndintro.h"
@@ -220,6 +221,7 @@ void OGameWindow::tick(uint32_t now) {
                 if (gameValues.dialogAnswer == 0) postClose();
                 break;
             case 3:
+            case newGameQuestion:
                 if (gameValues.dialogAnswer == 0) newGame();
                 break;
             case 2:
@@ -308,7 +310,17 @@ void OGameWindow::keyDown(int code, int x, int y) {
                 break;
         }
     }
-    if (code == platform::vk::F2) newGame();
+    if (code == platform::vk::F2) {
+        // A game with points or past its first level is not thrown away without asking.
+        const bool underWay =
+            playState != gameOver && (gameValues.score > 0 || gameSpace->currentLevel > 0);
+        if (underWay) {
+            yesNoEventSource = newGameQuestion;
+            OWndNewGame::ask(this);
+        } else {
+            newGame();
+        }
+    }
     // FIXME: F1 opens the help window once it exists.
     showNotices();
     OWindow::keyDown(code, x, y);

@@ -72,7 +72,9 @@ class OGameWindow : public OWindow, public GameServices {
     // --- Fields ---------------------------------------------------------------------------
     uint8_t playState = ready;
     std::set<int> gameKeys;
-    uint8_t yesNoEventSource = 0;  // which dialog has just closed: 0 none, 1 quit, 3 options
+    uint8_t yesNoEventSource = 0;  // which dialog has just closed: 0 none, 1 quit, 3 options,
+                                   // newGameQuestion
+    static constexpr uint8_t newGameQuestion = 6;  // "Start a new game?" after F2
     int pendingCommand = noCommand;
     int commandDelay = 0;       // ticks left before the pending command runs
     int strengthInitial = 0;    // "ForceScreen:initialValue", a percentage

@@ -384,6 +384,55 @@ TEST_F(GameWindowTest, OnlyOneCommandMayWaitAndKeysWaitForIt) {
     }
 }
 
+// Hands every queued message to the engine, as the program's loop does.
+void deliver() {
+    platform::Message m;
+    while (shelltest::desktop()->pollMessage(m))
+        if (m.type != platform::MessageType::Quit) OWindow::dispatch(m);
+}
+
+// Answers the question that F2 opened with a key (Return for OK, Escape for Cancel).
+void answerQuestion(int code) {
+    platform::WindowId question = shelltest::desktop()->windows().back();
+    shelltest::desktop()->injectKey(question, code, true);
+    shelltest::desktop()->injectKey(question, code, false);
+    deliver();
+}
+
+TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
+    open();
+    key(Space);
+    gameValues.levelStartScore = 300;
+    gameValues.score = 340;
+    const size_t windowsBefore = shelltest::desktop()->windows().size();
+    key(F2);
+    deliver();
+    ASSERT_EQ(shelltest::desktop()->windows().size(), windowsBefore + 1) << "a question opens";
+    EXPECT_TRUE(win->suspended) << "the game stands still under it";
+    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_EQ(notice(win), "Paused \x97 press an arrow key to go on");
+
+    answerQuestion(platform::vk::Escape);
+    EXPECT_EQ(shelltest::desktop()->windows().size(), windowsBefore);
+    EXPECT_FALSE(win->suspended);
+    ticks(1);
+    EXPECT_EQ(gameValues.score, 340) << "Cancel keeps the game";
+    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_NE(heroObject, nullptr);
+
+    key(F2);
+    deliver();
+    answerQuestion(platform::vk::Return);
+    ticks(1);
+    EXPECT_EQ(gameValues.score, 0) << "OK starts the new game";
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+
+    key(F2);  // nothing to lose yet: no question
+    deliver();
+    EXPECT_EQ(shelltest::desktop()->windows().size(), windowsBefore);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+}
+
 TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
     open();
     key(Space);
@@ -393,6 +442,9 @@ TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
     win->setLives(2);
     win->levelTimer = 77;
     key(F2);
+    deliver();
+    answerQuestion(platform::vk::Return);
+    ticks(1);
     EXPECT_EQ(win->playState, OGameWindow::ready);
     EXPECT_EQ(gameValues.score, 0);
     EXPECT_EQ(gameValues.levelStartScore, 0);
