@@ -1,17 +1,7 @@
 #include "shell/OWndNewGame.h"
 
-#include "engine/OWindowSetup.h"
 #include "ui/OButton.h"
 #include "ui/Olongtext.h"
-
-OWndNewGame* OWndNewGame::ask(OWindow* owner) {
-    OWindowSetup& setup = windowSetup();
-    setup.clientWidth = 316;
-    setup.clientHeight = 185;
-    auto* question = new OWndNewGame(owner);
-    question->open();
-    return question;
-}
 
 void OWndNewGame::buildContent() {
     const double W = logicalWidth, H = logicalHeight;

@@ -8,8 +8,4 @@ class OWndNewGame : public OWndYesNo {
   public:
     explicit OWndNewGame(OWindow* owner) : OWndYesNo(owner) {}
     void buildContent() override;
-
-    // Opens the question over `owner` at the quit question's size; its answer is left in
-    // gameValues.dialogAnswer when it closes.
-    static OWndNewGame* ask(OWindow* owner);
 };
