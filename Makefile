@@ -19,7 +19,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Playing needs only the game and its data (and the tools that make the data), not the
+# tests and benchmarks.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target grubler content
 	./$(BUILD)/grubler
 
 test: build

@@ -16,10 +16,15 @@
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
+#include "shell/OWndHelp.h"
+#include "shell/OWndNewGame.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
+#include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
+#include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -99,8 +104,7 @@ bool OGameWindow::open() {
         addGraph(background);
     }
     compose(false);
-    // FIXME: the buttons along the top and bottom edges (new game, help, options, scores,
-    // iconify, close) are not made yet.
+    buttons.make(this);
 
     if (!gameSpace) {
         lastErrorText() = "Could not load data";
@@ -198,6 +202,7 @@ bool OGameWindow::closeContents() {
     if (gameOverText && isLiveGraph(gameOverText) && !gameOverText->window) gameOverText->release();
     gameOverText = nullptr;
     background = nullptr;
+    buttons.forget();
     if (gameServices() == this) setGameServices(nullptr);
     if (gameWindowObject == this) gameWindowObject = nullptr;
     return OWindow::closeContents();
@@ -226,6 +231,7 @@ void OGameWindow::tick(uint32_t now) {
                 if (gameValues.dialogAnswer == 0) postClose();
                 break;
             case 3:
+            case newGameQuestion:
                 if (gameValues.dialogAnswer == 0) newGame();
                 break;
             case 2:
@@ -314,8 +320,17 @@ void OGameWindow::keyDown(int code, int x, int y) {
                 break;
         }
     }
-    if (code == platform::vk::F2) newGame();
-    // FIXME: F1 opens the help window once it exists.
+    if (code == platform::vk::F2) {
+        // A game with points or past its first level is not thrown away without asking.
+        const bool underWay =
+            playState != gameOver && (gameValues.score > 0 || gameSpace->currentLevel > 0);
+        if (underWay) {
+            openModal<OWndNewGame>(316, 185, newGameQuestion);
+        } else {
+            newGame();
+        }
+    }
+    if (code == platform::vk::F1) openHelp();
     showNotices();
     OWindow::keyDown(code, x, y);
 }
@@ -351,8 +366,46 @@ void OGameWindow::keyUp(int code, int x, int y) {
     OWindow::keyUp(code, x, y);
 }
 
-void OGameWindow::command(const void* /*source*/, uint16_t /*code*/) {
-    // FIXME: the window's buttons report their clicks here once they exist.
+void OGameWindow::command(const void* source, uint16_t code) {
+    if (pendingCommand != noCommand || code != OControl::clicked) return;
+    switch (buttons.which(source)) {
+        case GameButtons::help:
+            openHelp();
+            break;
+        case GameButtons::down:
+            if (playState == playing) playState = paused;
+            showNotices();
+            setRestored(false);
+            break;
+        case GameButtons::close:
+            openQuitQuestion();
+            break;
+        case GameButtons::newTop:
+        case GameButtons::newBottom:
+            newGame();
+            break;
+        case GameButtons::options:
+            // FIXME: opens the options window once it exists.
+            break;
+        case GameButtons::scores:
+            // FIXME: opens the score window once it exists.
+            break;
+        case GameButtons::moreGames:
+            openWebPage(moreGamesAddress(), "More Games");
+            break;
+        case GameButtons::blank:
+        case GameButtons::count:
+        case GameButtons::none:
+            break;
+    }
+}
+
+void OGameWindow::openQuitQuestion() {
+    openModal<OWndQuit>(316, 185, 1);
+}
+
+void OGameWindow::openHelp() {
+    openModal<OWndHelp>(780, 580, 5);
 }
 
 void OGameWindow::addScore(int points) {
@@ -374,6 +427,7 @@ void OGameWindow::lifeLost() {
     addScore(0);
     setLives(lives() - 1);
     levelTimer = 0;
+    if (notices) notices->lifeLost();
     scheduleCommand(lives() == 0 ? finishGameCommand : nextLevelCommand, 100);
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "actors/Grubler.h"
 #include "shell/Game.h"
 #include "ui/Otext.h"
 #include "world/GameSpace.h"
@@ -66,8 +65,8 @@ bool PlayNotices::showGameOver() {
 }
 
 bool PlayNotices::refresh() {
-    const bool levelWon =
-        game->pendingCommand != GameServices::noCommand && heroObject && !heroObject->dead;
+    if (game->pendingCommand == GameServices::noCommand) losingLife = false;
+    const bool levelWon = game->pendingCommand != GameServices::noCommand && !losingLife;
     if (!levelWon) countStart = -1;
     if (game->playState != OGameWindow::gameOver && gameOverShadow) {
         if (isLiveGraph(gameOverShadow)) gameOverShadow->release();
@@ -91,7 +90,7 @@ bool PlayNotices::refresh() {
     if (game->pendingCommand != GameServices::noCommand) return banner.hide();
     if (game->playState == OGameWindow::paused)
         return banner.show({title("Paused \x97 press an arrow key to go on", 28)}, true);
-    if (game->playState == OGameWindow::ready && heroObject)
+    if (game->playState == OGameWindow::ready && game->currentField)
         return banner.show({title("Level " + std::to_string(gameSpace->currentLevel + 1)),
                             line("Press an arrow key to start")},
                            false);

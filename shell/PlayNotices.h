@@ -22,6 +22,8 @@ class PlayNotices {
     // Shows the notice that fits the game window's state now; true when the screen changed,
     // so that the game window composes even while its world stands still.
     bool refresh();
+    // A life was lost: the frozen second that follows is no won level.
+    void lifeLost() { losingLife = true; }
 
     // The time bonus the banner shows for the level just won: counted up from 0 to the bonus
     // the next level will add.
@@ -36,4 +38,5 @@ class PlayNotices {
     OText* gameOverShadow = nullptr;  // behind the window's GAME OVER text
     int countStart = -1;              // the command delay when the level-complete banner began
     int shownBonus = 0;
+    bool losingLife = false;
 };

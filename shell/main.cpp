@@ -4,6 +4,7 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
+#include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
@@ -13,6 +14,13 @@
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
     if (int code = answerCommandLine(line, stdout, stderr); code >= 0) return code;
+
+    // Without a display the game would run unseen: say so and stop.
+    std::string noDisplay;
+    if (!platform::displayAvailable(noDisplay)) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
 
     ProgramWindows windows = gameProgramWindows();
     Recording replay;

@@ -1,7 +1,8 @@
 // Text for every backend: fontconfig finds the font file for a face, SDL_ttf measures and
 // renders antialiased, and the result is blended into the engine's bottom-up BGR buffer.
-// Kerning is switched off, as the classic desktop fonts of the game's era drew text, so the
-// width of a string is the sum of the widths of its characters (caret placement relies on it).
+// Kerning is switched off, so the width of a string is the sum of the widths of its
+// characters: the name field places its caret by adding up the widths of the characters
+// before it, and a text measured in pieces is as wide as the text measured whole.
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -18,6 +18,7 @@
 #include "shell/ForceScreen.h"
 #include "shell/Game.h"
 #include "shell/LivesScreen.h"
+#include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "ui/Otext.h"
 #include "world/GameSpace.h"
@@ -165,6 +166,94 @@ TEST_F(GameWindowTest, PauseKeyAndFocusLossFreezeTheGame) {
     EXPECT_EQ(win->playState, OGameWindow::paused);
 }
 
+// The lines of the play area's notice, joined by " / "; empty when none shows.
+std::string notice(const OGameWindow* win) {
+    std::string text;
+    for (const Banner::Line& line : win->notices->banner.lines())
+        text += (text.empty() ? "" : " / ") + line.text;
+    return win->notices->banner.shown() && text.empty() ? "(plate)" : text;
+}
+
+TEST_F(GameWindowTest, PauseEscapeAndPToggleThePauseAndItsOverlay) {
+    const std::string pausedText = "Paused \x97 press an arrow key to go on";
+    open();
+    EXPECT_EQ(notice(win), "Level 1 / Press an arrow key to start") << "the level waits";
+    key(Space);
+    EXPECT_EQ(notice(win), "") << "the hint goes with the first key";
+    for (int code : {int(Pause), int('P'), int(platform::vk::Escape)}) {
+        SCOPED_TRACE(code);
+        key(code);
+        EXPECT_EQ(win->playState, OGameWindow::paused);
+        EXPECT_EQ(notice(win), pausedText);
+        ticks(5);
+        EXPECT_EQ(notice(win), pausedText) << "it stays while paused";
+        key(code);
+        EXPECT_EQ(win->playState, OGameWindow::playing) << "the same key goes on";
+        EXPECT_EQ(notice(win), "");
+    }
+    platform::Message lost;
+    lost.type = platform::MessageType::FocusLost;
+    lost.window = win->windowId;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->handleMessage(lost);
+    }
+    EXPECT_EQ(notice(win), pausedText) << "losing the focus shows it as well";
+    key(Right);
+    EXPECT_EQ(win->playState, OGameWindow::playing);
+    EXPECT_EQ(notice(win), "");
+}
+
+TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
+    open();
+    key(Space);
+    win->levelTimer = 50 * 41;  // 41 seconds left: 20 points
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        gameSpace->completeLevel();
+    }
+    ticks(1);
+    EXPECT_EQ(notice(win).rfind("Level complete / Time bonus: +", 0), 0u) << notice(win);
+    int last = win->notices->bonusShown();
+    for (int i = 0; i < 48; ++i) {
+        ticks(1);
+        EXPECT_GE(win->notices->bonusShown(), last) << "it only counts up";
+        last = win->notices->bonusShown();
+    }
+    EXPECT_EQ(notice(win), "Level complete / Time bonus: +20") << "full before the second ends";
+    EXPECT_EQ(gameValues.score, 0) << "the points come with the next level";
+    ticks(2);
+    EXPECT_EQ(gameValues.score, 20);
+    EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
+}
+
+TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {
+    open();
+    key(Space);
+    win->setLives(1);
+    gameValues.levelStartScore = gameValues.score = 10120;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->lifeLost();
+    }
+    ticks(10);
+    EXPECT_EQ(notice(win), "") << "no banner while a life is lost";
+    ticks(41);
+    ASSERT_EQ(win->playState, OGameWindow::gameOver);
+    EXPECT_EQ(notice(win), "Final score: 10120 / F2: new game");
+    const OText* text = win->gameOverText;
+    EXPECT_NEAR(text->absX + text->width / 2, 400, 1);
+    EXPECT_GE(text->font.height, 40) << "larger than the counters' captions";
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_LT(text->absZ, plate->absZ) << "drawn on the plate";
+    EXPECT_GE(text->absY, plate->absY);
+    EXPECT_LE(text->absY + text->height, plate->absY + plate->height);
+    key(F2);
+    EXPECT_EQ(win->playState, OGameWindow::ready) << "at GAME OVER F2 starts at once";
+    EXPECT_EQ(notice(win), "Level 1 / Press an arrow key to start");
+}
+
 TEST_F(GameWindowTest, StrengthDropsOneUnitPerUnitTicks) {
     open();
     key(Space);
@@ -295,6 +384,55 @@ TEST_F(GameWindowTest, OnlyOneCommandMayWaitAndKeysWaitForIt) {
     }
 }
 
+// Hands every queued message to the engine, as the program's loop does.
+void deliver() {
+    platform::Message m;
+    while (shelltest::desktop()->pollMessage(m))
+        if (m.type != platform::MessageType::Quit) OWindow::dispatch(m);
+}
+
+// Answers the question that F2 opened with a key (Return for OK, Escape for Cancel).
+void answerQuestion(int code) {
+    platform::WindowId question = shelltest::desktop()->windows().back();
+    shelltest::desktop()->injectKey(question, code, true);
+    shelltest::desktop()->injectKey(question, code, false);
+    deliver();
+}
+
+TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
+    open();
+    key(Space);
+    gameValues.levelStartScore = 300;
+    gameValues.score = 340;
+    const size_t windowsBefore = shelltest::desktop()->windows().size();
+    key(F2);
+    deliver();
+    ASSERT_EQ(shelltest::desktop()->windows().size(), windowsBefore + 1) << "a question opens";
+    EXPECT_TRUE(win->suspended) << "the game stands still under it";
+    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_EQ(notice(win), "Paused \x97 press an arrow key to go on");
+
+    answerQuestion(platform::vk::Escape);
+    EXPECT_EQ(shelltest::desktop()->windows().size(), windowsBefore);
+    EXPECT_FALSE(win->suspended);
+    ticks(1);
+    EXPECT_EQ(gameValues.score, 340) << "Cancel keeps the game";
+    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_NE(heroObject, nullptr);
+
+    key(F2);
+    deliver();
+    answerQuestion(platform::vk::Return);
+    ticks(1);
+    EXPECT_EQ(gameValues.score, 0) << "OK starts the new game";
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+
+    key(F2);  // nothing to lose yet: no question
+    deliver();
+    EXPECT_EQ(shelltest::desktop()->windows().size(), windowsBefore);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+}
+
 TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
     open();
     key(Space);
@@ -304,6 +442,9 @@ TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
     win->setLives(2);
     win->levelTimer = 77;
     key(F2);
+    deliver();
+    answerQuestion(platform::vk::Return);
+    ticks(1);
     EXPECT_EQ(win->playState, OGameWindow::ready);
     EXPECT_EQ(gameValues.score, 0);
     EXPECT_EQ(gameValues.levelStartScore, 0);
