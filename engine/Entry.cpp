@@ -40,6 +40,7 @@ int run(const ProgramWindows& windows) {
         box("Could not read clip");
         return 1;
     }
+    lastErrorText().clear();  // only this run's failures are told
     setUp(0xFFC0C0, 3, 400, 400);
     // Windows and their contents are made under the engine lock, like all engine work,
     // so the tick thread never sees a half-built window or object.
