@@ -46,6 +46,7 @@ OClip* copyClip(const char* name) {
     OClip* prototype = clipByName(name);
     OClip* copy = prototype ? dynamic_cast<OClip*>(prototype->clone()) : nullptr;
     if (!copy) throw GameFieldException(std::string("Clip '") + name + "' is not loaded");
+    copy->held = true;  // a frame that disposes of it empties it: its owner's pointer stays good
     return copy;
 }
 

@@ -18,7 +18,8 @@ Cell* cellAt(int floor, int position);
 int floorCount();
 // Base of the depth band an actor on `floor` is drawn in, upper floors nearer the front.
 int floorDepth(int floor);
-// A new copy of the library clip `name`; throws GameFieldException when the library lacks it.
+// A new copy of the library clip `name`, held by the caller (a frame's dispose command only
+// empties it) until releaseSprite; throws GameFieldException when the library lacks it.
 OClip* copyClip(const char* name);
 // Attaches a sprite to the game window, if there is one.
 void attachSprite(OClip* sprite);

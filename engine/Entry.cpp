@@ -15,6 +15,12 @@ void box(const std::string& text) {
     platform::backend().messageBox(text, "");
 }
 
+// A failure's box: what failed, then the message of the step that failed (which file, which
+// key), when there is one.
+void boxWithDetail(const std::string& what) {
+    box(lastErrorText().empty() ? what : what + ": " + lastErrorText());
+}
+
 // Every way out of the program stops the tick thread first.
 int finish(int code) {
     stopTickThread(1000);
@@ -34,6 +40,7 @@ int run(const ProgramWindows& windows) {
         box("Could not read clip");
         return 1;
     }
+    lastErrorText().clear();  // only this run's failures are told
     setUp(0xFFC0C0, 3, 400, 400);
     // Windows and their contents are made under the engine lock, like all engine work,
     // so the tick thread never sees a half-built window or object.
@@ -47,7 +54,7 @@ int run(const ProgramWindows& windows) {
     }
     intro->isMainWindow = false;
     if (!intro->open()) {
-        box("Could not read clip");
+        boxWithDetail("Could not read clip");
         intro->destroy();
         return finish(1);
     }
@@ -70,7 +77,7 @@ int run(const ProgramWindows& windows) {
             intro->destroy();
         }
         if (result == 0) {
-            box("Could not read clip");
+            boxWithDetail("Could not read clip");
             return finish(1);
         }
         if (result == 1) {
@@ -78,7 +85,7 @@ int run(const ProgramWindows& windows) {
             return finish(1);
         }
         if (result != 100 || !windows.makeGame) {
-            box("Could not load data");
+            boxWithDetail("Could not load data");
             return finish(1);
         }
         setUp(0x656D7A, 7, 800, 600);
@@ -93,6 +100,7 @@ int run(const ProgramWindows& windows) {
         game->isMainWindow = true;
         if (!game->open()) {
             box(lastErrorText());
+            game->destroy();
             return finish(1);
         }
         Lock lock(platform::engineLock());

@@ -316,6 +316,12 @@ void OClip::enterFrame() {
                 stopped = true;
                 break;
             case cmdRelease:
+                if (held) {
+                    // Its holder still points at it: the frames go, the clip stays, empty.
+                    unload();
+                    stopped = true;
+                    return;
+                }
                 release();  // deleted unless kept or shared: nothing of it runs after this
                 return;
             case cmdGoTo:

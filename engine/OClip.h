@@ -72,6 +72,10 @@ class OClip : public OGraph {
     int32_t frameCount = 0;
     bool stopped = false;
     int32_t frameRate = 0;  // frames per second
+    // Set by whoever keeps a pointer to this clip for its lifetime (a level's actors and
+    // cells, the HUD): the dispose command then empties the clip, so the sprite goes away
+    // while the object stays for its holder to release.
+    bool held = false;
 
   protected:
     // Makes `copy` a clone of this clip or group: shares the source, takes place, look and

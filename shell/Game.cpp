@@ -82,6 +82,9 @@ OGameWindow::~OGameWindow() {
 bool OGameWindow::open() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     lastErrorText() = "Could not read clip";
+    // A window that fails to open has no game to save: closing it must not write defaults
+    // over the player's state.dat.
+    this->saved = true;
     playState = ready;
     pendingCommand = noCommand;
     yesNoEventSource = 0;
@@ -159,6 +162,7 @@ bool OGameWindow::open() {
     if (!startLevel(gameSpace->currentLevel)) return false;
     levelTimer = frameRate * levelSeconds;
     showNotices();
+    this->saved = false;
     return OWindow::open();
 }
 

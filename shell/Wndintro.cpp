@@ -17,7 +17,9 @@ OWndIntro::~OWndIntro() = default;
 bool OWndIntro::open() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     introClip = new OClip();
+    lastErrorText().clear();
     if (!introClip->load("CLP\\Intro.clp")) {
+        lastErrorText() = "File 'CLP\\Intro.clp' load error";
         introClip->release();
         introClip = nullptr;
         return false;

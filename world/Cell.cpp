@@ -43,6 +43,7 @@ void Cell::placeSprite(int x, int y, int z) {
     if (sprite && isLiveGraph(sprite)) sprite->release();
     sprite = static_cast<OClip*>(prototype->clone());
     if (!sprite) return;
+    sprite->held = true;  // a frame that disposes of it only empties it
     sprite->moveTo(x, y, z);
     selectFrame(0);
     attachToGameWindow(sprite);

@@ -130,6 +130,10 @@ void bindDirectSound(OWindow*) {
     // to bind and nothing that can fail.
 }
 
+bool soundLoaded(const std::string& name) {
+    return waveImages.count(name) != 0;
+}
+
 void unloadSounds() {
     stopDirectSound();
     waveImages.clear();

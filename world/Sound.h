@@ -24,6 +24,8 @@ bool startDirectSound();
 void stopDirectSound();
 // A window that opens while mixing binds the device to itself; a failure stops mixing.
 void bindDirectSound(OWindow* window);
+// Whether a wave was loaded for the sound name on the single-voice path (tests).
+bool soundLoaded(const std::string& name);
 // Forgets every loaded sound and closes the mixer (program end, tests).
 void unloadSounds();
 // Someone told of every sound asked for by name while sound is on, known or not, with

@@ -52,6 +52,7 @@ void TileWithDownStaircase::placeSprite(int x, int y, int z) {
     if (staircase->sprite && isLiveGraph(staircase->sprite)) staircase->sprite->release();
     staircase->sprite = static_cast<OClip*>(prototype->clone());
     if (!staircase->sprite) return;
+    staircase->sprite->held = true;  // a frame that disposes of it only empties it
     staircase->sprite->moveTo(sx, sy, depth);
     attachToGameWindow(staircase->sprite);
 }

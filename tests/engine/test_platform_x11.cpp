@@ -266,11 +266,18 @@ TEST_F(RealWindow, FramedWindowSitsWhereItWasMovedAndDragAreaMovesIt) {
     ASSERT_NE(framed, 0u);
     made.push_back(framed);
     be->showWindow(framed);
-    drain();
-    be->moveWindow(framed, 300, 200);
     int bl = 0, bt = 0, br = 0, bb = 0;
     platform::Rect outer;
-    // The window manager answers asynchronously: wait until the frame has settled.
+    // The window manager frames the window when it gets round to it (late when every core is
+    // busy), and may place it anew then: wait for the frame first, then move it.
+    waitFor(
+        [&] {
+            drain();
+            be->borderSizes(framed, bl, bt, br, bb);
+            return bt > 0;
+        },
+        10000);
+    be->moveWindow(framed, 300, 200);
     waitFor(
         [&] {
             drain();
@@ -278,7 +285,7 @@ TEST_F(RealWindow, FramedWindowSitsWhereItWasMovedAndDragAreaMovesIt) {
             return be->windowRect(framed, outer) && outer.left + bl == 300 &&
                    outer.top + bt == 200 && bt > 0;
         },
-        3000);
+        10000);
     EXPECT_GT(bt, 0) << "openbox gives a title bar";
     EXPECT_EQ(outer.left + bl, 300);
     EXPECT_EQ(outer.top + bt, 200);

@@ -115,14 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded) direct.decode(bytes);
     if (!same(fromFile, direct)) __builtin_trap();
 
-    // The bytes as the file itself: a damaged file gives no saved game and switches autosave
-    // off; one that happens to pass the check is read like any other.
+    // The bytes as the file itself: a damaged file gives no saved game and leaves autosave on
+    // (only the game's own empty file, autosave switched off, turns it off); one that happens
+    // to pass the check is read like any other.
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     SavedGame raw;
-    if (!raw.load(path) && raw.autosave != 0) __builtin_trap();
+    if (!raw.load(path)) {
+        std::string text;
+        const bool emptyOwnFile = readDataFile(path, text) && text.empty();
+        if (raw.autosave != (emptyOwnFile ? 0 : 1)) __builtin_trap();
+    }
     std::remove(path.c_str());
 
     // A missing file is a first run: nothing changes.

@@ -17,3 +17,7 @@ grubler_add_fuzz(fuzz_wave ${CMAKE_CURRENT_LIST_DIR}/fuzz_wave.cpp
 #   build-fuzz/fuzz/fuzz_level -max_total_time=60 /tmp/fz-level tests/fuzz/corpus/level assets/levels
 # GRUBLER_FUZZ_DATA=<built data directory, e.g. build/> plays the levels with the game's own
 # clips and Params.dat; GRUBLER_FUZZ_VERBOSE=1 tells what became of each level of an input.
+# Any bytes as a clip of the library, shown by the HUD and the actors of a level on a window.
+grubler_add_fuzz(fuzz_actorclip ${CMAKE_CURRENT_LIST_DIR}/fuzz_actorclip.cpp ${fuzz_world_srcs}
+    ${CMAKE_SOURCE_DIR}/engine/OClip.cpp ${CMAKE_SOURCE_DIR}/engine/ClipFile.cpp
+    LIBS grubler_test_support grubler_game)

@@ -122,13 +122,13 @@ const Failure failures[] = {
          ownClipFolder(d);
          fs::remove(d.path / "CLP/Intro.clp");
      },
-     "Could not read clip"},
+     "Could not read clip: File 'CLP\\Intro.clp' load error"},
     {"LibraryClipMissing",
      [](shelltest::DataDir& d) {
          ownClipFolder(d);
          fs::remove(d.path / "CLP/TileShadow.clp");
      },
-     "Could not read clip"},
+     "Could not read clip: File 'CLP\\TileShadow.clp' load error"},
     {"NoParametersFile", [](shelltest::DataDir& d) { d.hide("Params.dat"); },
      "Parameters file read error"},
     {"ParametersWithoutSounds",
@@ -142,7 +142,7 @@ const Failure failures[] = {
          d.hide("Params.dat");
          writeDataFile(d.file("Params.dat"), text);
      },
-     "Could not load data"},
+     "Could not load data: Error: 'Parameter not found'; key 'Sound'"},
 };
 
 void PrintTo(const Failure& f, std::ostream* os) {

@@ -35,6 +35,8 @@ void loadGameData() {
         while (loadNextClip()) {
         }
         setDataDirectory("");
+        // The clips are in memory now; the folder they came from goes.
+        std::filesystem::remove_all(dir);
         std::ifstream in(std::string(GRUBLER_SOURCE_DIR) + "/assets/params.txt");
         newGlobalParameterStore().load(in);
         return true;
