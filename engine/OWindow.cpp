@@ -58,14 +58,21 @@ platform::Font toFont(const FontRecord& r, double sx = 1.0, double sy = 1.0) {
 // Whether `g` is `top` or nested in it (a check box's state control is the capture
 // while the check box is the control in the window's list).
 bool within(OGraph* g, OGraph* top) {
-    for (int depth = 0; top && isLiveGraph(g) && depth < 64; ++depth, g = g->parent)
+    for (int depth = 0; top && g && depth < 64; ++depth, g = g->parent)
         if (g == top) return true;
     return false;
 }
 
 // The graph object behind a control, if it still exists.
-OGraph* liveGraphOf(OControlInput* c, OGraph* known) {
-    return c && isLiveGraph(known) ? known : nullptr;
+OGraph* liveGraphOf(OControlInput* c, const GraphRef<OGraph>& known) {
+    return c ? known.get() : nullptr;
+}
+
+// Where `g` is in a list of references, by address (it may be gone already).
+std::vector<GraphRef<OGraph>>::iterator findRef(std::vector<GraphRef<OGraph>>& list,
+                                                const OGraph* g) {
+    return std::find_if(list.begin(), list.end(),
+                        [g](const GraphRef<OGraph>& r) { return r.raw() == g; });
 }
 
 }  // namespace
@@ -173,14 +180,14 @@ bool OWindow::closeContents() {
     closing = true;
     closed = true;
     composer.pendingChanges.clear();
-    std::vector<OGraph*> gone = std::move(objects);
+    std::vector<GraphRef<OGraph>> gone = std::move(objects);
     gone.insert(gone.end(), controlGraphs.begin(), controlGraphs.end());
     objects.clear();
     controls.clear();
     controlGraphs.clear();
     captureControl = focusControl = nullptr;
     captureGraph = focusGraph = nullptr;
-    for (OGraph* g : gone)
+    for (const GraphRef<OGraph>& g : gone)
         if (isLiveGraph(g)) g->release();
     composer.clear();
     return true;
@@ -287,11 +294,11 @@ void OWindow::tick(uint32_t now) {
     lastTickTime = now;
     if (closed) return;
     for (size_t i = 0; i < objects.size(); ++i) {
-        OGraph* g = objects[i];
+        const GraphRef<OGraph> g = objects[i];
         if (isLiveGraph(g)) g->tick(now);
     }
     for (size_t i = 0; i < controlGraphs.size(); ++i) {
-        OGraph* g = controlGraphs[i];
+        const GraphRef<OGraph> g = controlGraphs[i];
         if (isLiveGraph(g)) g->tick(now);
     }
     compose(false);
@@ -307,8 +314,8 @@ void OWindow::mouseMove(int mx, int my) {
         return;
     }
     for (size_t i = 0; i < controls.size(); ++i) {
-        OGraph* g = controlGraphs[i];
-        if (!isLiveGraph(g)) continue;
+        OGraph* g = controlGraphs[i].get();
+        if (!g) continue;
         OControlInput* c = controls[i];
         const int rx = int(mx - g->absX), ry = int(my - g->absY);
         if (c->hitTest(rx, ry)) c->mouseMove(rx, ry);
@@ -487,9 +494,8 @@ bool OWindow::inDragArea(int cx, int cy) {
     if (lx < dragArea.left || lx >= dragArea.right || ly < dragArea.top || ly >= dragArea.bottom)
         return false;
     for (size_t i = 0; i < controls.size(); ++i) {
-        OGraph* g = controlGraphs[i];
-        if (isLiveGraph(g) && controls[i]->hitTest(int(lx - g->absX), int(ly - g->absY)))
-            return false;
+        OGraph* g = controlGraphs[i].get();
+        if (g && controls[i]->hitTest(int(lx - g->absX), int(ly - g->absY))) return false;
     }
     return true;
 }
@@ -518,7 +524,7 @@ int OWindow::logicalY(int cy) const {
 void OWindow::setCapture(OControlInput* c) {
     if (c == captureControl) return;
     OControlInput* old = captureControl;
-    OGraph* oldGraph = captureGraph;
+    const GraphRef<OGraph> oldGraph = captureGraph;
     if (liveGraphOf(old, oldGraph)) old->captureChanged(c);
     captureControl = c;
     captureGraph = c ? c->controlGraph() : nullptr;
@@ -533,7 +539,7 @@ void OWindow::setFocus(OControlInput* c) {
     if (c && !c->focusable) return;
     if (c == focusControl) return;
     OControlInput* old = focusControl;
-    OGraph* oldGraph = focusGraph;
+    const GraphRef<OGraph> oldGraph = focusGraph;
     if (liveGraphOf(old, oldGraph)) old->focusChanged(c);
     focusControl = c;
     focusGraph = c ? c->controlGraph() : nullptr;
@@ -544,7 +550,7 @@ void OWindow::focusNext() {
     size_t start = 0;
     if (OGraph* g = liveGraphOf(focusControl, focusGraph)) {
         while (isLiveGraph(g->parent) && g->parent != g) g = g->parent;
-        auto it = std::find(controlGraphs.begin(), controlGraphs.end(), g);
+        auto it = findRef(controlGraphs, g);
         start = it == controlGraphs.end() ? 1 : size_t(it - controlGraphs.begin()) + 1;
     }
     for (size_t i = start; i < controls.size(); ++i) {
@@ -571,8 +577,7 @@ void OWindow::addGraph(OGraph* g) {
     Lock lock(platform::engineLock());
     if (!isLiveGraph(g)) return;
     if (g->window == this &&
-        (std::find(objects.begin(), objects.end(), g) != objects.end() ||
-         std::find(controlGraphs.begin(), controlGraphs.end(), g) != controlGraphs.end()))
+        (findRef(objects, g) != objects.end() || findRef(controlGraphs, g) != controlGraphs.end()))
         return;  // already attached here: listing it twice would tick it twice
     if (auto* c = dynamic_cast<OControlInput*>(g)) {
         controls.push_back(c);
@@ -591,7 +596,7 @@ void OWindow::removeGraph(OGraph* g) {
     if (!closing) {
         if (within(captureGraph, g)) setCapture(nullptr);
         if (within(focusGraph, g)) setFocus(nullptr);
-        auto it = std::find(objects.begin(), objects.end(), g);
+        auto it = findRef(objects, g);
         if (it != objects.end()) {
             const size_t at = size_t(it - objects.begin());
             objects.erase(it);
@@ -600,7 +605,7 @@ void OWindow::removeGraph(OGraph* g) {
             composer.refreshOrders();
             if (isLiveGraph(g) && !(g->flags & OGraph::releasing)) g->attach(nullptr);
         }
-        auto ct = std::find(controlGraphs.begin(), controlGraphs.end(), g);
+        auto ct = findRef(controlGraphs, g);
         if (ct != controlGraphs.end()) {
             const size_t at = size_t(ct - controlGraphs.begin());
             controlGraphs.erase(ct);

@@ -9,6 +9,7 @@
 
 #include "engine/FontRecord.h"
 #include "engine/FrameComposer.h"
+#include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
 #include "engine/platform/Platform.h"
 
@@ -126,7 +127,7 @@ class OWindow {
     OWindow* owner = nullptr;
     uint32_t style = 0;
     bool closing = false;  // teardown has begun: nothing is drawn, changed or asked any more
-    std::vector<OGraph*> objects;
+    std::vector<GraphRef<OGraph>> objects;
     std::vector<OControlInput*> controls;
     OControlInput* focusControl = nullptr;
     OControlInput* captureControl = nullptr;
@@ -153,9 +154,9 @@ class OWindow {
     int logicalX(int cx) const;
     int logicalY(int cy) const;
 
-    std::vector<OGraph*> controlGraphs;  // the graph object of each entry of `controls`
-    OGraph* captureGraph = nullptr;      // the graph objects of the capture and focus
-    OGraph* focusGraph = nullptr;        // controls, to tell whether they still exist
+    std::vector<GraphRef<OGraph>> controlGraphs;  // the graph object of each entry of `controls`
+    GraphRef<OGraph> captureGraph;                // the graph objects of the capture and focus
+    GraphRef<OGraph> focusGraph;                  // controls, to tell whether they still exist
     bool systemWindowGone = false;
     // The next frame's deadline on the pass clock (ms and the µs past it).
     uint32_t dueMs = 0, dueUs = 0;
