@@ -29,8 +29,13 @@ std::map<platform::WindowId, OWindow*>& byId() {
     return ids;
 }
 
-// How deep this thread is inside the window procedure (which holds engineLock).
-thread_local int dispatchDepth = 0;
+// How deep this thread is inside the window procedure or a tick pass (both hold
+// engineLock), and the windows ended meanwhile, deleted when the outermost call returns.
+thread_local int engineCallDepth = 0;
+std::vector<OWindow*>& endedWindows() {
+    static std::vector<OWindow*> list;
+    return list;
+}
 
 // The thread that made the first window: the only one that may call the desktop's
 // window services (the tick thread only draws and presents).
@@ -148,22 +153,17 @@ OWindow::OWindow(OWindow* ownerWindow) {
 
 OWindow::~OWindow() {
     Lock lock(platform::engineLock());
-    if (!closing) {
-        // Deleted without destroy(): still give back what the window holds.
-        if (isLiveWindow(owner)) owner->setSuspended(false);
-        OWindow::closeContents();
-        if (windowId && !systemWindowGone && platform::hasBackend())
-            platform::backend().destroyWindow(windowId);
-    }
-    auto& l = allWindows();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    tickSet().erase(this);
-    auto it = byId().find(windowId);
-    if (it != byId().end() && it->second == this) byId().erase(it);
+    // Deleted without destroy(): the same teardown gives back what the window holds (only
+    // the engine's part of it: the derived window is already gone).
+    teardown(false);
+    auto& ended = endedWindows();
+    ended.erase(std::remove(ended.begin(), ended.end(), this), ended.end());
 }
 
 bool OWindow::open() {
     Lock lock(platform::engineLock());
+    if (state != Lifecycle::Made && state != Lifecycle::Open) return false;
+    state = Lifecycle::Open;
     closed = false;
     if (frameRate < 1) frameRate = 1;
     if (tickThreadRunning()) {
@@ -177,6 +177,7 @@ bool OWindow::open() {
 
 bool OWindow::closeContents() {
     Lock lock(platform::engineLock());
+    if (state == Lifecycle::Made || state == Lifecycle::Open) state = Lifecycle::TearingDown;
     closing = true;
     closed = true;
     composer.pendingChanges.clear();
@@ -223,9 +224,7 @@ void OWindow::handleMessage(const platform::Message& msg) {
         case T::Close: {
             bool allow = true;
             if (!closing) queryClose(allow);
-            if (!allow) break;
-            destroySystemWindow();
-            onDestroyed();
+            if (allow) onDestroyed();
             break;
         }
         case T::KeyDown:
@@ -386,42 +385,85 @@ void OWindow::command(const void* sourceObject, uint16_t code) {
 // --- Lifecycle -----------------------------------------------------------------------------
 
 void OWindow::onDestroyed() {
-    captureControl = focusControl = nullptr;
-    captureGraph = focusGraph = nullptr;
-    if (isLiveWindow(owner)) owner->setSuspended(false);
-    if (closing) return;
-    owner = nullptr;
-    byId().erase(windowId);
-    if (isMainWindow || deleteOnDestroy) destroy();
+    if (closing || state == Lifecycle::TearingDown || state == Lifecycle::Gone) {
+        // Already on its way out: only the system window goes now.
+        destroySystemWindow();
+        return;
+    }
+    teardown(isMainWindow || deleteOnDestroy);
 }
 
 void OWindow::destroy() {
-    bool main = false;
+    teardown(true);
+}
+
+void OWindow::teardown(bool deleteAfter) {
+    bool endsProgram = false;
     {
         Lock lock(platform::engineLock());
-        tickSet().erase(this);
-        captureControl = focusControl = nullptr;
-        captureGraph = focusGraph = nullptr;
-        closing = true;
-        if (isLiveWindow(owner)) {
-            OWindow* o = owner;
+        if (state != Lifecycle::Gone) {
+            const bool contentsReleased = state == Lifecycle::TearingDown;
+            state = Lifecycle::TearingDown;
+            closing = true;
+            tickSet().erase(this);
+            captureControl = focusControl = nullptr;
+            captureGraph = focusGraph = nullptr;
+            // Windows this one owns end first, as dialogs end with the window they belong to.
+            for (auto it = allWindows().rbegin(); it != allWindows().rend();) {
+                OWindow* child = *it;
+                ++it;
+                if (child->owner == this && child != this) {
+                    child->owner = nullptr;
+                    child->destroy();
+                    it = allWindows().rbegin();
+                }
+            }
+            if (isLiveWindow(owner)) owner->setSuspended(false);
             owner = nullptr;
-            o->setSuspended(false);
+            auto id = byId().find(windowId);
+            if (id != byId().end() && id->second == this) byId().erase(id);
+            if (!contentsReleased) closeContents();
+            destroySystemWindow();
+            auto& l = allWindows();
+            l.erase(std::remove(l.begin(), l.end(), this), l.end());
+            state = Lifecycle::Gone;
+            endsProgram = isMainWindow;
+            if (endsProgram) {
+                // No window is ticked from now on, and the message loop ends.
+                haltTicking();
+                platform::backend().postQuit(0);
+            }
         }
-        byId().erase(windowId);
-        closeContents();
-        destroySystemWindow();
-        main = isMainWindow;
-        delete this;
+        if (deleteAfter && !deletePending) {
+            deletePending = true;
+            if (engineCallDepth > 0) {
+                endedWindows().push_back(this);
+                deleteAfter = false;
+            }
+        } else {
+            deleteAfter = false;
+        }
     }
-    if (main) {
-        // No window is ticked from now on. Waiting for the thread needs the lock free:
-        // inside the window procedure it is not, so the entry stops the thread once the
-        // Quit has ended its loop.
-        haltTicking();
-        if (dispatchDepth == 0) stopTickThread(1000);
-        platform::backend().postQuit(0);
+    // Waiting for the tick thread needs the lock free: inside a message or a pass it is not,
+    // so there the entry stops the thread once the Quit has ended its loop.
+    if (endsProgram && engineCallDepth == 0) stopTickThread(1000);
+    if (deleteAfter) delete this;
+}
+
+void OWindow::enterEngineCall() {
+    ++engineCallDepth;
+}
+
+void OWindow::leaveEngineCall() {
+    if (--engineCallDepth > 0) return;
+    // Deleting may end further windows (their owned dialogs): take the list until it is empty.
+    ++engineCallDepth;
+    while (!endedWindows().empty()) {
+        OWindow* w = endedWindows().back();
+        endedWindows().pop_back();
+        delete w;
     }
+    --engineCallDepth;
 }
 
 void OWindow::destroySystemWindow() {
@@ -782,9 +824,9 @@ void OWindow::dispatch(const platform::Message& msg) {
     Lock lock(platform::engineLock());
     OWindow* w = fromId(msg.window);
     if (!w || (w->suspended && platform::isInputMessage(msg.type))) return;
-    ++dispatchDepth;
+    enterEngineCall();
     struct Leave {
-        ~Leave() { --dispatchDepth; }
+        ~Leave() { leaveEngineCall(); }
     } leave;
     w->handleMessage(msg);
 }
