@@ -159,13 +159,13 @@ TEST_F(GraphTest, AnObjectMadeAtADeletedObjectsAddressIsNotTakenForIt) {
 
     // A child whose parent was replaced the same way has no parent any more.
     OBitmap* child = solidBitmap(2, 2, 1);
-    auto* group = new OClip;
-    group->addChild(child);
-    group->~OClip();
-    new (group) OClip;
+    auto* holder = new OGraph;
+    child->setParent(holder);
+    holder->~OGraph();
+    new (holder) OGraph;
     EXPECT_EQ(child->parent, nullptr);
-    EXPECT_EQ(child->parent.raw(), group);
+    EXPECT_EQ(child->parent.raw(), holder);
     child->release();
-    group->release();
+    holder->release();
     newcomer->release();
 }
