@@ -1,6 +1,7 @@
 #include "engine/Entry.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/OWindow.h"
 #include "engine/OWindowSetup.h"
@@ -21,9 +22,18 @@ void boxWithDetail(const std::string& what) {
     box(lastErrorText().empty() ? what : what + ": " + lastErrorText());
 }
 
-// Every way out of the program stops the tick thread first.
+// Every way out of the program stops the tick thread first, then ends the windows that
+// are still open (a dialog over the game, the game itself when the loop ended otherwise)
+// through their usual teardown, newest first, so each gives back what it holds.
 int finish(int code) {
     stopTickThread(1000);
+    Lock lock(platform::engineLock());
+    const std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
+    for (OWindow* w : left) {
+        if (!isLiveWindow(w)) continue;
+        w->isMainWindow = false;  // the program is ending already
+        w->destroy();
+    }
     return code;
 }
 

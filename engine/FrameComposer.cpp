@@ -90,7 +90,7 @@ void FrameComposer::setClientSize(int w, int h) {
 void FrameComposer::forget(OGraph* g) {
     auto keep = pendingChanges.begin();
     for (auto it = pendingChanges.begin(); it != pendingChanges.end(); ++it) {
-        if (it->object == g)
+        if (it->object.raw() == g)
             addDirtyRect(it->rect());
         else
             *keep++ = *it;
@@ -162,13 +162,13 @@ void FrameComposer::collapse(std::vector<OGraphNotify>& out) {
     // change record in between may have moved it without a removal.
     std::unordered_map<OGraph*, size_t> last;
     last.reserve(pendingChanges.size());
-    for (size_t i = 0; i < pendingChanges.size(); ++i) last[pendingChanges[i].object] = i;
+    for (size_t i = 0; i < pendingChanges.size(); ++i) last[pendingChanges[i].object.raw()] = i;
     std::unordered_set<OGraph*> consumed;
     consumed.reserve(last.size());
     for (const OGraphNotify& f : pendingChanges) {
-        if (!consumed.insert(f.object).second) continue;
-        const OGraphNotify& l = pendingChanges[last[f.object]];
-        auto shown = displaySet.find(f.object);
+        if (!consumed.insert(f.object.raw()).second) continue;
+        const OGraphNotify& l = pendingChanges[last[f.object.raw()]];
+        auto shown = displaySet.find(f.object.raw());
         if (shown != displaySet.end()) {
             OGraphNotify gone = shown->second;
             gone.removal = 1;
@@ -200,9 +200,9 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
     if (work.empty() && dirtyRects.empty()) return presentRects;
     for (const OGraphNotify& w : work) {
         if (w.removal) {
-            if (displaySet.erase(w.object)) drawListStale = true;
+            if (displaySet.erase(w.object.raw())) drawListStale = true;
         } else {
-            displaySet.insert_or_assign(w.object, w);
+            displaySet.insert_or_assign(w.object.raw(), w);
             drawListStale = true;
         }
         addDirtyRect(w.rect());

@@ -47,9 +47,9 @@ OBitmap::~OBitmap() {
 }
 
 void OBitmap::dropScaledCopy() {
-    OBitmap* copy = scaledCopy;
+    OBitmap* copy = scaledCopy.get();
     scaledCopy = nullptr;
-    if (!isLiveGraph(copy)) return;
+    if (!copy) return;
     copy->scaledFrom = nullptr;
     copy->release();
 }

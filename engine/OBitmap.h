@@ -67,8 +67,8 @@ class OBitmap : public OGraph {
     // --- Fields -------------------------------------------------------------------------------
     int32_t colourKey = 0;
     int32_t keyTolerance = 0;
-    OBitmap* scaledCopy = nullptr;
-    OBitmap* scaledFrom = nullptr;
+    GraphRef<OBitmap> scaledCopy;
+    GraphRef<OBitmap> scaledFrom;
     std::shared_ptr<BitmapPixels> pixels;  // shared with the clones
 
   private:

@@ -35,11 +35,11 @@ OClip::~OClip() {
 }
 
 void OClip::unload() {
-    std::vector<OGraph*> old;
+    std::vector<GraphRef<OGraph>> old;
     old.swap(frames);
     frameCount = 0;
     commands.clear();
-    for (OGraph* f : old) {
+    for (const GraphRef<OGraph>& f : old) {
         if (!isLiveGraph(f)) continue;
         f->release();
         // A kept or shared frame survives; it no longer belongs to this clip.
@@ -53,7 +53,7 @@ void OClip::unload() {
 
 void OClip::setKeep(bool k) {
     keep = k;
-    for (OGraph* f : frames) {
+    for (const GraphRef<OGraph>& f : frames) {
         if (isLiveGraph(f)) f->setKeep(k);
     }
 }
@@ -76,8 +76,8 @@ void OClip::setParent(OGraph* p) {
 void OClip::attach(OWindow* w) {
     if (w == window) return;
     OGraph::attach(w);
-    std::vector<OGraph*> list = frames;
-    for (OGraph* f : list) {
+    std::vector<GraphRef<OGraph>> list = frames;
+    for (const GraphRef<OGraph>& f : list) {
         if (isLiveGraph(f)) f->attach(w);
     }
     lastTime = lastFrameTime = clockNow();
@@ -97,7 +97,7 @@ void OClip::fillClone(OClip* copy) {
     copy->commands = commands;
     copy->align = align;
     copy->frameRate = frameRate;
-    for (OGraph* f : frames) {
+    for (const GraphRef<OGraph>& f : frames) {
         if (!isLiveGraph(f)) continue;
         if (OGraph* c = f->clone()) copy->addChild(c);
     }
@@ -117,8 +117,8 @@ OGraph* OClip::clone() {
 }
 
 void OClip::framesFollow(double dx, double dy, double dz) {
-    std::vector<OGraph*> list = frames;
-    for (OGraph* f : list) {
+    std::vector<GraphRef<OGraph>> list = frames;
+    for (const GraphRef<OGraph>& f : list) {
         if (isLiveGraph(f)) f->followParent(dx, dy, dz);
     }
 }
@@ -205,8 +205,9 @@ void OClip::tick(uint32_t now) {
     lastTime = now;
     if (frames.empty() || stopped || !window) return;
     if (uint32_t((now - lastFrameTime) * uint32_t(frameRate)) >= 1000) {
+        const GraphRef<OGraph> self(this);
         goToFrame(next, true);
-        if (!isLiveGraph(this)) return;  // the frame's commands disposed of the clip
+        if (!self.alive()) return;  // the frame's commands disposed of the clip
         if (validFrame(current) && isLiveGraph(frames[current])) frames[current]->tick(now);
         lastFrameTime = now;
     }
@@ -216,8 +217,8 @@ void OClip::tick(uint32_t now) {
 void OClip::draw(GraphRect& r) {
     if (!visible || !window || !validFrame(current)) return;
     if (isLiveGraph(parent) && !parent->visible) return;
-    OGraph* f = frames[current];
-    if (!isLiveGraph(f)) return;
+    OGraph* f = frames[current].get();
+    if (!f) return;
     clipToBounds(r);
     f->draw(r);
 }
@@ -238,7 +239,7 @@ void OClip::setVisible(bool b) {
 
 void OClip::setTranslucency(int32_t v) {
     translucency = v;
-    for (OGraph* f : frames) {
+    for (const GraphRef<OGraph>& f : frames) {
         if (isLiveGraph(f)) f->setTranslucency(v);
     }
 }
@@ -263,7 +264,8 @@ void OClip::addChild(OGraph* g) {
 }
 
 void OClip::removeChild(OGraph* g) {
-    auto it = std::find(frames.begin(), frames.end(), g);
+    auto it = std::find_if(frames.begin(), frames.end(),
+                           [g](const GraphRef<OGraph>& f) { return f.raw() == g; });
     if (it == frames.end()) return;
     frames.erase(it);
     frameCount = int32_t(frames.size());

@@ -65,7 +65,7 @@ class OClip : public OGraph {
     // --- Fields -------------------------------------------------------------------------------
     uint32_t lastTime = 0;       // of the last tick
     uint32_t lastFrameTime = 0;  // of the last frame change
-    std::vector<OGraph*> frames;
+    std::vector<GraphRef<OGraph>> frames;
     int32_t current = 0;         // the frame shown
     int32_t next = -1;           // the frame the next advance shows
     std::vector<int32_t> queue;  // commands that replace the next entered frame's own

@@ -56,12 +56,18 @@ GraphRect roundRect(const GraphRect& r) {
             double(top + roundPixel(r.bottom - r.top))};
 }
 
+GraphIdentity identityOf(const OGraph* g) {
+    return g->identity;
+}
+
 OGraph::OGraph() {
+    graphslots::acquire(identity.slot, identity.generation);
     std::lock_guard<std::mutex> lock(registryLock());
     registry().insert(this);
 }
 
 OGraph::~OGraph() {
+    graphslots::retire(identity.slot);
     std::lock_guard<std::mutex> lock(registryLock());
     registry().erase(this);
 }
@@ -74,9 +80,9 @@ void OGraph::setKeep(bool k) {
 
 void OGraph::setParent(OGraph* p) {
     if (p == parent) return;
-    OGraph* old = parent;
+    OGraph* old = parent.get();
     parent = nullptr;
-    if (isLiveGraph(old) && !(old->flags & releasing)) removeFromParent(old, this);
+    if (old && !(old->flags & releasing)) removeFromParent(old, this);
     parent = isLiveGraph(p) ? p : nullptr;
     if (parent) {
         absX = parent->absX + x;
@@ -97,7 +103,7 @@ void OGraph::attach(OWindow* w) {
     absX = x;
     absY = y;
     absZ = z;
-    for (OGraph* a = parent; isLiveGraph(a); a = a->parent) {
+    for (OGraph* a = parent; a; a = a->parent) {
         absX += a->x;
         absY += a->y;
         absZ += a->z;

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
 
 class OWindow;
@@ -80,7 +81,7 @@ class OGraph {
     // --- Fields ---------------------------------------------------------------------------
     bool keep = false;
     OWindow* window = nullptr;
-    OGraph* parent = nullptr;
+    GraphRef<OGraph> parent;
     uint32_t lastTick = 0;
     int32_t order = 0;     // number in the window: 1, 2, … for objects, 10001, … for controls
     int32_t useCount = 0;  // clones whose source this is
@@ -93,12 +94,17 @@ class OGraph {
     double vx = 0, vy = 0, vz = 0;  // logical pixels per accepted tick
     bool visible = true;
     int32_t translucency = 0;
-    OGraph* source = nullptr;  // the object whose pixels or frames this clone shares
+    GraphRef<OGraph> source;  // the object whose pixels or frames this clone shares
+
+    // Who this object is for as long as it exists (what a GraphRef to it remembers).
+    GraphIdentity identity;
 };
 
-// Every existing graph object. Stored pointers to other graph objects are looked
-// up here before use, so objects can be deleted in any order.
+// Every existing graph object, by address.
 const std::set<OGraph*>& liveGraphs();
+// Whether an object exists at this address. A stored reference is better kept as a
+// GraphRef, whose own test cannot be fooled by a new object made at an old address and
+// costs no search; this one is for a plain pointer that the caller just got.
 bool isLiveGraph(const OGraph* g);
 
 // Nearest integer, halves toward zero (2.5 → 2, −2.5 → −2, 2.6 → 3).

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/GraphRef.h"
+
 class OGraph;
 
 // A rectangle in logical window coordinates (left and top inclusive, right and
@@ -19,9 +21,9 @@ struct GraphRect {
 // attached to the window. `removal` 1 takes the object away from the rectangle,
 // 0 shows it there.
 struct OGraphNotify {
-    OGraph* topObject = nullptr;
+    GraphRef<OGraph> topObject;
     int32_t order = 0;
-    OGraph* object = nullptr;
+    GraphRef<OGraph> object;
     double left = 0, top = 0, right = 0, bottom = 0;
     double depth = 0;
     uint8_t removal = 0;

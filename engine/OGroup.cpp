@@ -22,8 +22,8 @@ void OGroup::setParent(OGraph* p) {
 void OGroup::attach(OWindow* w) {
     if (w == window) return;
     OGraph::attach(w);
-    std::vector<OGraph*> list = frames;
-    for (OGraph* child : list) {
+    std::vector<GraphRef<OGraph>> list = frames;
+    for (const GraphRef<OGraph>& child : list) {
         if (isLiveGraph(child)) child->attach(w);
     }
 }
@@ -33,8 +33,8 @@ void OGroup::tick(uint32_t now) {
     if (frames.empty()) return;
     if (uint32_t((now - lastFrameTime) * uint32_t(frameRate)) >= 1000) {
         // A child may dispose of itself while ticking: walk a copy, skip the departed.
-        std::vector<OGraph*> list = frames;
-        for (OGraph* child : list) {
+        std::vector<GraphRef<OGraph>> list = frames;
+        for (const GraphRef<OGraph>& child : list) {
             if (isLiveGraph(child) && child->parent == this) child->tick(now);
         }
         lastFrameTime = now;
@@ -46,7 +46,7 @@ void OGroup::draw(GraphRect& r) {
     if (!visible || !window || frames.empty()) return;
     if (isLiveGraph(parent) && !parent->visible) return;
     clipToBounds(r);
-    for (OGraph* child : frames) {
+    for (const GraphRef<OGraph>& child : frames) {
         if (!isLiveGraph(child) || !child->visible) continue;
         GraphRect own = r;
         child->draw(own);
@@ -56,8 +56,8 @@ void OGroup::draw(GraphRect& r) {
 void OGroup::setVisible(bool b) {
     if (b == visible) return;
     if (b) visible = true;
-    std::vector<OGraph*> list = frames;
-    for (OGraph* child : list) {
+    std::vector<GraphRef<OGraph>> list = frames;
+    for (const GraphRef<OGraph>& child : list) {
         if (!isLiveGraph(child) || !child->visible) continue;
         bool handled = false;
         notifyChanged(child, handled, b ? 0 : 1, child->screenRect());

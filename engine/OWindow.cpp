@@ -29,8 +29,13 @@ std::map<platform::WindowId, OWindow*>& byId() {
     return ids;
 }
 
-// How deep this thread is inside the window procedure (which holds engineLock).
-thread_local int dispatchDepth = 0;
+// How deep this thread is inside the window procedure or a tick pass (both hold
+// engineLock), and the windows ended meanwhile, deleted when the outermost call returns.
+thread_local int engineCallDepth = 0;
+std::vector<OWindow*>& endedWindows() {
+    static std::vector<OWindow*> list;
+    return list;
+}
 
 // The thread that made the first window: the only one that may call the desktop's
 // window services (the tick thread only draws and presents).
@@ -58,14 +63,21 @@ platform::Font toFont(const FontRecord& r, double sx = 1.0, double sy = 1.0) {
 // Whether `g` is `top` or nested in it (a check box's state control is the capture
 // while the check box is the control in the window's list).
 bool within(OGraph* g, OGraph* top) {
-    for (int depth = 0; top && isLiveGraph(g) && depth < 64; ++depth, g = g->parent)
+    for (int depth = 0; top && g && depth < 64; ++depth, g = g->parent)
         if (g == top) return true;
     return false;
 }
 
 // The graph object behind a control, if it still exists.
-OGraph* liveGraphOf(OControlInput* c, OGraph* known) {
-    return c && isLiveGraph(known) ? known : nullptr;
+OGraph* liveGraphOf(OControlInput* c, const GraphRef<OGraph>& known) {
+    return c ? known.get() : nullptr;
+}
+
+// Where `g` is in a list of references, by address (it may be gone already).
+std::vector<GraphRef<OGraph>>::iterator findRef(std::vector<GraphRef<OGraph>>& list,
+                                                const OGraph* g) {
+    return std::find_if(list.begin(), list.end(),
+                        [g](const GraphRef<OGraph>& r) { return r.raw() == g; });
 }
 
 }  // namespace
@@ -141,22 +153,17 @@ OWindow::OWindow(OWindow* ownerWindow) {
 
 OWindow::~OWindow() {
     Lock lock(platform::engineLock());
-    if (!closing) {
-        // Deleted without destroy(): still give back what the window holds.
-        if (isLiveWindow(owner)) owner->setSuspended(false);
-        OWindow::closeContents();
-        if (windowId && !systemWindowGone && platform::hasBackend())
-            platform::backend().destroyWindow(windowId);
-    }
-    auto& l = allWindows();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    tickSet().erase(this);
-    auto it = byId().find(windowId);
-    if (it != byId().end() && it->second == this) byId().erase(it);
+    // Deleted without destroy(): the same teardown gives back what the window holds (only
+    // the engine's part of it: the derived window is already gone).
+    teardown(false);
+    auto& ended = endedWindows();
+    ended.erase(std::remove(ended.begin(), ended.end(), this), ended.end());
 }
 
 bool OWindow::open() {
     Lock lock(platform::engineLock());
+    if (state != Lifecycle::Made && state != Lifecycle::Open) return false;
+    state = Lifecycle::Open;
     closed = false;
     if (frameRate < 1) frameRate = 1;
     if (tickThreadRunning()) {
@@ -170,17 +177,18 @@ bool OWindow::open() {
 
 bool OWindow::closeContents() {
     Lock lock(platform::engineLock());
+    if (state == Lifecycle::Made || state == Lifecycle::Open) state = Lifecycle::TearingDown;
     closing = true;
     closed = true;
     composer.pendingChanges.clear();
-    std::vector<OGraph*> gone = std::move(objects);
+    std::vector<GraphRef<OGraph>> gone = std::move(objects);
     gone.insert(gone.end(), controlGraphs.begin(), controlGraphs.end());
     objects.clear();
     controls.clear();
     controlGraphs.clear();
     captureControl = focusControl = nullptr;
     captureGraph = focusGraph = nullptr;
-    for (OGraph* g : gone)
+    for (const GraphRef<OGraph>& g : gone)
         if (isLiveGraph(g)) g->release();
     composer.clear();
     return true;
@@ -216,9 +224,7 @@ void OWindow::handleMessage(const platform::Message& msg) {
         case T::Close: {
             bool allow = true;
             if (!closing) queryClose(allow);
-            if (!allow) break;
-            destroySystemWindow();
-            onDestroyed();
+            if (allow) onDestroyed();
             break;
         }
         case T::KeyDown:
@@ -287,11 +293,11 @@ void OWindow::tick(uint32_t now) {
     lastTickTime = now;
     if (closed) return;
     for (size_t i = 0; i < objects.size(); ++i) {
-        OGraph* g = objects[i];
+        const GraphRef<OGraph> g = objects[i];
         if (isLiveGraph(g)) g->tick(now);
     }
     for (size_t i = 0; i < controlGraphs.size(); ++i) {
-        OGraph* g = controlGraphs[i];
+        const GraphRef<OGraph> g = controlGraphs[i];
         if (isLiveGraph(g)) g->tick(now);
     }
     compose(false);
@@ -307,8 +313,8 @@ void OWindow::mouseMove(int mx, int my) {
         return;
     }
     for (size_t i = 0; i < controls.size(); ++i) {
-        OGraph* g = controlGraphs[i];
-        if (!isLiveGraph(g)) continue;
+        OGraph* g = controlGraphs[i].get();
+        if (!g) continue;
         OControlInput* c = controls[i];
         const int rx = int(mx - g->absX), ry = int(my - g->absY);
         if (c->hitTest(rx, ry)) c->mouseMove(rx, ry);
@@ -379,42 +385,85 @@ void OWindow::command(const void* sourceObject, uint16_t code) {
 // --- Lifecycle -----------------------------------------------------------------------------
 
 void OWindow::onDestroyed() {
-    captureControl = focusControl = nullptr;
-    captureGraph = focusGraph = nullptr;
-    if (isLiveWindow(owner)) owner->setSuspended(false);
-    if (closing) return;
-    owner = nullptr;
-    byId().erase(windowId);
-    if (isMainWindow || deleteOnDestroy) destroy();
+    if (closing || state == Lifecycle::TearingDown || state == Lifecycle::Gone) {
+        // Already on its way out: only the system window goes now.
+        destroySystemWindow();
+        return;
+    }
+    teardown(isMainWindow || deleteOnDestroy);
 }
 
 void OWindow::destroy() {
-    bool main = false;
+    teardown(true);
+}
+
+void OWindow::teardown(bool deleteAfter) {
+    bool endsProgram = false;
     {
         Lock lock(platform::engineLock());
-        tickSet().erase(this);
-        captureControl = focusControl = nullptr;
-        captureGraph = focusGraph = nullptr;
-        closing = true;
-        if (isLiveWindow(owner)) {
-            OWindow* o = owner;
+        if (state != Lifecycle::Gone) {
+            const bool contentsReleased = state == Lifecycle::TearingDown;
+            state = Lifecycle::TearingDown;
+            closing = true;
+            tickSet().erase(this);
+            captureControl = focusControl = nullptr;
+            captureGraph = focusGraph = nullptr;
+            // Windows this one owns end first, as dialogs end with the window they belong to.
+            for (auto it = allWindows().rbegin(); it != allWindows().rend();) {
+                OWindow* child = *it;
+                ++it;
+                if (child->owner == this && child != this) {
+                    child->owner = nullptr;
+                    child->destroy();
+                    it = allWindows().rbegin();
+                }
+            }
+            if (isLiveWindow(owner)) owner->setSuspended(false);
             owner = nullptr;
-            o->setSuspended(false);
+            auto id = byId().find(windowId);
+            if (id != byId().end() && id->second == this) byId().erase(id);
+            if (!contentsReleased) closeContents();
+            destroySystemWindow();
+            auto& l = allWindows();
+            l.erase(std::remove(l.begin(), l.end(), this), l.end());
+            state = Lifecycle::Gone;
+            endsProgram = isMainWindow;
+            if (endsProgram) {
+                // No window is ticked from now on, and the message loop ends.
+                haltTicking();
+                platform::backend().postQuit(0);
+            }
         }
-        byId().erase(windowId);
-        closeContents();
-        destroySystemWindow();
-        main = isMainWindow;
-        delete this;
+        if (deleteAfter && !deletePending) {
+            deletePending = true;
+            if (engineCallDepth > 0) {
+                endedWindows().push_back(this);
+                deleteAfter = false;
+            }
+        } else {
+            deleteAfter = false;
+        }
     }
-    if (main) {
-        // No window is ticked from now on. Waiting for the thread needs the lock free:
-        // inside the window procedure it is not, so the entry stops the thread once the
-        // Quit has ended its loop.
-        haltTicking();
-        if (dispatchDepth == 0) stopTickThread(1000);
-        platform::backend().postQuit(0);
+    // Waiting for the tick thread needs the lock free: inside a message or a pass it is not,
+    // so there the entry stops the thread once the Quit has ended its loop.
+    if (endsProgram && engineCallDepth == 0) stopTickThread(1000);
+    if (deleteAfter) delete this;
+}
+
+void OWindow::enterEngineCall() {
+    ++engineCallDepth;
+}
+
+void OWindow::leaveEngineCall() {
+    if (--engineCallDepth > 0) return;
+    // Deleting may end further windows (their owned dialogs): take the list until it is empty.
+    ++engineCallDepth;
+    while (!endedWindows().empty()) {
+        OWindow* w = endedWindows().back();
+        endedWindows().pop_back();
+        delete w;
     }
+    --engineCallDepth;
 }
 
 void OWindow::destroySystemWindow() {
@@ -487,9 +536,8 @@ bool OWindow::inDragArea(int cx, int cy) {
     if (lx < dragArea.left || lx >= dragArea.right || ly < dragArea.top || ly >= dragArea.bottom)
         return false;
     for (size_t i = 0; i < controls.size(); ++i) {
-        OGraph* g = controlGraphs[i];
-        if (isLiveGraph(g) && controls[i]->hitTest(int(lx - g->absX), int(ly - g->absY)))
-            return false;
+        OGraph* g = controlGraphs[i].get();
+        if (g && controls[i]->hitTest(int(lx - g->absX), int(ly - g->absY))) return false;
     }
     return true;
 }
@@ -518,7 +566,7 @@ int OWindow::logicalY(int cy) const {
 void OWindow::setCapture(OControlInput* c) {
     if (c == captureControl) return;
     OControlInput* old = captureControl;
-    OGraph* oldGraph = captureGraph;
+    const GraphRef<OGraph> oldGraph = captureGraph;
     if (liveGraphOf(old, oldGraph)) old->captureChanged(c);
     captureControl = c;
     captureGraph = c ? c->controlGraph() : nullptr;
@@ -533,7 +581,7 @@ void OWindow::setFocus(OControlInput* c) {
     if (c && !c->focusable) return;
     if (c == focusControl) return;
     OControlInput* old = focusControl;
-    OGraph* oldGraph = focusGraph;
+    const GraphRef<OGraph> oldGraph = focusGraph;
     if (liveGraphOf(old, oldGraph)) old->focusChanged(c);
     focusControl = c;
     focusGraph = c ? c->controlGraph() : nullptr;
@@ -544,7 +592,7 @@ void OWindow::focusNext() {
     size_t start = 0;
     if (OGraph* g = liveGraphOf(focusControl, focusGraph)) {
         while (isLiveGraph(g->parent) && g->parent != g) g = g->parent;
-        auto it = std::find(controlGraphs.begin(), controlGraphs.end(), g);
+        auto it = findRef(controlGraphs, g);
         start = it == controlGraphs.end() ? 1 : size_t(it - controlGraphs.begin()) + 1;
     }
     for (size_t i = start; i < controls.size(); ++i) {
@@ -571,8 +619,7 @@ void OWindow::addGraph(OGraph* g) {
     Lock lock(platform::engineLock());
     if (!isLiveGraph(g)) return;
     if (g->window == this &&
-        (std::find(objects.begin(), objects.end(), g) != objects.end() ||
-         std::find(controlGraphs.begin(), controlGraphs.end(), g) != controlGraphs.end()))
+        (findRef(objects, g) != objects.end() || findRef(controlGraphs, g) != controlGraphs.end()))
         return;  // already attached here: listing it twice would tick it twice
     if (auto* c = dynamic_cast<OControlInput*>(g)) {
         controls.push_back(c);
@@ -591,7 +638,7 @@ void OWindow::removeGraph(OGraph* g) {
     if (!closing) {
         if (within(captureGraph, g)) setCapture(nullptr);
         if (within(focusGraph, g)) setFocus(nullptr);
-        auto it = std::find(objects.begin(), objects.end(), g);
+        auto it = findRef(objects, g);
         if (it != objects.end()) {
             const size_t at = size_t(it - objects.begin());
             objects.erase(it);
@@ -600,7 +647,7 @@ void OWindow::removeGraph(OGraph* g) {
             composer.refreshOrders();
             if (isLiveGraph(g) && !(g->flags & OGraph::releasing)) g->attach(nullptr);
         }
-        auto ct = std::find(controlGraphs.begin(), controlGraphs.end(), g);
+        auto ct = findRef(controlGraphs, g);
         if (ct != controlGraphs.end()) {
             const size_t at = size_t(ct - controlGraphs.begin());
             controlGraphs.erase(ct);
@@ -777,9 +824,9 @@ void OWindow::dispatch(const platform::Message& msg) {
     Lock lock(platform::engineLock());
     OWindow* w = fromId(msg.window);
     if (!w || (w->suspended && platform::isInputMessage(msg.type))) return;
-    ++dispatchDepth;
+    enterEngineCall();
     struct Leave {
-        ~Leave() { --dispatchDepth; }
+        ~Leave() { leaveEngineCall(); }
     } leave;
     w->handleMessage(msg);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/FontRecord.h"
 #include "engine/FrameComposer.h"
+#include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
 #include "engine/platform/Platform.h"
 
@@ -18,6 +19,17 @@ class OControlInput;
 
 class OWindow {
   public:
+    // Where a window is in its life. Every way of ending a window (destroy, the close
+    // request, the system window going away, deleting it, its owner ending) goes through
+    // one teardown that moves it from Open or Made to Gone exactly once.
+    enum class Lifecycle : uint8_t {
+        Made,         // constructed; not yet ticked or drawn
+        Open,         // ticked and drawn
+        TearingDown,  // its contents are being released; nothing is drawn or asked any more
+        Gone,         // out of every list, its system window destroyed; the object itself is
+                      // deleted once the message or tick pass that ended it has returned
+    };
+
     // Makes the system window from windowSetup(); an owned window is a modal child
     // that suspends its owner while it exists. The creator tests `failed` afterwards
     // and calls open().
@@ -58,8 +70,10 @@ class OWindow {
     static constexpr int catchUpFrames = 2;
 
     // --- Lifecycle --------------------------------------------------------------------
-    // Full teardown and deletion; destroying the main window ends the program.
+    // Full teardown and deletion; destroying the main window ends the program. Inside a
+    // message or a tick pass the object stays readable until that has returned.
     void destroy();
+    Lifecycle lifecycle() const { return state; }
     // Asks the window to close: the close query runs, then the window is destroyed.
     void postClose();
     // A suspended window gets no input and is not ticked (a modal child is open).
@@ -111,6 +125,10 @@ class OWindow {
     // The window procedure: hands one message to its window under engineLock.
     // Messages for windows that no longer exist are dropped.
     static void dispatch(const platform::Message& msg);
+    // Brackets a message or a tick pass: windows ended inside it are deleted when the
+    // outermost one ends. Callers hold engineLock.
+    static void enterEngineCall();
+    static void leaveEngineCall();
     // The window that owns a system window (none if it is gone).
     static OWindow* fromId(platform::WindowId id);
 
@@ -126,7 +144,7 @@ class OWindow {
     OWindow* owner = nullptr;
     uint32_t style = 0;
     bool closing = false;  // teardown has begun: nothing is drawn, changed or asked any more
-    std::vector<OGraph*> objects;
+    std::vector<GraphRef<OGraph>> objects;
     std::vector<OControlInput*> controls;
     OControlInput* focusControl = nullptr;
     OControlInput* captureControl = nullptr;
@@ -140,10 +158,14 @@ class OWindow {
     FrameComposer composer;
 
   private:
+    // The one teardown every door calls; it does its work once. With `deleteAfter` the
+    // object is deleted too (at once, or when the current message or pass has returned).
+    void teardown(bool deleteAfter);
     // Whether the pass at `now` brings this window's next frame; if so, the deadline
     // moves on by one period of `frameRate`.
     bool frameDue(uint32_t now);
-    // The system window is gone: resume the owner and, unless already tearing down, destroy.
+    // The system window is gone or may close: ends the window, deleting it unless it is
+    // a window that outlives its system window.
     void onDestroyed();
     // Takes the system window away (once), with its drag test.
     void destroySystemWindow();
@@ -153,10 +175,12 @@ class OWindow {
     int logicalX(int cx) const;
     int logicalY(int cy) const;
 
-    std::vector<OGraph*> controlGraphs;  // the graph object of each entry of `controls`
-    OGraph* captureGraph = nullptr;      // the graph objects of the capture and focus
-    OGraph* focusGraph = nullptr;        // controls, to tell whether they still exist
+    std::vector<GraphRef<OGraph>> controlGraphs;  // the graph object of each entry of `controls`
+    GraphRef<OGraph> captureGraph;                // the graph objects of the capture and focus
+    GraphRef<OGraph> focusGraph;                  // controls, to tell whether they still exist
+    Lifecycle state = Lifecycle::Made;
     bool systemWindowGone = false;
+    bool deletePending = false;
     // The next frame's deadline on the pass clock (ms and the µs past it).
     uint32_t dueMs = 0, dueUs = 0;
     bool dueSet = false;

@@ -75,6 +75,11 @@ platform::FineTime passTime(uint32_t now) {
 uint32_t tickPass() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     if (halted) return 1000;
+    // Windows ended by a tick are deleted when the pass is over.
+    OWindow::enterEngineCall();
+    struct Leave {
+        ~Leave() { OWindow::leaveEngineCall(); }
+    } leave;
     passThread = std::this_thread::get_id();
     platform::Backend& be = platform::backend();
     const platform::FineTime start = be.nowFine();

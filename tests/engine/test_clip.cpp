@@ -154,8 +154,8 @@ TEST_F(ClipTest, FramesSharingABitmapSharePixels) {
     clipData.frames.push_back({0, 5, 6, 7, {1}});
     OClip* clip = readClipData(clipData);
     ASSERT_EQ(clip->frameCount, 3);
-    auto* first = dynamic_cast<OBitmap*>(clip->frames[0]);
-    auto* again = dynamic_cast<OBitmap*>(clip->frames[2]);
+    auto* first = dynamic_cast<OBitmap*>(clip->frames[0].get());
+    auto* again = dynamic_cast<OBitmap*>(clip->frames[2].get());
     ASSERT_TRUE(first && again);
     EXPECT_EQ(first->pixels, again->pixels);
     EXPECT_EQ(again->source, first);
@@ -219,8 +219,8 @@ TEST_F(ClipTest, ClonesShareTheKeptPrototypesFrames) {
     EXPECT_EQ(copy->frameRate, 10);
     ASSERT_EQ(copy->frameCount, 3);
     for (int i = 0; i < 3; ++i) {
-        auto* mine = dynamic_cast<OBitmap*>(copy->frames[i]);
-        auto* theirs = dynamic_cast<OBitmap*>(proto->frames[i]);
+        auto* mine = dynamic_cast<OBitmap*>(copy->frames[i].get());
+        auto* theirs = dynamic_cast<OBitmap*>(proto->frames[i].get());
         EXPECT_EQ(mine->pixels, theirs->pixels);
         EXPECT_EQ(mine->parent, copy);
     }

@@ -145,3 +145,34 @@ TEST_F(EntryTest, WithoutAnIntroTheProgramSaysItCannotReadItsClip) {
     EXPECT_EQ(runProgram(ProgramWindows{}), 1);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Could not read clip"});
 }
+
+// However the program ends, the windows still open go through their usual teardown: a
+// dialog left over the game and the game itself are both deleted.
+TEST_F(EntryTest, WindowsLeftOpenAtTheEndAreTornDown) {
+    struct Counted : OWindow {
+        explicit Counted(int* n, OWindow* owner = nullptr) : OWindow(owner), alive(n) { ++*alive; }
+        ~Counted() override { --*alive; }
+        int* alive;
+    };
+    struct Host : Counted {
+        using Counted::Counted;
+        void tick(uint32_t now) override {
+            OWindow::tick(now);
+            if (++ticks == 3) {
+                windowSetup().clientWidth = 100;
+                windowSetup().clientHeight = 60;
+                (new Counted(alive, this))->open();
+                platform::backend().postQuit(0);
+            }
+        }
+        int ticks = 0;
+    };
+    int alive = 0;
+    ProgramWindows windows;
+    windows.makeIntro = [&] { return new FakeIntro(100, 2); };
+    windows.introResult = [](const OWindow& w) { return static_cast<const FakeIntro&>(w).result; };
+    windows.makeGame = [&] { return new Host(&alive); };
+    EXPECT_EQ(runProgram(windows), 0);
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(windowList().empty());
+}

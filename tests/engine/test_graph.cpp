@@ -1,6 +1,9 @@
 // The graph tree: rounding, numbering in the window, the release protocol, change
 // records and alignment.
 
+#include <new>
+
+#include "engine/OClip.h"
 #include "tests/engine/CoreFixture.h"
 
 TEST(RoundPixel, NearestWithHalvesTowardZero) {
@@ -119,4 +122,50 @@ TEST_F(GraphTest, VelocityMovesOnAcceptedTicksAndHorizontalMotionWaitsOneTick) {
     g.setVelocity(0, 1.5, 0);
     g.tick(140);
     EXPECT_EQ(g.y, 1.5);
+}
+
+// An object made at the address of one just deleted is a different object: references
+// to the old one read as gone, and the clip that held it neither ticks nor draws the newcomer.
+TEST_F(GraphTest, AnObjectMadeAtADeletedObjectsAddressIsNotTakenForIt) {
+    OWindow* w = makeWindow(50, 50, 0x000000);
+    auto* clip = new OClip;
+    OBitmap* frame = solidBitmap(4, 4, 0x00FF00);
+    clip->addChild(frame);
+    clip->frameRate = 10;
+    w->addGraph(clip);
+    w->open();
+    const GraphRef<OGraph> held = frame;
+    ASSERT_TRUE(isLiveGraph(held));
+
+    // Deleted behind the clip's back, and another bitmap made in the very same place.
+    frame->~OBitmap();
+    auto* newcomer = new (frame) OBitmap;
+    newcomer->create(4, 4, 24, 0);
+    newcomer->setVelocity(0, 1, 0);
+    ASSERT_EQ(static_cast<OGraph*>(newcomer), clip->frames[0].raw());
+
+    EXPECT_FALSE(isLiveGraph(held));
+    EXPECT_FALSE(isLiveGraph(clip->frames[0]));
+    EXPECT_EQ(clip->frames[0].get(), nullptr);
+    EXPECT_TRUE(isLiveGraph(GraphRef<OGraph>(newcomer)));
+    EXPECT_TRUE(
+        isLiveGraph(static_cast<OGraph*>(newcomer)));  // a plain address only says "something"
+    EXPECT_EQ(newcomer->parent, nullptr);
+
+    desk->pump(500);
+    EXPECT_EQ(newcomer->y, 0) << "the clip ticked an object that is not its frame";
+    w->compose(true);
+    EXPECT_EQ(backPixel(*w, 1, 1), 0x000000u) << "the clip drew an object that is not its frame";
+
+    // A child whose parent was replaced the same way has no parent any more.
+    OBitmap* child = solidBitmap(2, 2, 1);
+    auto* holder = new OGraph;
+    child->setParent(holder);
+    holder->~OGraph();
+    new (holder) OGraph;
+    EXPECT_EQ(child->parent, nullptr);
+    EXPECT_EQ(child->parent.raw(), holder);
+    child->release();
+    holder->release();
+    newcomer->release();
 }

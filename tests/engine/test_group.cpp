@@ -127,7 +127,7 @@ TEST_F(GroupTest, ClonesCopyEveryChildAndItsVisibility) {
     EXPECT_EQ(copy->source, group);
     EXPECT_TRUE(copy->frames[0]->visible && copy->frames[1]->visible);
     EXPECT_FALSE(copy->frames[2]->visible);
-    EXPECT_EQ(dynamic_cast<OBitmap*>(copy->frames[1])->pixels, kids[1]->pixels);
+    EXPECT_EQ(dynamic_cast<OBitmap*>(copy->frames[1].get())->pixels, kids[1]->pixels);
     copy->release();
     EXPECT_TRUE(isLiveGraph(group));
     EXPECT_EQ(group->useCount, 0);

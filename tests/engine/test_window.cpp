@@ -1,6 +1,7 @@
 // Windows: input routing to controls, the clipboard shortcuts, the drag area, modal
 // children and the close sequence.
 
+#include <functional>
 #include <string>
 
 #include "engine/OControlInput.h"
@@ -317,4 +318,124 @@ TEST_F(WindowTest, ClosingReleasesEveryObjectAndEndsDrawing) {
     d->destroy();
     EXPECT_EQ(log, "deleted ");
     delete kept;
+}
+
+namespace {
+
+// A window that, whichever way it is ended, goes on reading its own fields afterwards in
+// the same message or tick, as the game's windows do after their base handler returns.
+struct SelfEnding : OWindow {
+    SelfEnding(OWindow* owner, std::string* journal) : OWindow(owner), log(journal) {}
+    ~SelfEnding() override { *log += "deleted "; }
+    void handleMessage(const platform::Message& msg) override {
+        const bool ending = msg.type == MessageType::User && msg.code == 1;
+        if (ending)
+            destroy();
+        else
+            OWindow::handleMessage(msg);
+        // Still readable: deleted only after the message.
+        if (ending || msg.type == MessageType::Close || msg.type == MessageType::Destroy)
+            *log += name + ".handled ";
+    }
+    void tick(uint32_t now) override {
+        OWindow::tick(now);
+        if (endInTick) destroy();
+        *log += endInTick ? name + ".ticked " : "";
+        endInTick = false;
+    }
+    std::string* log;
+    std::string name = "w";
+    bool endInTick = false;
+};
+
+}  // namespace
+
+// Every door by which a window ends leads through one teardown: the window leaves every
+// list at once, gives its owner back its input, and is deleted only after the message or
+// tick pass that ended it has returned (the sanitizer build catches any later use).
+TEST_F(WindowTest, EveryWayOfEndingAWindowTearsItDownOnceAndDeletesItAfterwards) {
+    w->open();
+    windowSetup().clientWidth = 60;
+    windowSetup().clientHeight = 40;
+    const struct {
+        const char* door;
+        std::function<void(SelfEnding*)> end;
+        const char* expected;
+    } doors[] = {
+        {"close message",
+         [&](SelfEnding* s) {
+             s->postClose();
+             pumpMessages();
+         },
+         "w.handled deleted "},
+        {"its own message",
+         [&](SelfEnding* s) {
+             platform::Message m = message(MessageType::User, s->windowId, 1);
+             desk->postMessage(m);
+             pumpMessages();
+         },
+         "w.handled deleted "},
+        {"system window gone",
+         [&](SelfEnding* s) {
+             desk->postMessage(message(MessageType::Destroy, s->windowId));
+             pumpMessages();
+         },
+         "w.handled deleted "},
+        {"its own tick",
+         [&](SelfEnding* s) {
+             s->endInTick = true;
+             desk->pump(100);
+         },
+         "w.ticked deleted "},
+        {"destroy", [&](SelfEnding* s) { s->destroy(); }, "deleted "},
+        {"delete", [&](SelfEnding* s) { delete s; }, "deleted "},
+    };
+    for (const auto& d : doors) {
+        auto* s = new SelfEnding(w, &log);
+        s->open();
+        const platform::WindowId id = s->windowId;
+        ASSERT_TRUE(w->suspended) << d.door;
+        log.clear();
+        d.end(s);
+        EXPECT_EQ(log, d.expected) << d.door;
+        EXPECT_FALSE(isLiveWindow(s)) << d.door;
+        EXPECT_EQ(OWindow::fromId(id), nullptr) << d.door;
+        EXPECT_EQ(desk->window(id), nullptr) << d.door;
+        EXPECT_EQ(tickSet().count(s), 0u) << d.door;
+        EXPECT_FALSE(w->suspended) << d.door;
+    }
+}
+
+// A dialog ends with the window it belongs to, even when that happens during a message of
+// the dialog's own; neither is used after it is deleted.
+TEST_F(WindowTest, AWindowEndingTakesItsDialogsWithIt) {
+    w->open();
+    windowSetup().clientWidth = 60;
+    windowSetup().clientHeight = 40;
+    auto* owner = new SelfEnding(nullptr, &log);
+    owner->name = "owner";
+    owner->open();
+    auto* dialog = new SelfEnding(owner, &log);
+    dialog->name = "dialog";
+    dialog->open();
+    auto* inner = new SelfEnding(dialog, &log);
+    inner->name = "inner";
+    inner->open();
+    log.clear();
+    owner->destroy();
+    EXPECT_EQ(log, "deleted deleted deleted ");
+    EXPECT_FALSE(isLiveWindow(dialog));
+    EXPECT_FALSE(isLiveWindow(inner));
+
+    owner = new SelfEnding(nullptr, &log);
+    owner->name = "owner";
+    owner->open();
+    dialog = new SelfEnding(owner, &log);
+    dialog->name = "dialog";
+    dialog->open();
+    log.clear();
+    // A message that ends the owner takes the dialog too, once the message has been handled.
+    desk->postMessage(message(MessageType::User, owner->windowId, 1));
+    pumpMessages();
+    EXPECT_EQ(log, "owner.handled deleted deleted ");
 }
