@@ -61,6 +61,7 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
+    gamepad_.open();
     userEvent_ = SDL_RegisterEvents(3);
     presentEvent_ = userEvent_ + 1;
     desktopEvent_ = userEvent_ + 2;
@@ -84,6 +85,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, win] : windows_) SDL_DestroyWindow(win.window);
     windows_.clear();
     if (icon_) SDL_FreeSurface(icon_);
+    gamepad_.close();
     // Posted messages still queued own their copies.
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, userEvent_, userEvent_) == 1)
@@ -408,6 +410,10 @@ void SdlBackend::translate(const SDL_Event& e) {
             else
                 SDL_DisableScreenSaver();
         }
+        return;
+    }
+    if (gamepad_.owns(e)) {
+        padInput(e);
         return;
     }
     if (e.type == userEvent_) {

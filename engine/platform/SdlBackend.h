@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlGamepad.h"
 
 namespace platform {
 
@@ -81,6 +82,8 @@ class SdlBackend : public Backend {
     void copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole);
     void showPresented();
     void translate(const SDL_Event& e);
+    // Turns a pad's event into key messages for the window the pad steers (SdlGamepad.cpp).
+    void padInput(const SDL_Event& e);
     void push(MessageType type, WindowId w, int code = 0, int x = 0, int y = 0,
               bool repeat = false);
     // Moves the dragged window to follow the pointer; ends the drag once the button is up.
@@ -97,6 +100,7 @@ class SdlBackend : public Backend {
     std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
     int screenSaverState_ = 1;             // what SDL was last told
     SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
+    SdlGamepad gamepad_;                   // the pads plugged in, as the game's keys
 
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;
