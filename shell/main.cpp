@@ -40,5 +40,6 @@ int main(int argc, char** argv) {
     platform::install(platform::makeSdlBackend());
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
     platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
+    platform::backend().setFullscreen(line.fullscreen);
     return runProgram(windows);
 }

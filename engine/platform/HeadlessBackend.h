@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PadMapper.h"
 #include "engine/platform/Platform.h"
 
 namespace platform {
@@ -59,6 +60,12 @@ class HeadlessBackend : public Backend {
     void injectChar(WindowId w, int cp1252);
     // type is MouseMove, MouseDown or MouseUp; button is 1, 2 or 4 (ignored for moves).
     void injectMouse(WindowId w, MessageType type, int x, int y, int button = 0);
+    // A gamepad's button or left stick (pad number `pad`), turned into the keys the real
+    // desktop makes of it for window w (a dialog when it has an owner); HeadlessPad.cpp.
+    void injectPadButton(WindowId w, PadButton button, bool down, int pad = 0);
+    void injectPadAxis(WindowId w, PadAxis axis, int value, int pad = 0);
+    // The pad was unplugged: whatever it held goes up.
+    void injectPadUnplug(WindowId w, int pad = 0);
     // The user resized the window: the client area and screen image take the new size
     // (the image is cleared to the background) and a Size message follows.
     void injectResize(WindowId w, int width, int height);
@@ -171,6 +178,8 @@ class HeadlessBackend : public Backend {
     uint32_t idleLimit_ = 600000;
     bool mixerOpen_ = false;
     SoundId nextSound_ = 0;
+    PadMapper pads_;
+    void injectPadKeys(WindowId w, const std::vector<PadKey>& keys);
 };
 
 // Installs a fresh headless desktop in place of the current backend and returns it, so that a

@@ -213,6 +213,9 @@ class Backend {
     // Whether the screensaver may start; the game forbids it only while a level is played.
     // Any thread.
     virtual void setScreenSaverAllowed(bool /*allowed*/) {}
+    // Shows the top-level windows over the whole screen or in a window; asked before they
+    // exist it decides how they open. The player toggles it with F11 or Alt+Enter.
+    virtual void setFullscreen(bool /*on*/) {}
 };
 
 // The installed backend. install() takes ownership; installing replaces the old one.

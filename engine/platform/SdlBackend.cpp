@@ -61,6 +61,7 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
+    gamepad_.open();
     userEvent_ = SDL_RegisterEvents(3);
     presentEvent_ = userEvent_ + 1;
     desktopEvent_ = userEvent_ + 2;
@@ -84,6 +85,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, win] : windows_) SDL_DestroyWindow(win.window);
     windows_.clear();
     if (icon_) SDL_FreeSurface(icon_);
+    gamepad_.close();
     // Posted messages still queued own their copies.
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, userEvent_, userEvent_) == 1)
@@ -188,9 +190,14 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (!video_ || params.clientWidth <= 0 || params.clientHeight <= 0) return 0;
     uint32_t flags = SDL_WINDOW_HIDDEN;
     if (params.captionless) flags |= SDL_WINDOW_BORDERLESS;
+    // A top-level window may be resized and shown full screen (SdlScaling.cpp).
+    const bool scalable = params.owner == 0;
+    if (scalable) flags |= SDL_WINDOW_RESIZABLE;
+    const int scale = scalable ? openingScale(params.clientWidth, params.clientHeight) : 1;
     const std::string title = cp1252ToUtf8(params.title);
-    SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      params.clientWidth, params.clientHeight, flags);
+    SDL_Window* sw =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         params.clientWidth * scale, params.clientHeight * scale, flags);
     if (!sw) {
         std::fprintf(stderr, "grubler: cannot create a window (%s)\n", SDL_GetError());
         return 0;
@@ -202,6 +209,13 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     win.window = sw;
     win.owner = params.owner;
     win.background = params.background;
+    win.scalable = scalable;
+    win.logicalW = params.clientWidth;
+    win.logicalH = params.clientHeight;
+    win.box =
+        Letterbox::fit(win.logicalW, win.logicalH, win.logicalW * scale, win.logicalH * scale);
+    if (scalable) SDL_SetWindowMinimumSize(sw, params.clientWidth / 2, params.clientHeight / 2);
+    if (scalable && fullscreenWanted_) applyFullscreen(win, true);
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
     if (icon_) SDL_SetWindowIcon(sw, icon_);
     // FIXME: a captionless window asked to be bordered gets no thin frame of its own.
@@ -237,7 +251,12 @@ void SdlBackend::showWindow(WindowId w) {
 }
 
 void SdlBackend::moveWindow(WindowId w, int x, int y) {
-    if (Win* win = find(w)) SDL_SetWindowPosition(win->window, x, y);
+    Win* win = find(w);
+    if (!win || win->fullscreen) return;
+    // The engine places the logical client area; a scaled window keeps its centre there.
+    x -= (win->box.windowWidth() - win->logicalW) / 2;
+    y -= (win->box.windowHeight() - win->logicalH) / 2;
+    SDL_SetWindowPosition(win->window, x, y);
 }
 
 bool SdlBackend::windowRect(WindowId w, Rect& outer) {
@@ -261,7 +280,9 @@ void SdlBackend::borderSizes(WindowId w, int& left, int& top, int& right, int& b
 bool SdlBackend::clientSize(WindowId w, int& width, int& height) {
     Win* win = find(w);
     if (!win) return false;
-    SDL_GetWindowSize(win->window, &width, &height);
+    // The engine works in logical pixels whatever the window's real size.
+    width = win->logicalW;
+    height = win->logicalH;
     return true;
 }
 
@@ -358,6 +379,7 @@ void SdlBackend::showPresented() {
 }
 
 void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole) {
+    if (!win.box.identity() && copyScaled(win, rects, whole)) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.window);
     if (!s) return;
     const PixelBuffer& b = win.buffer;
@@ -425,6 +447,10 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         return;
     }
+    if (gamepad_.owns(e)) {
+        padInput(e);
+        return;
+    }
     if (e.type == userEvent_) {
         Message* m = static_cast<Message*>(e.user.data1);
         if (m) {
@@ -456,7 +482,9 @@ void SdlBackend::translate(const SDL_Event& e) {
                     break;
                 }
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    push(MessageType::Size, win->id, 0, e.window.data1, e.window.data2);
+                    // The engine keeps its logical size; only the letterbox changes.
+                    windowResized(*win, e.window.data1, e.window.data2);
+                    push(MessageType::Paint, win->id);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     push(MessageType::FocusLost, win->id);
@@ -478,6 +506,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (fullscreenKey(e)) break;
             const int code = vkFromSdlKey(e.key.keysym.sym);
             if (code <= 0 || code > 255) break;
             const bool down = e.type == SDL_KEYDOWN;
@@ -508,7 +537,8 @@ void SdlBackend::translate(const SDL_Event& e) {
             }
             Win* win = findSdl(e.motion.windowID);
             if (!win || !win->enabled) break;
-            push(MessageType::MouseMove, win->id, 0, e.motion.x, e.motion.y);
+            push(MessageType::MouseMove, win->id, 0, win->box.logicalX(e.motion.x),
+                 win->box.logicalY(e.motion.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -531,8 +561,9 @@ void SdlBackend::translate(const SDL_Event& e) {
             }
             Win* win = findSdl(e.button.windowID);
             if (!win || !win->enabled) break;
+            const int lx = win->box.logicalX(e.button.x), ly = win->box.logicalY(e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN && code == vk::LButton && win->dragTest &&
-                win->dragTest(e.button.x, e.button.y)) {
+                !win->fullscreen && win->dragTest(lx, ly)) {
                 dragging_ = win->id;
                 SDL_GetWindowPosition(win->window, &dragWindowX_, &dragWindowY_);
                 dragPointerX_ = dragWindowX_ + e.button.x;
@@ -541,7 +572,7 @@ void SdlBackend::translate(const SDL_Event& e) {
                 break;
             }
             push(e.type == SDL_MOUSEBUTTONDOWN ? MessageType::MouseDown : MessageType::MouseUp,
-                 win->id, code, e.button.x, e.button.y);
+                 win->id, code, lx, ly);
             break;
         }
         default:
@@ -617,8 +648,8 @@ bool SdlBackend::cursorPosition(WindowId w, int& x, int& y) {
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(win->window, &wx, &wy);
-    x = gx - wx;
-    y = gy - wy;
+    x = win->box.logicalX(gx - wx);
+    y = win->box.logicalY(gy - wy);
     return true;
 }
 

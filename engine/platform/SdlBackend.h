@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlGamepad.h"
 
 namespace platform {
 
@@ -62,6 +64,7 @@ class SdlBackend : public Backend {
     void closeMixer() override;
     void setWindowIcon(const std::string& bmpPath) override;
     void setScreenSaverAllowed(bool allowed) override;
+    void setFullscreen(bool on) override;
 
   private:
     struct Win {
@@ -73,6 +76,12 @@ class SdlBackend : public Backend {
         std::function<bool(int, int)> dragTest;
         PixelBuffer buffer;              // the engine's buffer as last presented
         std::vector<Rect> pendingRects;  // queued by the tick thread, guarded by presentMutex_
+        // A top-level window may be resized and shown full screen; the engine always sees
+        // its logical size, and the letterbox scales the picture into the real window.
+        bool scalable = false;
+        bool fullscreen = false;
+        int logicalW = 0, logicalH = 0;
+        Letterbox box;
     };
 
     Win* find(WindowId w);
@@ -81,8 +90,21 @@ class SdlBackend : public Backend {
     // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
     // caller holds engineLock while the copy reads the buffer.
     void copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole);
+    // --- Scaling and full screen (SdlScaling.cpp) ---
+    // The copy through the letterbox of a window whose picture is scaled; false when the
+    // surface cannot take it (then the picture is copied unscaled).
+    bool copyScaled(Win& win, const std::vector<Rect>& rects, bool whole);
+    // The whole multiple a top-level window opens at: the screen's scale, as far as it fits.
+    int openingScale(int logicalW, int logicalH);
+    // The window's real client size changed: the letterbox follows, the window is redrawn.
+    void windowResized(Win& win, int width, int height);
+    void applyFullscreen(Win& win, bool on);
+    // F11 and Alt+Enter: true when the key press was the toggle (it goes no further).
+    bool fullscreenKey(const SDL_Event& e);
     void showPresented();
     void translate(const SDL_Event& e);
+    // Turns a pad's event into key messages for the window the pad steers (SdlGamepad.cpp).
+    void padInput(const SDL_Event& e);
     void push(MessageType type, WindowId w, int code = 0, int x = 0, int y = 0,
               bool repeat = false);
     // Moves the dragged window to follow the pointer; ends the drag once the button is up.
@@ -99,6 +121,8 @@ class SdlBackend : public Backend {
     std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
     int screenSaverState_ = 1;             // what SDL was last told
     SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
+    bool fullscreenWanted_ = false;        // top-level windows open full screen
+    SdlGamepad gamepad_;                   // the pads plugged in, as the game's keys
 
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;
