@@ -67,8 +67,19 @@ bool openModal(OWindow* w) {
 
 }  // namespace
 
+namespace {
+std::string& resultsSiteSetting() {
+    static std::string site = GRUBLER_RESULTS_SITE;
+    return site;
+}
+}  // namespace
+
 std::string resultsSite() {
-    return GRUBLER_RESULTS_SITE;
+    return resultsSiteSetting();
+}
+
+void setResultsSite(const std::string& site) {
+    resultsSiteSetting() = site;
 }
 
 // --- Name entry ----------------------------------------------------------------------------

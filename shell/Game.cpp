@@ -11,9 +11,11 @@
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "engine/platform/Platform.h"
+#include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
+#include "shell/Options.h"
 #include "shell/SavedGame.h"
 #include "shell/Wndintro.h"
 #include "ui/Otext.h"
@@ -248,7 +250,8 @@ void OGameWindow::tick(uint32_t now) {
 void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
-        // FIXME: the name entry for the score table opens here once it exists.
+        yesNoEventSource = 2;
+        if (!openNameEntry(this, nameEntryScore)) yesNoEventSource = 0;
     }
     OWindow::mouseMove(x, y);
 }
@@ -322,6 +325,15 @@ void OGameWindow::keyUp(int code, int x, int y) {
 
 void OGameWindow::command(const void* /*source*/, uint16_t /*code*/) {
     // FIXME: the window's buttons report their clicks here once they exist.
+}
+
+void OGameWindow::openOptions() {
+    yesNoEventSource = 3;
+    if (!openOptionsWindow(this)) yesNoEventSource = 0;
+}
+
+void OGameWindow::openScores() {
+    openScoreWindow(this);
 }
 
 void OGameWindow::addScore(int points) {
@@ -412,6 +424,8 @@ void OGameWindow::finishGame() {
     addGraph(gameOverText);
     if (gameValues.levelStartScore > 0) {
         nameEntryPending = true;
+        // The name entry keeps these points even if a new game starts before it opens.
+        nameEntryScore = gameValues.score;
         platform::Message wake;
         wake.type = platform::MessageType::MouseMove;
         wake.window = windowId;

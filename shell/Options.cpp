@@ -124,7 +124,12 @@ void OOptionsWindow::mouseMove(int x, int y) {
 
 void OOptionsWindow::keyDown(int code, int x, int y) {
     if (code == platform::vk::Escape) cancel();
-    if (code == platform::vk::Return) confirm();
+    if (code == platform::vk::Return) {
+        // Not passed on: the focused button would answer the same key a second time, and a
+        // second OK closes the window after the mixed sound failed to start.
+        confirm();
+        return;
+    }
     OWindow::keyDown(code, x, y);
 }
 
