@@ -15,10 +15,14 @@
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
+#include "shell/OWndHelp.h"
 #include "shell/Options.h"
 #include "shell/SavedGame.h"
+#include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
+#include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -97,8 +101,7 @@ bool OGameWindow::open() {
         addGraph(background);
     }
     compose(false);
-    // FIXME: the buttons along the top and bottom edges (new game, help, options, scores,
-    // iconify, close) are not made yet.
+    buttons.make(this);
 
     if (!gameSpace) {
         lastErrorText() = "Could not load data";
@@ -190,6 +193,7 @@ bool OGameWindow::closeContents() {
     if (gameOverText && isLiveGraph(gameOverText) && !gameOverText->window) gameOverText->release();
     gameOverText = nullptr;
     background = nullptr;
+    buttons.forget();
     if (gameServices() == this) setGameServices(nullptr);
     if (gameWindowObject == this) gameWindowObject = nullptr;
     return OWindow::closeContents();
@@ -288,7 +292,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
         }
     }
     if (code == platform::vk::F2) newGame();
-    // FIXME: F1 opens the help window once it exists.
+    if (code == platform::vk::F1) openHelp();
     OWindow::keyDown(code, x, y);
 }
 
@@ -323,13 +327,49 @@ void OGameWindow::keyUp(int code, int x, int y) {
     OWindow::keyUp(code, x, y);
 }
 
-void OGameWindow::command(const void* /*source*/, uint16_t /*code*/) {
-    // FIXME: the window's buttons report their clicks here once they exist.
+void OGameWindow::command(const void* source, uint16_t code) {
+    if (pendingCommand != noCommand || code != OControl::clicked) return;
+    switch (buttons.which(source)) {
+        case GameButtons::help:
+            openHelp();
+            break;
+        case GameButtons::down:
+            if (playState == playing) playState = paused;
+            setRestored(false);
+            break;
+        case GameButtons::close:
+            openQuitQuestion();
+            break;
+        case GameButtons::newTop:
+        case GameButtons::newBottom:
+            newGame();
+            break;
+        case GameButtons::options:
+            openOptions();
+            break;
+        case GameButtons::scores:
+            openScores();
+            break;
+        case GameButtons::moreGames:
+            openWebPage(moreGamesAddress(), "More Games");
+            break;
+        case GameButtons::blank:
+        case GameButtons::count:
+        case GameButtons::none:
+            break;
+    }
+}
+
+void OGameWindow::openQuitQuestion() {
+    openModal<OWndQuit>(316, 185, 1);
+}
+
+void OGameWindow::openHelp() {
+    openModal<OWndHelp>(780, 580, 5);
 }
 
 void OGameWindow::openOptions() {
-    yesNoEventSource = 3;
-    if (!openOptionsWindow(this)) yesNoEventSource = 0;
+    openModal<OOptionsWindow>(OOptionsWindow::width, OOptionsWindow::height, 3);
 }
 
 void OGameWindow::openScores() {

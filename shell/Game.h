@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/OWindow.h"
+#include "engine/OWindowSetup.h"
+#include "shell/GameButtons.h"
 #include "shell/GameServices.h"
 
 class DigitalScreen;
@@ -72,10 +74,37 @@ class OGameWindow : public OWindow, public GameServices {
     // Where the saved game is kept: state.dat in the game's data directory.
     static std::string savedGamePath();
 
+    // --- Dialogs ---------------------------------------------------------------------------
+    // Opens a modal window of w x h over the game, which stands still until it closes; its
+    // answer is acted on in the first tick after that, by `source` (yesNoEventSource).
+    template <class Dialog>
+    Dialog* openModal(int w, int h, uint8_t source) {
+        OWindowSetup& setup = windowSetup();
+        setup.clientWidth = w;
+        setup.clientHeight = h;
+        auto* dialog = new Dialog(this);
+        if (dialog->failed) {
+            dialog->destroy();
+            return nullptr;
+        }
+        yesNoEventSource = source;
+        if (!dialog->open()) {
+            yesNoEventSource = 0;
+            dialog->destroy();
+            return nullptr;
+        }
+        return dialog;
+    }
+    // "Are you sure?": OK saves the game and ends the program.
+    void openQuitQuestion();
+    // The help page.
+    void openHelp();
+
     // --- Fields ---------------------------------------------------------------------------
     uint8_t playState = ready;
     std::set<int> gameKeys;
-    uint8_t yesNoEventSource = 0;  // which dialog has just closed: 0 none, 1 quit, 3 options
+    uint8_t yesNoEventSource =
+        0;  // which dialog is open: 0 none, 1 quit, 2 name, 3 options, 5 help
     int pendingCommand = noCommand;
     int commandDelay = 0;       // ticks left before the pending command runs
     int strengthInitial = 0;    // "ForceScreen:initialValue", a percentage
@@ -90,6 +119,7 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
+    GameButtons buttons;
 
   private:
     bool startLevel(int index);

@@ -1,7 +1,6 @@
 #include "shell/Options.h"
 
 #include "engine/OClip.h"
-#include "engine/OWindowSetup.h"
 #include "shell/GameServices.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
@@ -190,16 +189,4 @@ void OOptionsWindow::restoreSettings() {
     gameValues.autosave = savedAutosave;
     gameValues.dialogAnswer = 1;
     answered = true;
-}
-
-bool openOptionsWindow(OWindow* gameWindow) {
-    OWindowSetup& setup = windowSetup();
-    setup.clientWidth = OOptionsWindow::width;
-    setup.clientHeight = OOptionsWindow::height;
-    auto* w = new OOptionsWindow(gameWindow);
-    if (w->failed || !w->open()) {
-        w->destroy();
-        return false;
-    }
-    return true;
 }

@@ -15,6 +15,7 @@
 #include "scores/TScoresTable.h"
 #include "scores/Wndscores.h"
 #include "scores/Wndscoresclear.h"
+#include "shell/WebLinks.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
 #include "ui/Otext.h"
@@ -26,7 +27,7 @@ namespace vk = platform::vk;
 class ScoreWindowsTest : public shelltest::GameDialogTest {
   public:
     void TearDown() override {
-        setResultsSite("");
+        setWebSites("", "");
         GameDialogTest::TearDown();
     }
     std::string tablePath() const { return data.file("table.dat"); }
@@ -234,7 +235,7 @@ TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
 
 TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
     writeTable("d\tA\t1\t10\nd\tB\t2\t20\nd\tC\t3\t30\nd\tD\t2\t40\n");
-    setResultsSite("https://results.example");
+    setWebSites("", "https://results.example");
     openGame();
     gameValues.skill = 1;
     OWndScores* scores = openScores();
@@ -267,7 +268,7 @@ TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
 
 TEST_F(ScoreWindowsTest, PublishSendsTheBestResultOfTheSkill) {
     writeTable("d\tAnn\t2\t700\nd\tBob\t2\t1500\nd\tCid\t3\t9000\n");
-    setResultsSite("https://results.example/");
+    setWebSites("", "https://results.example/");
     openGame();
     gameValues.skill = 1;
     const size_t before = desk->openedUrls().size();
@@ -292,7 +293,7 @@ TEST_F(ScoreWindowsTest, PublishWithoutAPageOrAResultOpensNothing) {
     ASSERT_EQ(desk->messageBoxes().size(), boxes + 1) << "the player is told";
     click(scores, scores->closeButton);
 
-    setResultsSite("https://results.example");
+    setWebSites("", "https://results.example");
     gameValues.skill = 2;  // a page, but no result of the skill
     scores = openScores();
     click(scores, scores->publishButton);

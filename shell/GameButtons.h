@@ -1,0 +1,40 @@
+#pragma once
+// The nine buttons of the game window: help, minimise and close at the right of the title
+// strip, new game at its left, and new game, top ten, options and more games (with a blank
+// plaque) in the bottom panel. This knows where each one sits and which one was clicked;
+// the game window decides what a click does.
+
+#include <array>
+#include <cstddef>
+
+class OButton;
+class OWindow;
+
+class GameButtons {
+  public:
+    // The buttons in the order they are made and added to the window.
+    enum Id {
+        help,
+        down,
+        close,
+        newTop,
+        blank,
+        newBottom,
+        options,
+        scores,
+        moreGames,
+        count,
+        none = -1,
+    };
+
+    // Makes the nine buttons at their places and adds them to `window` in the order above.
+    void make(OWindow* window);
+    // Which button `source` (as a window's command receives it) is; none for anything else.
+    Id which(const void* source) const;
+    OButton* operator[](Id id) const { return buttons[std::size_t(id)]; }
+    // The buttons belong to the window once made; it releases them when it closes.
+    void forget() { buttons.fill(nullptr); }
+
+  private:
+    std::array<OButton*, count> buttons{};
+};

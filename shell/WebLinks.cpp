@@ -1,0 +1,55 @@
+#include "shell/WebLinks.h"
+
+#include "engine/platform/Platform.h"
+
+#ifndef GRUBLER_MORE_GAMES_SITE
+#define GRUBLER_MORE_GAMES_SITE ""
+#endif
+#ifndef GRUBLER_RESULTS_SITE
+#define GRUBLER_RESULTS_SITE ""
+#endif
+
+namespace {
+
+std::string& moreGamesSite() {
+    static std::string site = GRUBLER_MORE_GAMES_SITE;
+    return site;
+}
+
+std::string& resultsSiteSetting() {
+    static std::string site = GRUBLER_RESULTS_SITE;
+    return site;
+}
+
+// A site given with a closing '/' still gives one '/' before the page.
+std::string withoutTrailingSlash(std::string s) {
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string moreGamesAddress() {
+    const std::string site = withoutTrailingSlash(moreGamesSite());
+    return site.empty() ? std::string() : site + "/games.html?r=grb";
+}
+
+std::string resultsSite() {
+    return resultsSiteSetting();
+}
+
+void setWebSites(const std::string& moreGames, const std::string& results) {
+    moreGamesSite() = moreGames;
+    resultsSiteSetting() = results;
+}
+
+void openWebPage(const std::string& address, const std::string& what) {
+    if (!platform::hasBackend()) return;
+    if (address.empty()) {
+        platform::backend().messageBox("This copy of the game has no web address for " + what + ".",
+                                       "Grubler");
+        return;
+    }
+    // Whether a browser came up is not ours to know; the platform opens only web addresses.
+    platform::backend().openUrl(address);
+}
