@@ -10,15 +10,12 @@
 #include "scores/ResultEntry.h"
 #include "scores/Wndscoresclear.h"
 #include "shell/GameServices.h"
+#include "shell/WebLinks.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
 #include "ui/Olongtext.h"
 #include "ui/Otext.h"
 #include "world/Sound.h"
-
-#ifndef GRUBLER_RESULTS_SITE
-#define GRUBLER_RESULTS_SITE ""
-#endif
 
 namespace {
 
@@ -66,10 +63,6 @@ bool openModal(OWindow* w) {
 }
 
 }  // namespace
-
-std::string resultsSite() {
-    return GRUBLER_RESULTS_SITE;
-}
 
 // --- Name entry ----------------------------------------------------------------------------
 
@@ -260,13 +253,13 @@ void OWndScores::publish() {
     }
     const std::string site = resultsSite();
     if (site.empty()) {
-        platform::backend().messageBox("This copy of the game has no results page to publish to.",
-                                       "Grubler");
+        // Nothing opens; the player is told and may look at the table a while longer.
+        openWebPage("", "the results page");
         return;
     }
     const auto& [points, rec] = best.front();
-    platform::backend().openUrl(
-        resultcode::address(site, resultcode::payload(points, rec.skill, rec.name)));
+    openWebPage(resultcode::address(site, resultcode::payload(points, rec.skill, rec.name)),
+                "the results page");
     postClose();
 }
 

@@ -84,6 +84,3 @@ class OWndScores : public OWindow {
 bool openNameEntry(OWindow* gameWindow, int score);
 // Opens the score window over the game window.
 bool openScoreWindow(OWindow* gameWindow);
-
-// The site of the results page this build publishes to ("" when none is set up).
-std::string resultsSite();

@@ -13,12 +13,14 @@
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "engine/platform/Platform.h"
+#include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
 #include "shell/OWndNewGame.h"
 #include "shell/PlayNotices.h"
+#include "shell/Options.h"
 #include "shell/SavedGame.h"
 #include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
@@ -279,7 +281,8 @@ void OGameWindow::tick(uint32_t now) {
 void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
-        // FIXME: the name entry for the score table opens here once it exists.
+        yesNoEventSource = 2;
+        if (!openNameEntry(this, nameEntryScore)) yesNoEventSource = 0;
     }
     OWindow::mouseMove(x, y);
 }
@@ -389,10 +392,10 @@ void OGameWindow::command(const void* source, uint16_t code) {
             newGame();
             break;
         case GameButtons::options:
-            // FIXME: opens the options window once it exists.
+            openOptions();
             break;
         case GameButtons::scores:
-            // FIXME: opens the score window once it exists.
+            openScores();
             break;
         case GameButtons::moreGames:
             openWebPage(moreGamesAddress(), "More Games");
@@ -410,6 +413,14 @@ void OGameWindow::openQuitQuestion() {
 
 void OGameWindow::openHelp() {
     openModal<OWndHelp>(780, 580, 5);
+}
+
+void OGameWindow::openOptions() {
+    openModal<OOptionsWindow>(OOptionsWindow::width, OOptionsWindow::height, 3);
+}
+
+void OGameWindow::openScores() {
+    openScoreWindow(this);
 }
 
 void OGameWindow::addScore(int points) {
@@ -504,6 +515,8 @@ void OGameWindow::finishGame() {
     addGraph(gameOverText);
     if (gameValues.levelStartScore > 0) {
         nameEntryPending = true;
+        // The name entry keeps these points even if a new game starts before it opens.
+        nameEntryScore = gameValues.score;
         platform::Message wake;
         wake.type = platform::MessageType::MouseMove;
         wake.window = windowId;

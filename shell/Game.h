@@ -68,6 +68,11 @@ class OGameWindow : public OWindow, public GameServices {
     // No lives left or the last level won: GAME OVER.
     void finishGame();
 
+    // The options over the game; a changed and kept skill starts a new game once it closes.
+    void openOptions();
+    // The score window with the best results of the skill being played.
+    void openScores();
+
     // Where the saved game is kept: state.dat in the save directory (empty: nowhere).
     static std::string savedGamePath();
 
@@ -109,6 +114,7 @@ class OGameWindow : public OWindow, public GameServices {
     int strengthCountdown = 0;  // ticks left until the meter drops one unit
     int levelTimer = 0;         // ticks left for the time bonus
     bool nameEntryPending = false;
+    int nameEntryScore = 0;  // the points of the game that ended, for the name entry
     OText* gameOverText = nullptr;
     OClip* background = nullptr;
     GameField* currentField = nullptr;

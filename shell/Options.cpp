@@ -1,7 +1,6 @@
 #include "shell/Options.h"
 
 #include "engine/OClip.h"
-#include "engine/OWindowSetup.h"
 #include "shell/GameServices.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
@@ -124,7 +123,12 @@ void OOptionsWindow::mouseMove(int x, int y) {
 
 void OOptionsWindow::keyDown(int code, int x, int y) {
     if (code == platform::vk::Escape) cancel();
-    if (code == platform::vk::Return) confirm();
+    if (code == platform::vk::Return) {
+        // Not passed on: the focused button would answer the same key a second time, and a
+        // second OK closes the window after the mixed sound failed to start.
+        confirm();
+        return;
+    }
     OWindow::keyDown(code, x, y);
 }
 
@@ -185,16 +189,4 @@ void OOptionsWindow::restoreSettings() {
     gameValues.autosave = savedAutosave;
     gameValues.dialogAnswer = 1;
     answered = true;
-}
-
-bool openOptionsWindow(OWindow* gameWindow) {
-    OWindowSetup& setup = windowSetup();
-    setup.clientWidth = OOptionsWindow::width;
-    setup.clientHeight = OOptionsWindow::height;
-    auto* w = new OOptionsWindow(gameWindow);
-    if (w->failed || !w->open()) {
-        w->destroy();
-        return false;
-    }
-    return true;
 }

@@ -57,7 +57,3 @@ class OOptionsWindow : public OWindow {
     bool savedAutosave = true;
     bool answered = false;  // OK or Cancel has decided how the window closes
 };
-
-// Opens the options window over the game window; the game acts on its answer once it closes.
-// False when the window could not be made.
-bool openOptionsWindow(OWindow* gameWindow);

@@ -16,9 +16,11 @@
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "engine/TickScheduler.h"
+#include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/Game.h"
 #include "shell/OWndHelp.h"
+#include "shell/Options.h"
 #include "shell/SavedGame.h"
 #include "shell/WebLinks.h"
 #include "ui/OButton.h"
@@ -202,11 +204,16 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
              EXPECT_EQ(t.win->playState, OGameWindow::playing);
              EXPECT_EQ(gameValues.score, 300);
          }},
-        // The options and the score table are not there yet: nothing opens.
         {GameButtons::options,
-         [](GameButtonsTest& t) { EXPECT_EQ(t.win->playState, OGameWindow::playing); }},
+         [](GameButtonsTest& t) {
+             EXPECT_NE(t.dialogOpen<OOptionsWindow>(), nullptr);
+             EXPECT_EQ(t.win->yesNoEventSource, 3);
+         }},
         {GameButtons::scores,
-         [](GameButtonsTest& t) { EXPECT_EQ(t.win->playState, OGameWindow::playing); }},
+         [](GameButtonsTest& t) {
+             EXPECT_NE(t.dialogOpen<OWndScores>(), nullptr);
+             EXPECT_EQ(t.win->yesNoEventSource, 0) << "the score window has no answer";
+         }},
         {GameButtons::moreGames,
          [](GameButtonsTest& t) {
              ASSERT_EQ(t.desk->messageBoxes().size(), t.boxesBefore + 1);

@@ -1,0 +1,215 @@
+// The options window over the game window: what it shows, boxes that change their setting at
+// once, OK that keeps the changes (a new skill starts a new game), and every other way of
+// closing it that puts the settings back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "GameDialogFixture.h"
+#include "shell/DigitalScreen.h"
+#include "shell/Options.h"
+#include "ui/OButton.h"
+#include "ui/OCheckbox.h"
+#include "ui/Otext.h"
+#include "world/GameField.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+namespace vk = platform::vk;
+
+class OptionsTest : public shelltest::GameDialogTest {
+  public:
+    OOptionsWindow* openOptions() {
+        {
+            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            game->openOptions();
+        }
+        deliver();
+        options = top<OOptionsWindow>();
+        EXPECT_NE(options, nullptr);
+        return options;
+    }
+    bool optionsOpen() const { return isLiveWindow(options); }
+    // A game under way to tell whether a new one started: points and a level further on.
+    void playOn() {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        game->keyDown(vk::Space, 0, 0);
+        game->keyUp(vk::Space, 0, 0);
+        game->addScore(500);
+    }
+    bool newGameStarted() const {
+        return gameValues.score == 0 && game->playState == OGameWindow::ready &&
+               game->currentField == gameSpace->levels[gameValues.skill][0];
+    }
+
+    OOptionsWindow* options = nullptr;
+};
+
+// The caption drawn right of a box, if any.
+std::string captionOf(OWindow* w, const OCheckbox* box) {
+    for (OGraph* g : w->objects) {
+        auto* t = dynamic_cast<OText*>(g);
+        if (t && t->x == box->x + box->width + 14 && t->y >= box->y - 2 && t->y <= box->y)
+            return t->getText();
+    }
+    return "";
+}
+
+TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
+    openGame();
+    gameValues.skill = 1;
+    gameValues.autosave = false;
+    openOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->logicalWidth, 286);
+    EXPECT_EQ(options->logicalHeight, 314);
+    EXPECT_TRUE(game->suspended);
+    EXPECT_EQ(game->yesNoEventSource, 3);
+
+    OButton* ok = options->okButton;
+    OButton* cancel = options->cancelButton;
+    OButton* blank = options->blankButton;
+    EXPECT_GT(ok->width, 0);
+    EXPECT_EQ(blank->x, 286 - blank->width);
+    EXPECT_EQ(blank->y, 314 - blank->height);
+    EXPECT_EQ(ok->x, 286 - blank->width - ok->width);
+    EXPECT_EQ(ok->y, 314 - ok->height);
+    EXPECT_EQ(cancel->x, 286 - cancel->width - 10);
+    EXPECT_EQ(cancel->y, 314 - blank->height - cancel->height);
+    EXPECT_EQ(options->focusControl, static_cast<OControlInput*>(ok));
+
+    const struct {
+        OCheckbox* box;
+        double x, y;
+        const char* caption;
+        int state;
+    } boxes[] = {
+        {options->soundBox, 22, 46, "Sound On", 1},
+        {options->mixBox, 22, 82, "Mix sounds", 0},
+        {options->autosaveBox, 22, 118, "AutoSave", 0},
+        {options->skillRadios[0], 23, 191, "Novice", 0},
+        {options->skillRadios[1], 23, 221, "Expert", 1},
+        {options->skillRadios[2], 23, 251, "Master", 0},
+    };
+    for (const auto& b : boxes) {
+        ASSERT_TRUE(b.box);
+        EXPECT_EQ(b.box->x, b.x) << b.caption;
+        EXPECT_EQ(b.box->y, b.y) << b.caption;
+        EXPECT_GT(b.box->width, 0) << b.caption;
+        EXPECT_EQ(captionOf(options, b.box), b.caption);
+        EXPECT_EQ(b.box->getState(), b.state) << b.caption;
+    }
+}
+
+TEST_F(OptionsTest, EscapeRestoresThreeToggledBoxes) {
+    openGame();
+    openOptions();
+    click(options, options->soundBox);
+    click(options, options->mixBox);
+    click(options, options->autosaveBox);
+    EXPECT_FALSE(gameValues.soundOn) << "a box changes its setting at once";
+    EXPECT_TRUE(gameValues.directSoundOn);
+    EXPECT_FALSE(gameValues.autosave);
+    EXPECT_EQ(options->soundBox->getState(), 0);
+    EXPECT_EQ(options->autosaveBox->getState(), 0);
+
+    tap(options, vk::Escape);
+    EXPECT_FALSE(optionsOpen());
+    EXPECT_TRUE(gameValues.soundOn);
+    EXPECT_FALSE(gameValues.directSoundOn);
+    EXPECT_TRUE(gameValues.autosave);
+    EXPECT_EQ(gameValues.dialogAnswer, 1);
+}
+
+TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
+    struct Case {
+        const char* what;
+        std::vector<int> radios;  // clicked in order
+        std::function<void(OptionsTest&)> close;
+        int skill;  // afterwards
+        bool newGame;
+    };
+    auto ok = [](OptionsTest& t) { t.click(t.options, t.options->okButton); };
+    const Case cases[] = {
+        {"Master, OK", {2}, ok, 2, true},
+        {"Master, Enter", {2}, [](OptionsTest& t) { t.tap(t.options, vk::Return); }, 2, true},
+        {"Master then Novice, OK", {2, 0}, ok, 0, false},
+        {"the ticked radio again, OK", {0}, ok, 0, false},
+        {"Master, Cancel",
+         {2},
+         [](OptionsTest& t) { t.click(t.options, t.options->cancelButton); },
+         0,
+         false},
+        {"Master, window manager's close",
+         {2},
+         [](OptionsTest& t) { t.closeByWindowManager(t.options); },
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameValues = GameValues{};
+        gameSpace->currentLevel = 0;
+        data.hide("state.dat");  // each case starts as a first run, at Novice
+        openGame();
+        playOn();
+        openOptions();
+        for (int r : c.radios) {
+            click(options, options->skillRadios[size_t(r)]);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(options->skillRadios[size_t(i)]->getState(), i == r ? 1 : 0);
+            EXPECT_EQ(gameValues.skill, r);
+        }
+        c.close(*this);
+        EXPECT_FALSE(optionsOpen());
+        EXPECT_FALSE(game->suspended);
+        ticks(game, 1);
+        EXPECT_EQ(gameValues.skill, c.skill);
+        EXPECT_EQ(newGameStarted(), c.newGame);
+        if (!c.newGame) {
+            EXPECT_EQ(gameValues.score, 500) << "the game goes on";
+        }
+        EXPECT_EQ(game->yesNoEventSource, 0);
+        closeAll();
+    }
+}
+
+TEST_F(OptionsTest, MixedSoundThatCannotStartKeepsTheWindowOpen) {
+    desk->setMixerAvailable(false);
+    openGame();
+    openOptions();
+    for (auto confirm : {+[](OptionsTest& t) { t.click(t.options, t.options->okButton); },
+                         +[](OptionsTest& t) { t.tap(t.options, vk::Return); }}) {
+        click(options, options->mixBox);
+        EXPECT_TRUE(gameValues.directSoundOn);
+        confirm(*this);
+        EXPECT_TRUE(optionsOpen()) << "the player sees the box go off";
+        EXPECT_FALSE(gameValues.directSoundOn);
+        EXPECT_EQ(options->mixBox->getState(), 0);
+    }
+    tap(options, vk::Return);
+    EXPECT_FALSE(optionsOpen()) << "a second OK closes it";
+    EXPECT_FALSE(gameValues.directSoundOn);
+}
+
+TEST_F(OptionsTest, MixedSoundStartsAndStopsOnOk) {
+    desk->setMixerAvailable(true);
+    openGame();
+    const bool before = gameValues.directSoundOn;
+    openOptions();
+    click(options, options->mixBox);
+    click(options, options->okButton);
+    EXPECT_FALSE(optionsOpen());
+    EXPECT_EQ(gameValues.directSoundOn, !before);
+    EXPECT_EQ(desk->mixerOpen(), !before);
+    openOptions();
+    click(options, options->mixBox);
+    click(options, options->okButton);
+    EXPECT_EQ(gameValues.directSoundOn, before);
+    EXPECT_EQ(desk->mixerOpen(), before);
+    desk->setMixerAvailable(false);
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The name entry after a game with points, and the score window with its clear question and
+// publishing, over the game window on the headless desktop with the shipped data.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "GameDialogFixture.h"
+#include "data/DataFile.h"
+#include "engine/platform/LocalDate.h"
+#include "scores/ResultCode.h"
+#include "scores/TScoresTable.h"
+#include "scores/Wndscores.h"
+#include "scores/Wndscoresclear.h"
+#include "shell/WebLinks.h"
+#include "ui/OButton.h"
+#include "ui/OEdit.h"
+#include "ui/Otext.h"
+
+namespace {
+
+namespace vk = platform::vk;
+
+class ScoreWindowsTest : public shelltest::GameDialogTest {
+  public:
+    void TearDown() override {
+        setWebSites("", "");
+        GameDialogTest::TearDown();
+    }
+    std::string tablePath() const { return data.file("table.dat"); }
+    std::string tableText() {
+        std::string text;
+        readDataFile(tablePath(), text);
+        return text;
+    }
+    void writeTable(const std::string& payload) { writeDataFile(tablePath(), payload); }
+
+    // Loses the last life with `atStart` points at the level's start and `now` points now,
+    // and waits out the frozen second: GAME OVER, and the mouse move that opens the name
+    // entry is queued.
+    void loseLastLife(int atStart, int nowPoints) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            game->setLives(1);
+            gameValues.levelStartScore = atStart;
+            gameValues.score = nowPoints;
+            game->lifeLost();
+        }
+        ticks(game, 51);
+        ASSERT_EQ(game->playState, OGameWindow::gameOver);
+    }
+    OWndInsert* nameEntry() {
+        deliver();
+        return top<OWndInsert>();
+    }
+    // The words of a window's texts, in the order added.
+    static std::string wordsOf(OWindow* w) {
+        std::string all;
+        for (OGraph* g : w->objects)
+            if (auto* t = dynamic_cast<OText*>(g)) all += t->getText();
+        return all;
+    }
+    OWndScores* openScores() {
+        {
+            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            game->openScores();
+        }
+        deliver();
+        return top<OWndScores>();
+    }
+    static std::vector<std::string> rows(OWndScores* w) {
+        std::vector<std::string> out;
+        for (int i = 0; i < OWndScores::rows; ++i)
+            out.push_back(std::string(w->names[i]->getText()) + "|" + w->scores[i]->getText());
+        return out;
+    }
+    static std::string today() {
+        const platform::LocalDate d = platform::localDate();
+        return dateText(d.year, d.month, d.day);
+    }
+};
+
+TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
+    openGame();
+    gameValues.skill = 1;
+    loseLastLife(100, 160);
+    EXPECT_EQ(gameValues.score, 100);
+    OWndInsert* entry = nameEntry();
+    ASSERT_TRUE(entry) << "the name entry opens at once";
+    EXPECT_EQ(entry->logicalWidth, 280);
+    EXPECT_EQ(entry->logicalHeight, 280);
+    EXPECT_EQ(game->yesNoEventSource, 2);
+    std::string words = wordsOf(entry);
+    std::erase(words, ' ');
+    EXPECT_EQ(words, "Congratulation!Yourscoreis:100Enteryourname:");
+    ASSERT_TRUE(entry->nameField);
+    EXPECT_EQ(entry->nameField->getText(), "Anonymous");
+    EXPECT_EQ(entry->focusControl, static_cast<OControlInput*>(entry->firstButton));
+    OButton* yes = entry->firstButton;
+    EXPECT_EQ(yes->x, 140 - yes->width - 10);
+    EXPECT_EQ(entry->secondButton->x, 150);
+    EXPECT_NEAR(entry->nameField->x, (280 - entry->nameField->width) / 2, 1);
+
+    click(entry, entry->nameField);
+    for (int i = 0; i < 9; ++i) tap(entry, vk::Back);
+    type(entry, "  Bob");
+    click(entry, yes);
+    EXPECT_FALSE(isLiveWindow(entry));
+    EXPECT_EQ(tableText(), today() + "\tBob\t2\t100\n");
+    EXPECT_EQ(lastNameEntered(), "Bob");
+    ticks(game, 1);
+    EXPECT_EQ(game->yesNoEventSource, 0);
+    EXPECT_EQ(game->playState, OGameWindow::gameOver) << "the answer changes nothing in the game";
+}
+
+TEST_F(ScoreWindowsTest, EnterInTheNameFieldKeepsTheName) {
+    openGame();
+    loseLastLife(300, 300);
+    OWndInsert* entry = nameEntry();
+    ASSERT_TRUE(entry);
+    click(entry, entry->nameField);
+    type(entry, "!");
+    tap(entry, vk::Return);
+    EXPECT_FALSE(isLiveWindow(entry));
+    EXPECT_EQ(tableText(), today() + "\tAnonymous!\t1\t300\n");
+}
+
+TEST_F(ScoreWindowsTest, NoAndEscapeKeepNothing) {
+    const std::function<void(ScoreWindowsTest&, OWndInsert*)> ways[] = {
+        [](ScoreWindowsTest& t, OWndInsert* e) { t.click(e, e->secondButton); },
+        [](ScoreWindowsTest& t, OWndInsert* e) { t.tap(e, vk::Escape); },
+        [](ScoreWindowsTest& t, OWndInsert* e) { t.closeByWindowManager(e); },
+    };
+    for (const auto& close : ways) {
+        openGame();
+        loseLastLife(100, 100);
+        OWndInsert* entry = nameEntry();
+        ASSERT_TRUE(entry);
+        close(*this, entry);
+        EXPECT_FALSE(isLiveWindow(entry));
+        EXPECT_EQ(gameValues.dialogAnswer, 1);
+        EXPECT_EQ(inspectDataFile(tablePath()).status, DataFileStatus::cannotOpen);
+        closeAll();
+    }
+}
+
+TEST_F(ScoreWindowsTest, ANewGameBeforeTheEntryOpensStillKeepsThePointsOfTheGameThatEnded) {
+    openGame();
+    loseLastLife(250, 400);
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        game->keyDown(vk::F2, 0, 0);  // before the queued mouse move arrives
+    }
+    EXPECT_EQ(gameValues.score, 0);
+    OWndInsert* entry = nameEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->score, 250);
+    click(entry, entry->firstButton);
+    EXPECT_EQ(tableText(), today() + "\tAnonymous\t1\t250\n");
+}
+
+TEST_F(ScoreWindowsTest, AGameWithoutPointsAsksNothing) {
+    openGame();
+    loseLastLife(0, 0);
+    EXPECT_EQ(nameEntry(), nullptr);
+}
+
+TEST_F(ScoreWindowsTest, TheFirstEntryOffersTheBestNameOfTheSkillThenTheLastOneEntered) {
+    writeTable("d\tNovice\t1\t900\nd\tSecond\t2\t100\nd\tBest\t2\t500\n");
+    openGame();
+    gameValues.skill = 1;
+    loseLastLife(100, 100);
+    OWndInsert* entry = nameEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->nameField->getText(), "Best");
+    click(entry, entry->nameField);
+    for (int i = 0; i < 4; ++i) tap(entry, vk::Back);
+    type(entry, "Zoe");
+    click(entry, entry->firstButton);
+    closeAll();
+
+    openGame();
+    loseLastLife(100, 100);
+    entry = nameEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->nameField->getText(), "Zoe");
+}
+
+TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
+    std::string payload;
+    for (int skill = 1; skill <= 3; ++skill)
+        for (int i = 0; i < 12; ++i)
+            payload += "d\tP" + std::to_string(skill) + "_" + std::to_string(i) + "\t" +
+                       std::to_string(skill) + "\t" + std::to_string(skill * 1000 + i) + "\n";
+    payload += "d\t" + std::string(50, 'W') + "\t2\t99999\n";
+    writeTable(payload);
+    openGame();
+    gameValues.skill = 1;
+    OWndScores* scores = openScores();
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->logicalWidth, 286);
+    EXPECT_EQ(scores->logicalHeight, 314);
+    EXPECT_EQ(scores->frameRate, 12);
+    EXPECT_TRUE(game->suspended);
+    EXPECT_EQ(scores->focusControl, static_cast<OControlInput*>(scores->closeButton));
+    EXPECT_EQ(scores->closeButton->x, 1);
+    EXPECT_EQ(scores->clearButton->x, 286 - scores->clearButton->width - 1);
+    EXPECT_EQ(scores->publishButton->x,
+              286 - scores->clearButton->width - scores->publishButton->width - 2);
+
+    const std::vector<std::string> shown = rows(scores);
+    const std::string longName = scores->names[0]->getText();
+    EXPECT_EQ(longName.back(), '\x85') << "a long name ends in an ellipsis";
+    EXPECT_LE(scores->names[0]->x + scores->names[0]->width, scores->scores[0]->x);
+    EXPECT_EQ(shown[0], longName + "|99999");
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(shown[size_t(i)],
+                  "P2_" + std::to_string(12 - i) + "|" + std::to_string(2012 - i));
+    EXPECT_EQ(scores->names[3]->y, 51 + 60);
+    EXPECT_EQ(scores->scores[3]->x, 206);
+
+    tap(scores, vk::Escape);
+    EXPECT_FALSE(isLiveWindow(scores));
+    scores = openScores();
+    tap(scores, vk::Return);
+    EXPECT_FALSE(isLiveWindow(scores));
+    scores = openScores();
+    click(scores, scores->closeButton);
+    EXPECT_FALSE(isLiveWindow(scores));
+    EXPECT_FALSE(game->suspended);
+}
+
+TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
+    writeTable("d\tA\t1\t10\nd\tB\t2\t20\nd\tC\t3\t30\nd\tD\t2\t40\n");
+    setWebSites("", "https://results.example");
+    openGame();
+    gameValues.skill = 1;
+    OWndScores* scores = openScores();
+    ASSERT_TRUE(scores);
+
+    click(scores, scores->clearButton);
+    auto* question = top<OWndScoresClear>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->logicalWidth, 345);
+    EXPECT_EQ(question->logicalHeight, 180);
+    EXPECT_EQ(wordsOf(question), "All records will be deleted! Are you sure? ");
+    click(question, question->secondButton);
+    ticks(scores, 2);
+    EXPECT_EQ(rows(scores)[0], "D|40") << "No keeps them";
+
+    click(scores, scores->clearButton);
+    question = top<OWndScoresClear>();
+    ASSERT_TRUE(question);
+    click(question, question->firstButton);
+    ticks(scores, 2);
+    for (const std::string& row : rows(scores)) EXPECT_EQ(row, "|");
+    EXPECT_EQ(tableText(), "d\tC\t3\t30\nd\tA\t1\t10\n") << "the other skills stay";
+
+    // What was just deleted is not sent either.
+    click(scores, scores->publishButton);
+    EXPECT_FALSE(isLiveWindow(scores));
+    EXPECT_TRUE(desk->openedUrls().empty() ||
+                desk->openedUrls().back().find("results.example") == std::string::npos);
+}
+
+TEST_F(ScoreWindowsTest, PublishSendsTheBestResultOfTheSkill) {
+    writeTable("d\tAnn\t2\t700\nd\tBob\t2\t1500\nd\tCid\t3\t9000\n");
+    setWebSites("", "https://results.example/");
+    openGame();
+    gameValues.skill = 1;
+    const size_t before = desk->openedUrls().size();
+    OWndScores* scores = openScores();
+    click(scores, scores->publishButton);
+    EXPECT_FALSE(isLiveWindow(scores));
+    ASSERT_EQ(desk->openedUrls().size(), before + 1);
+    EXPECT_EQ(desk->openedUrls().back(), "https://results.example/cgi-bin/gameres.pl?g=grb&e=" +
+                                             resultcode::encode("1500\t2\tBob\tgrb\texe"));
+}
+
+TEST_F(ScoreWindowsTest, PublishWithoutAPageOrAResultOpensNothing) {
+    writeTable("d\tBob\t2\t1500\n");
+    openGame();
+    const size_t urls = desk->openedUrls().size();
+    const size_t boxes = desk->messageBoxes().size();
+
+    gameValues.skill = 1;  // a result, but no results page in this build
+    OWndScores* scores = openScores();
+    click(scores, scores->publishButton);
+    EXPECT_EQ(desk->openedUrls().size(), urls);
+    ASSERT_EQ(desk->messageBoxes().size(), boxes + 1) << "the player is told";
+    click(scores, scores->closeButton);
+
+    setWebSites("", "https://results.example");
+    gameValues.skill = 2;  // a page, but no result of the skill
+    scores = openScores();
+    click(scores, scores->publishButton);
+    EXPECT_FALSE(isLiveWindow(scores));
+    EXPECT_EQ(desk->openedUrls().size(), urls);
+}
+
+TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
+    { std::ofstream(tablePath(), std::ios::binary) << "not a score table at all"; }
+    openGame();
+    OWndScores* scores = openScores();
+    for (const std::string& row : rows(scores)) EXPECT_EQ(row, "|");
+    testing::internal::CaptureStdout();
+    click(scores, scores->clearButton);
+    click(top<OWndScoresClear>(), top<OWndScoresClear>()->firstButton);
+    ticks(scores, 2);
+    testing::internal::GetCapturedStdout();
+    click(scores, scores->closeButton);
+    EXPECT_EQ(inspectDataFile(tablePath()).status, DataFileStatus::malformed)
+        << "clearing does not overwrite it";
+
+    loseLastLife(100, 100);
+    OWndInsert* entry = nameEntry();
+    ASSERT_TRUE(entry);
+    testing::internal::CaptureStdout();
+    click(entry, entry->firstButton);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(tableText(), today() + "\tAnonymous\t1\t100\n");
+    std::ifstream bad(data.file("table.dat.bad"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a score table at all");
+}
+
+}  // namespace
