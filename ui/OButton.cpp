@@ -77,14 +77,14 @@ OButton::OButton(const char* labelText, const char* clipPath, int normalFirst, i
 }
 
 void OButton::adoptChildren() {
-    auto at = [this](size_t i) { return i < frames.size() ? frames[i] : nullptr; };
+    auto at = [this](size_t i) -> OGraph* { return i < frames.size() ? frames[i].get() : nullptr; };
     normalClip = dynamic_cast<OClip*>(at(0));
     hoverClip = dynamic_cast<OClip*>(at(1));
     pressedClip = dynamic_cast<OClip*>(at(2));
     labelGroup = dynamic_cast<OGroup*>(at(3));
     label = nullptr;
     if (labelGroup && !labelGroup->frames.empty())
-        label = dynamic_cast<OText*>(labelGroup->frames.front());
+        label = dynamic_cast<OText*>(labelGroup->frames.front().get());
 }
 
 void OButton::fillButtonClone(OButton* copy) {

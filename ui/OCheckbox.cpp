@@ -25,7 +25,7 @@ OGraph* OCheckbox::clone() {
 
 OControl* OCheckbox::stateControl() const {
     if (!validFrame(current) || !isLiveGraph(frames[size_t(current)])) return nullptr;
-    return dynamic_cast<OControl*>(frames[size_t(current)]);
+    return dynamic_cast<OControl*>(frames[size_t(current)].get());
 }
 
 bool OCheckbox::hitTest(int px, int py) {

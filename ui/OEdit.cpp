@@ -24,7 +24,7 @@ std::string printable(const std::string& s) {
     return out;
 }
 
-bool held(int vkCode) {
+bool keyIsHeld(int vkCode) {
     return platform::hasBackend() && platform::backend().keyHeld(vkCode);
 }
 
@@ -79,7 +79,7 @@ OGraph* OEdit::clone() {
     auto* copy = new OEdit();
     fillButtonClone(copy);
     if (copy->labelGroup && copy->labelGroup->frames.size() > 1)
-        copy->caret = dynamic_cast<OClip*>(copy->labelGroup->frames[1]);
+        copy->caret = dynamic_cast<OClip*>(copy->labelGroup->frames[1].get());
     copy->caretIndex = caretIndex;
     copy->maxLength = maxLength;
     return copy;
@@ -128,8 +128,8 @@ void OEdit::setCaret(int index) {
 
     // The selection: Shift with an arrow, or the left button held, selects from where the
     // selection began; an arrow alone drops it.
-    const bool shift = held(platform::vk::Shift);
-    const bool arrow = held(platform::vk::Left) || held(platform::vk::Right);
+    const bool shift = keyIsHeld(platform::vk::Shift);
+    const bool arrow = keyIsHeld(platform::vk::Left) || keyIsHeld(platform::vk::Right);
     const bool keySelect = arrow && shift;
     const bool mouse = stateFlags & mouseDown;
     if (arrow && !shift) {

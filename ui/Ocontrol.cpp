@@ -163,7 +163,7 @@ void OControl::charInput(char) {}
 void OControl::notify(OControl* sender, uint16_t event) {
     if (event == entered && !hoverSound.empty()) playControlSound(hoverSound);
     if (event == clicked && !clickSound.empty()) playControlSound(clickSound);
-    if (auto* up = isLiveGraph(parent) ? dynamic_cast<OControl*>(parent) : nullptr) {
+    if (auto* up = isLiveGraph(parent) ? dynamic_cast<OControl*>(parent.get()) : nullptr) {
         up->notify(sender, event);
     } else if (OWindow* w = liveWindow(this)) {
         w->command(static_cast<const void*>(sender), event);
