@@ -217,6 +217,12 @@ TEST_F(ControlTest, TheLabelIsCentredOnTheButton) {
     ASSERT_GT(b->label->width, 10);
     EXPECT_NEAR(b->label->absX + b->label->width / 2, b->absX + b->width / 2, 1);
     EXPECT_NEAR(b->label->absY + b->label->height / 2, b->absY + b->height / 2, 1);
+    win->compose(false);
+    int dark = 0;
+    for (int y = int(b->label->absY); y < int(b->label->absY + b->label->height); ++y)
+        for (int x = int(b->label->absX); x < int(b->label->absX + b->label->width); ++x)
+            dark += desk->screenPixel(win->windowId, x, y) < 0x303030;
+    EXPECT_GT(dark, 10) << "the label is drawn over the button's picture";
     b->setText("Go");
     EXPECT_EQ(b->getText(), "Go");
     EXPECT_NEAR(b->label->absX + b->label->width / 2, b->absX + b->width / 2, 1);
