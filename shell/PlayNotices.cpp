@@ -53,7 +53,7 @@ bool PlayNotices::showGameOver() {
         changed = true;
     }
     if (!gameOverShadow || !isLiveGraph(gameOverShadow)) {
-        gameOverShadow = static_cast<OText*>(text->clone());
+        gameOverShadow = new OText(text->getText());
         FontRecord dark = font;
         dark.colour = kShadow;
         gameOverShadow->setFont(dark);

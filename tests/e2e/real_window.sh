@@ -158,11 +158,22 @@ eval "$(xdotool getwindowgeometry --shell "$d" | sed 's/^/dialog_/')"
 [ "$dialog_X" -eq $((ox + 242)) ] && [ "$dialog_Y" -eq $((oy + 207)) ] ||
     echo "note: the quit question is at $dialog_X,$dialog_Y, not centred on the game"
 xdotool mousemove $((dialog_X + 98)) $((dialog_Y + 159)) click 1
-for _ in $(seq 150); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
+clicked_at=$(date +%s%N)
+# Once its window is gone the program must be gone within a second (it saves first).
+closed_at=
+for _ in $(seq 300); do
+    [ -z "$closed_at" ] && ! xdotool getwindowname "$win" >/dev/null 2>&1 && closed_at=$(date +%s%N)
+    kill -0 $gamepid 2>/dev/null || break
+    sleep 0.01
+done
+ended_at=$(date +%s%N)
 kill -0 $gamepid 2>/dev/null && fail "the game did not end after OK in the quit question"
 wait $gamepid
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/game.log" "$work/xvfb.log"; fail "the game ended with exit code $rc"; }
+lingered=$(( (ended_at - ${closed_at:-$ended_at}) / 1000000 ))
+echo "the program ended ${lingered} ms after its window closed, $(( (ended_at - clicked_at) / 1000000 )) ms after OK"
+[ "$lingered" -le 1000 ] || fail "the program lingered ${lingered} ms after its window closed"
 [ -f "$game/state.dat" ] || fail "no state.dat was written"
 payload=$("$decoder" "$game/state.dat") || fail "state.dat does not decode"
 echo "state.dat: $(printf '%s' "$payload" | tr '\t' ' ')"
