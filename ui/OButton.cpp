@@ -63,6 +63,9 @@ OButton::OButton(const char* labelText, const char* clipPath, int normalFirst, i
     label->align = alignLeft | alignRight | alignTop | alignBottom;
     labelGroup = new OGroup();
     labelGroup->align = alignLeft | alignRight | alignTop | alignBottom;
+    // In front of the looks, whichever way the depths of the children were last worked out
+    // (summed down the tree when attached, the parent's own depth when the button moves).
+    labelGroup->z = labelDepth;
     labelGroup->addChild(label);
     addChild(labelGroup);
 

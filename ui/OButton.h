@@ -47,6 +47,8 @@ class OButton : public OControl {
     OText* label = nullptr;  // the text inside the label group
 
   protected:
+    // Depth of the label group inside the button: nearer than the looks.
+    static constexpr double labelDepth = -2;
     // An empty button, for copies and for derived controls that build their own.
     OButton() = default;
     // Takes the first four children as the looks and the label group.

@@ -37,6 +37,7 @@ OEdit::OEdit(const char* text, const char* clipPath, int normalFirst, int hoverF
     label->moveTo(0, 0, 0);
     caret = new OClip();
     caret->align = alignTop | alignBottom;
+    caret->z = -3;  // over the text's letters, which are over the field
     buildCaret(std::max(1.0, labelGroup->height - 2));
     caret->frameRate = 2;  // half a second shown, half a second not
     caret->setVisible(false);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the real program in a real X window: its own Xvfb and openbox, keys from xdotool,
 # screenshots from ImageMagick. Checks that the hero walks, that digging opens a hole, that
-# closing the window ends the program with 0 and leaves a readable state.dat.
+# F1 shows the help page, that the close button asks before the game ends (closing the
+# question or Escape plays on) and that OK ends the program with 0 and leaves a readable
+# state.dat.
 # Usage: real_window.sh <build dir> <state decoder> [screenshot dir]
 set -u
 build=$1
@@ -103,9 +105,61 @@ echo "pixels changed by walking: $walk, in the tile row by digging: $hole"
 [ "${walk:-0}" -gt 200 ] || fail "the hero did not move (screenshots in $shots)"
 [ "${hole:-0}" -gt 40 ] || fail "no hole appeared (screenshots in $shots)"
 
-wmctrl -i -c "$win" || xdotool windowclose "$win"
+# The help page: F1 opens it over the game, Escape closes it.
+dialog_window() { xdotool search --name '^Dialog window$' 2>/dev/null | head -n 1; }
+wait_dialog() {
+    for _ in $(seq 50); do d=$(dialog_window); [ -n "$d" ] && return 0; sleep 0.1; done
+    return 1
+}
+wait_no_dialog() {
+    for _ in $(seq 50); do [ -z "$(dialog_window)" ] && return 0; sleep 0.1; done
+    return 1
+}
+xdotool key --window "$win" F1
+wait_dialog || fail "F1 opened no help page"
+geo=$(xdotool getwindowgeometry "$d" 2>/dev/null | sed -n 's/.*Geometry: //p')
+[ "$geo" = "780x580" ] || fail "the help page is $geo, not 780x580"
+sleep 0.5
+import -window root "$shots/4-help.png"
+# Keys that close a window go to the focused window: sent to the window itself, the release
+# would find it gone and the key would stay held (and repeat into the next window).
+press_in() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    xdotool key "$2"
+}
+press_in "$d" Escape
+wait_no_dialog || fail "Escape did not close the help page"
+
+# The close button at the right end of the title strip asks first. Closing the question
+# through the window manager, or Escape, lets the game go on.
+close_button() { xdotool mousemove $((ox + 787)) $((oy + 9)) click 1; }
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+close_button
+wait_dialog || fail "the close button asked nothing"
+sleep 0.5
+import -window root "$shots/5-quit.png"
+wmctrl -i -c "$d" || xdotool windowclose "$d"
+wait_no_dialog || fail "the window manager could not close the quit question"
+sleep 0.3
+kill -0 $gamepid 2>/dev/null || fail "closing the question ended the game"
+close_button
+wait_dialog || fail "the close button asked nothing the second time"
+press_in "$d" Escape
+wait_no_dialog || fail "Escape did not close the quit question"
+sleep 0.3
+kill -0 $gamepid 2>/dev/null || fail "Escape in the quit question ended the game"
+
+# Asked once more, OK ends the game. The question (316 x 185) is centred on the game
+# window; its 100 x 32 OK button sits 10 pixels left of its middle and 10 above its bottom.
+close_button
+wait_dialog || fail "the close button asked nothing the third time"
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$d" | sed 's/^/dialog_/')"
+[ "$dialog_X" -eq $((ox + 242)) ] && [ "$dialog_Y" -eq $((oy + 207)) ] ||
+    echo "note: the quit question is at $dialog_X,$dialog_Y, not centred on the game"
+xdotool mousemove $((dialog_X + 98)) $((dialog_Y + 159)) click 1
 for _ in $(seq 150); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gamepid 2>/dev/null && fail "the game did not end after its window was closed"
+kill -0 $gamepid 2>/dev/null && fail "the game did not end after OK in the quit question"
 wait $gamepid
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/game.log" "$work/xvfb.log"; fail "the game ended with exit code $rc"; }

@@ -54,6 +54,7 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
         std::vector<int> events;
         Look look;
         std::vector<std::string> sounds;
+        int flags;  // over 1, mouseDown 2, enterDown 4, focused 8, captured 16
     } cases[] = {
         {"pointer passes over a button that takes no focus",
          false,
@@ -63,7 +64,8 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
          },
          {16, 1, 2, 32},
          normalLook,
-         {"hover"}},
+         {"hover"},
+         0},
         {"pointer passes over a focusable button and leaves it focused",
          true,
          [](ControlTest& t, OButton* b) {
@@ -72,19 +74,22 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
          },
          {16, 4, 1, 2, 32},
          hoverLook,
-         {"hover"}},
+         {"hover"},
+         8},
         {"pointer rests on it",
          false,
          [](ControlTest& t, OButton* b) { t.move(midX(b), midY(b)); },
          {16, 1},
          hoverLook,
-         {"hover"}},
+         {"hover"},
+         17},
         {"press and release on it is a click",
          true,
          [](ControlTest& t, OButton* b) { t.click(midX(b), midY(b)); },
          {16, 4, 1, 64, 128, 1024},
          hoverLook,
-         {"hover", "click"}},
+         {"hover", "click"},
+         25},
         {"held down it shows pressed",
          false,
          [](ControlTest& t, OButton* b) {
@@ -93,7 +98,8 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
          },
          {16, 1, 64},
          pressedLook,
-         {"hover"}},
+         {"hover"},
+         19},
         {"press, move off and release is no click",
          false,
          [](ControlTest& t, OButton* b) {
@@ -106,7 +112,8 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
          },
          {16, 1, 64, 2, 128},
          normalLook,
-         {"hover"}},
+         {"hover"},
+         16},
         {"Enter on the focused button clicks on release",
          true,
          [](ControlTest& t, OButton* b) {
@@ -117,13 +124,15 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
          },
          {4, 256, 512, 1024},
          hoverLook,
-         {"click"}},
+         {"click"},
+         8},
         {"Enter on a button without the focus does nothing",
          false,
          [](ControlTest& t, OButton*) { t.tap(Return); },
          {},
          normalLook,
-         {}},
+         {},
+         0},
         {"a press outside every control goes nowhere",
          true,
          [](ControlTest& t, OButton*) {
@@ -132,7 +141,8 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
          },
          {},
          normalLook,
-         {}},
+         {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +154,8 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
         EXPECT_EQ(lookOf(b), c.look);
         EXPECT_EQ(visibleLooks(b), 1);
         EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(b->stateFlags, c.flags);
+        EXPECT_EQ(b->reportedFlags, c.flags) << "every change was reported";
         win->destroy();
     }
 }
@@ -205,6 +217,12 @@ TEST_F(ControlTest, TheLabelIsCentredOnTheButton) {
     ASSERT_GT(b->label->width, 10);
     EXPECT_NEAR(b->label->absX + b->label->width / 2, b->absX + b->width / 2, 1);
     EXPECT_NEAR(b->label->absY + b->label->height / 2, b->absY + b->height / 2, 1);
+    win->compose(false);
+    int dark = 0;
+    for (int y = int(b->label->absY); y < int(b->label->absY + b->label->height); ++y)
+        for (int x = int(b->label->absX); x < int(b->label->absX + b->label->width); ++x)
+            dark += desk->screenPixel(win->windowId, x, y) < 0x303030;
+    EXPECT_GT(dark, 10) << "the label is drawn over the button's picture";
     b->setText("Go");
     EXPECT_EQ(b->getText(), "Go");
     EXPECT_NEAR(b->label->absX + b->label->width / 2, b->absX + b->width / 2, 1);
