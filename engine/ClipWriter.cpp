@@ -1,10 +1,11 @@
 #include "engine/ClipWriter.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <string_view>
+
+#include "data/SafeFile.h"
 
 namespace {
 
@@ -142,24 +143,10 @@ bool writeClipFile(const std::string& path, const ClipData& clip, std::string& e
         error = path + ": " + error;
         return false;
     }
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = path + ": cannot create " + temp;
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            error = path + ": writing failed";
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = path + ": cannot replace the file";
+    // Through a new file beside it, never through a link at the name.
+    if (!replaceFileContents(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        error = path + ": cannot write the file";
         return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #
 #   tools/fuzz-long.sh <fuzz build> <seconds per target> <targets at a time> [target...]
 set -uo pipefail
-build=${1:?fuzz build folder}
+build=$(realpath "${1:?fuzz build folder}")
 seconds=${2:-600}
 parallel=${3:-4}
 shift 3 || true
@@ -35,7 +35,7 @@ run() {
     for d in $(seeds "$t"); do [ -d "$d" ] && dirs+=("$d"); done
     (cd "$work/$1/crashes" &&
         nice -n 10 "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
-            -rss_limit_mb=2560 -timeout=30 "$(realpath "$corpus")" \
+            -rss_limit_mb=2560 -timeout=30 "$corpus" \
             $(for d in "${dirs[@]}"; do realpath "$d"; done)) >"$log" 2>&1
     local rc=$?
     local runs cov ft

@@ -224,6 +224,20 @@ const Damage damages[] = {
              EXPECT_FALSE(soundLoaded(name)) << name;
          EXPECT_TRUE(soundLoaded("knock"));
      }},
+    // 9: a game window that cannot open is taken down again (the leak checker sees it).
+    {"ParametersWithoutLevels",
+     [](DataDir& d) {
+         std::string text;
+         ASSERT_TRUE(readDataFile(std::string(GRUBLER_BUILD_DIR) + "/Params.dat", text));
+         const size_t levels = text.find("\n:::");
+         ASSERT_NE(levels, std::string::npos);
+         text.resize(levels + 1);
+         d.hide("Params.dat");
+         writeDataFile(d.file("Params.dat"), text);
+     },
+     1,
+     {"Params.dat holds no levels"},
+     [](DataDir& d) { EXPECT_FALSE(fs::exists(d.path / "state.dat")) << "nothing to save"; }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
@@ -270,7 +284,7 @@ TEST_P(DamagedData, EndsAsExpectedWithoutHangingOrCrashing) {
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(code, c.exitCode);
-    EXPECT_EQ(gameMade, c.exitCode == 0);
+    EXPECT_EQ(gameMade, c.exitCode == 0 || std::string(c.name) == "ParametersWithoutLevels");
     std::string said = errors;
     if (desktop->messageBoxes().size() > boxes) said = desktop->messageBoxes().back().text;
     EXPECT_EQ(desktop->messageBoxes().size(), boxes + (c.exitCode == 0 ? 0 : 1)) << said;
