@@ -93,6 +93,7 @@ class SdlBackend : public Backend {
     bool dummyVideo_ = false;
     uint32_t userEvent_ = 0;  // carries a posted Message*
     uint32_t presentEvent_ = 0;
+    uint32_t terminateEvent_ = 0;  // a termination signal arrived (SIGTERM, SIGINT, SIGHUP)
 
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;
