@@ -1,6 +1,8 @@
 #include "engine/Entry.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <vector>
 
 #include "engine/OWindow.h"
@@ -10,6 +12,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 void box(const std::string& text) {
@@ -126,6 +129,20 @@ std::string& lastErrorText() {
 }
 
 int runProgram(const ProgramWindows& windows) {
+    // The display went away: the windows cannot be shown any more, but what they hold (the
+    // game in progress) is still saved by their own closing, if the engine can be had soon.
+    platform::setDisplayLostHandler([] {
+        std::unique_lock<std::recursive_mutex> lock(platform::engineLock(), std::defer_lock);
+        for (int i = 0; i < 30 && !lock.try_lock(); ++i) std::this_thread::sleep_for(10ms);
+        if (!lock.owns_lock()) return;
+        const std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
+        for (OWindow* w : left) {
+            try {
+                if (isLiveWindow(w) && !w->closing) w->closeContents();
+            } catch (...) {
+            }
+        }
+    });
     try {
         return run(windows);
     } catch (const std::exception& e) {

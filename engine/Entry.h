@@ -20,7 +20,8 @@ struct ProgramWindows {
 
 // Runs the program; the result is the process exit code: 0 after the game window
 // was closed, 1 when the game could not be loaded, 2 when a window could not be
-// made, 3 when an unexpected error ended it (its text is shown in a message box).
+// made, 3 when an unexpected error ended it (its text is shown in a message box), 4 when
+// the display went away (the game is saved first when it can be).
 int runProgram(const ProgramWindows& windows);
 
 // The text of the last loading failure, shown by the entry; written by the intro

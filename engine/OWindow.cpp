@@ -223,7 +223,7 @@ void OWindow::handleMessage(const platform::Message& msg) {
             break;
         case T::Close: {
             bool allow = true;
-            if (!closing) queryClose(allow);
+            if (!closing && msg.code != platform::closeWithoutAsking) queryClose(allow);
             if (allow) onDestroyed();
             break;
         }

@@ -130,6 +130,7 @@ void HeadlessBackend::injectQuitRequest() {
         Message m;
         m.type = MessageType::Close;
         m.window = it->first;
+        m.code = closeWithoutAsking;
         queue_.push_back(m);
     }
     if (windows_.empty()) postQuit(0);

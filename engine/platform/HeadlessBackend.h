@@ -69,8 +69,8 @@ class HeadlessBackend : public Backend {
     // The user resized the window: the client area and screen image take the new size
     // (the image is cleared to the background) and a Size message follows.
     void injectResize(WindowId w, int width, int height);
-    // What a termination request from the session does: a Close for every window, newest
-    // first (Quit when there is none), so that the game saves and ends normally.
+    // What a termination request from the session does: a Close that asks nothing for every
+    // window, newest first (Quit when there is none), so that the game saves and ends.
     void injectQuitRequest();
     // A message that becomes deliverable once the clock reaches timeMs (in time order,
     // ties in the order injected).

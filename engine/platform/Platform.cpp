@@ -49,6 +49,21 @@ void install(std::unique_ptr<Backend> b) {
     slot() = std::move(b);
 }
 
+namespace {
+std::function<void()>& lostHandler() {
+    static std::function<void()> h;
+    return h;
+}
+}  // namespace
+
+void setDisplayLostHandler(std::function<void()> lastWords) {
+    lostHandler() = std::move(lastWords);
+}
+
+void runDisplayLostHandler() {
+    if (lostHandler()) lostHandler()();
+}
+
 std::recursive_mutex& engineLock() {
     // Never destroyed: the tick thread may still hold it while statics are torn down.
     static std::recursive_mutex* lock = new std::recursive_mutex;

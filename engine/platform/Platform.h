@@ -66,7 +66,8 @@ struct WindowParams {
 // Messages delivered to the engine's message loop, in the order they happened.
 enum class MessageType {
     Quit,         // code = exit code; getMessage returns false for it
-    Close,        // the user or postClose asked the window to close
+    Close,        // the user or postClose asked the window to close; code closeWithoutAsking
+                  // when the session ends the program (a termination signal)
     Destroy,      // the system window is gone (not sent for destroyWindow, which is synchronous)
     Paint,        // the window's contents were lost: redraw everything
     Size,         // x, y = new client size
@@ -81,6 +82,10 @@ enum class MessageType {
     MouseUp,      // as MouseDown
     User,         // code and param are the poster's own
 };
+
+// The code of a Close that the window must not question (the session is ending): the game
+// saves and goes without asking the player.
+constexpr int closeWithoutAsking = 1;
 
 struct Message {
     MessageType type = MessageType::User;
@@ -224,6 +229,13 @@ bool hasBackend();
 void install(std::unique_ptr<Backend> backend);
 // Makes the SDL backend (real windows, sound, clipboard). Never returns null.
 std::unique_ptr<Backend> makeSdlBackend();
+
+// What the engine does when the display goes away under it (the X server ended): save what
+// can be saved, touching no window. The backend then ends the process with exitDisplayLost.
+void setDisplayLostHandler(std::function<void()> lastWords);
+void runDisplayLostHandler();
+// Exit code of a program whose display went away.
+constexpr int exitDisplayLost = 4;
 
 // The one recursive lock that serialises all engine work between the UI thread
 // and the tick thread. It lives for the whole process.

@@ -9,12 +9,16 @@
 
 #include "engine/platform/Cp1252.h"
 #include "engine/platform/SdlKeymap.h"
+#include "engine/platform/SignalWatch.h"
 #include "engine/platform/WebAddress.h"
 #include "engine/platform/X11Errors.h"
 
 namespace platform {
 
 namespace {
+
+// The event that a termination signal becomes (0 until a backend has registered it).
+std::atomic<uint32_t> terminateEventType{0};
 
 int buttonCode(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -36,6 +40,14 @@ std::unique_ptr<Backend> makeSdlBackend() {
 }
 
 SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
+    // Termination signals become an event of ours (before any thread starts, so that none
+    // of them takes the signals): SDL's own handlers would make them a plain quit request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SignalWatch::start([](int) {
+        SDL_Event e{};
+        e.type = terminateEventType.load();
+        if (e.type != 0) SDL_PushEvent(&e);
+    });
     // Without this SDL puts an OpenGL renderer behind window surfaces, which costs a core
     // under software GL and breaks when the surface is re-created.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -53,6 +65,7 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     // Before the video driver opens its X connections, so that SDL's own handler passes
     // errors on to ours and restores ours when it closes them.
     ignoreLateWakeupErrors();
+    endOnLostDisplay();
     video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!video_) {
         std::fprintf(stderr, "grubler: no display (%s)\n", SDL_GetError());
@@ -62,9 +75,11 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
     gamepad_.open();
-    userEvent_ = SDL_RegisterEvents(3);
+    userEvent_ = SDL_RegisterEvents(4);
     presentEvent_ = userEvent_ + 1;
     desktopEvent_ = userEvent_ + 2;
+    terminateEvent_ = userEvent_ + 3;
+    terminateEventType = terminateEvent_;
     for (auto& h : held_) h = false;
 }
 
@@ -459,10 +474,17 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         return;
     }
+    if (e.type == terminateEvent_) {
+        // The session ends the program: every window closes without asking, newest first, so
+        // that the game saves and ends as if the player had closed it.
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+            push(MessageType::Close, it->first, closeWithoutAsking);
+        if (windows_.empty()) push(MessageType::Quit, 0, 0);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: {
-            // A termination request (SIGTERM, session end): every window is asked to close, so
-            // that the game saves and ends as if the player had closed it.
+            // The desktop asks the program to quit: every window is asked to close.
             for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
                 push(MessageType::Close, it->first);
             if (windows_.empty()) push(MessageType::Quit, 0, 0);
@@ -675,6 +697,9 @@ bool SdlBackend::openUrl(std::string_view url) {
 
 void SdlBackend::messageBox(std::string_view text, std::string_view caption) {
     const std::string t = cp1252ToUtf8(text), c = cp1252ToUtf8(caption);
+    // The box only reports why the program cannot go on: a termination request while it is
+    // up ends the program as the box's OK would.
+    SignalWatch::MessageBoxScope scope(1);
     if (video_ && !dummyVideo_ &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr) == 0)
         return;

@@ -123,6 +123,7 @@ class SdlBackend : public Backend {
     SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
     bool fullscreenWanted_ = false;        // top-level windows open full screen
     SdlGamepad gamepad_;                   // the pads plugged in, as the game's keys
+    uint32_t terminateEvent_ = 0;  // a termination signal arrived (SIGTERM, SIGINT, SIGHUP)
 
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;

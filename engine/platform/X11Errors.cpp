@@ -2,8 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <mutex>
+
+#include "engine/platform/Platform.h"
 
 namespace platform {
 
@@ -16,7 +21,24 @@ int onXError(Display* display, XErrorEvent* error) {
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
+std::atomic<bool> lost{false};
+
+int onIoError(Display*) {
+    // Two threads may notice at once; the first one ends the program.
+    if (lost.exchange(true)) {
+        for (;;) pause();
+    }
+    std::fputs("grubler: the display went away; saving and ending\n", stderr);
+    runDisplayLostHandler();
+    _exit(exitDisplayLost);
+}
+
 }  // namespace
+
+void endOnLostDisplay() {
+    static std::once_flag once;
+    std::call_once(once, [] { XSetIOErrorHandler(onIoError); });
+}
 
 void ignoreLateWakeupErrors() {
     static std::once_flag once;

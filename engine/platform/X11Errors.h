@@ -13,4 +13,10 @@ namespace platform {
 // puts it back when it shuts down.
 void ignoreLateWakeupErrors();
 
+// When the connection to the X server breaks, Xlib would end the program from deep inside
+// whichever call noticed, running every exit handler while other threads still use the
+// display, and the program could hang there at full speed. This makes it print one line,
+// run the engine's display-lost handler and end at once with exitDisplayLost.
+void endOnLostDisplay();
+
 }  // namespace platform

@@ -105,6 +105,18 @@ echo "pixels changed by walking: $walk, in the tile row by digging: $hole"
 [ "${walk:-0}" -gt 200 ] || fail "the hero did not move (screenshots in $shots)"
 [ "${hole:-0}" -gt 40 ] || fail "no hole appeared (screenshots in $shots)"
 
+# Milliseconds since the epoch, for timing how fast the game goes.
+ms() { date +%s%3N; }
+# Waits up to $2 seconds for process $1 to end; prints how many milliseconds it took.
+ends_within() {
+    local start=$(ms) limit=$(($2 * 1000))
+    while kill -0 "$1" 2>/dev/null; do
+        [ $(($(ms) - start)) -gt $limit ] && return 1
+        sleep 0.01
+    done
+    echo $(($(ms) - start))
+}
+
 # The help page: F1 opens it over the game, Escape closes it.
 dialog_window() { xdotool search --name '^Dialog window$' 2>/dev/null | head -n 1; }
 wait_dialog() {
@@ -178,4 +190,69 @@ echo "the program ended ${lingered} ms after its window closed, $(( (ended_at - 
 payload=$("$decoder" "$game/state.dat") || fail "state.dat does not decode"
 echo "state.dat: $(printf '%s' "$payload" | tr '\t' ' ')"
 printf '%s' "$payload" | grep -Eq '^(-?[0-9]+'$'\t''){7}$' || fail "state.dat is not seven TAB-ended numbers"
+
+# Starts the game again and waits for its 800 x 600 window; sets gamepid.
+start_game() {
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game/grubler" >"$work/game.log" 2>&1 &
+    gamepid=$!
+    pids+=($gamepid)
+    for _ in $(seq 100); do
+        for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
+            geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
+            [ "$geo" = "800x600" ] && return 0
+        done
+        kill -0 $gamepid 2>/dev/null || fail "the game ended before its window appeared"
+        sleep 0.1
+    done
+    fail "no 800x600 game window appeared"
+}
+
+# The session ending (logout, Ctrl+C, a closed terminal) saves and ends with 0, asking nothing.
+for sig in TERM INT HUP; do
+    rm -f "$game/state.dat"
+    start_game
+    sleep 0.5
+    kill -$sig $gamepid
+    took=$(ends_within $gamepid 1) || fail "SIG$sig did not end the game within a second"
+    wait $gamepid
+    rc=$?
+    echo "SIG$sig -> process gone: ${took} ms, exit code $rc"
+    [ $rc -eq 0 ] || { cat "$work/game.log"; fail "SIG$sig ended the game with exit code $rc"; }
+    "$decoder" "$game/state.dat" >/dev/null || fail "SIG$sig left no readable state.dat"
+done
+
+# The box that says the data is missing ends on SIGTERM too, and leaves no process behind.
+mv "$game/Params.dat" "$game/Params.dat.away"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game/grubler" >"$work/game.log" 2>&1 &
+gamepid=$!
+pids+=($gamepid)
+# SDL shows the box from a helper process of its own: wait for it (or for a while).
+for _ in $(seq 50); do
+    [ -n "$(pgrep -P $gamepid)" ] && break
+    kill -0 $gamepid 2>/dev/null || break
+    sleep 0.1
+done
+sleep 0.3
+kill -0 $gamepid 2>/dev/null || { cat "$work/game.log"; fail "the game ended without showing its box"; }
+helpers=$(pgrep -P $gamepid | tr '\n' ' ')
+kill -TERM $gamepid
+took=$(ends_within $gamepid 1) || fail "SIGTERM did not end the message box within a second"
+wait $gamepid
+echo "message box, SIGTERM -> process gone: ${took} ms (helpers: ${helpers:-none})"
+sleep 0.2
+for h in $helpers; do kill -0 "$h" 2>/dev/null && { kill "$h"; fail "the box's helper $h outlived the game"; }; done
+mv "$game/Params.dat.away" "$game/Params.dat"
+
+# The X server going away ends the game within a second with a code that says so, saved.
+rm -f "$game/state.dat"
+start_game
+sleep 0.5
+kill "${pids[0]}"
+took=$(ends_within $gamepid 2) || fail "the game did not end within a second of losing its display"
+wait $gamepid
+rc=$?
+echo "display gone -> process gone: ${took} ms, exit code $rc"
+[ "$took" -le 1000 ] || fail "the game took ${took} ms to end after its display went away"
+[ $rc -ne 0 ] || fail "the game ended with 0 after losing its display"
+"$decoder" "$game/state.dat" >/dev/null || fail "the game lost its display without saving"
 echo "PASSED"

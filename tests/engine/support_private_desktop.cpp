@@ -34,7 +34,9 @@ bool Child::start(const std::vector<std::string>& argv, int closeInChild) {
     return true;
 }
 
-bool Child::running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+bool Child::running() {
+    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+}
 
 void Child::stop() {
     if (pid <= 0) return;
@@ -79,8 +81,7 @@ bool PrivateDesktop::start(std::string& why) {
             std::string digits;
             char c = 0;
             pollfd pfd{fds[0], POLLIN, 0};
-            while (poll(&pfd, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-                digits += c;
+            while (poll(&pfd, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') digits += c;
             if (!digits.empty() && xvfb_.running()) display_ = std::atoi(digits.c_str());
         } else {
             close(fds[1]);

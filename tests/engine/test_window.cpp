@@ -439,3 +439,20 @@ TEST_F(WindowTest, AWindowEndingTakesItsDialogsWithIt) {
     pumpMessages();
     EXPECT_EQ(log, "owner.handled deleted deleted ");
 }
+
+// The session ending the program closes every window without asking, even one that would
+// refuse a close from the player.
+TEST_F(WindowTest, ATerminationRequestClosesWithoutAsking) {
+    w->open();
+    windowSetup().clientWidth = 100;
+    windowSetup().clientHeight = 50;
+    auto* dialog = new Dialog(w, &log);
+    dialog->open();
+    dialog->allowClose = false;
+    log.clear();
+    desk->injectQuitRequest();
+    pumpMessages();
+    EXPECT_EQ(log, "deleted ");
+    EXPECT_FALSE(isLiveWindow(dialog));
+    EXPECT_FALSE(isLiveWindow(w));
+}
