@@ -70,30 +70,59 @@ Tap tapFor(int windowPos, int origin, int extent, int logical) {
     return {a, std::min(a + 1, logical - 1), int(clamped & 255)};
 }
 
+// A source pixel as 0x00RRGGBB.
+inline uint32_t load(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+
+// Mixes two 0x00RRGGBB pixels, `w` (0..256) of the second: red and blue in one multiply.
+inline uint32_t mix(uint32_t p, uint32_t q, uint32_t w) {
+    const uint32_t rb = (((p & 0xFF00FF) * (256 - w) + (q & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const uint32_t g = (((p & 0x00FF00) * (256 - w) + (q & 0x00FF00) * w) >> 8) & 0x00FF00;
+    return rb | g;
+}
+
+// Other scales: filtered in two passes, across each source row the window needs (kept for
+// the next window rows, which mostly need the same ones), then down between two of them.
 void copySmooth(const PixelBuffer& s, const Letterbox& box, const Rect& w, const Surface32& d) {
     const Rect pic = box.picture();
-    std::vector<Tap> cols(size_t(w.right - w.left));
+    const size_t n = size_t(w.right - w.left);
+    std::vector<Tap> cols(n);
     for (int x = w.left; x < w.right; ++x) {
         Tap t = tapFor(x, pic.left, pic.right - pic.left, s.width);
         cols[size_t(x - w.left)] = {t.a * 3, t.b * 3, t.weight};
     }
+    std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
+    int cached[2] = {-1, -1};
+    auto across = [&](int sy) -> const uint32_t* {
+        if (cached[0] == sy) return cache[0].data();
+        if (cached[1] == sy) return cache[1].data();
+        // The older row makes room.
+        const int slot = cached[0] < cached[1] ? 0 : 1;
+        const uint8_t* row = srcRow(s, sy);
+        uint32_t* out = cache[slot].data();
+        for (size_t i = 0; i < n; ++i)
+            out[i] = mix(load(row + cols[i].a), load(row + cols[i].b), uint32_t(cols[i].weight));
+        cached[slot] = sy;
+        return out;
+    };
+    const bool plain = d.rshift == 16 && d.gshift == 8 && d.bshift == 0;
     for (int y = w.top; y < w.bottom; ++y) {
         const Tap ty = tapFor(y, pic.top, pic.bottom - pic.top, s.height);
-        const uint8_t* r0 = srcRow(s, ty.a);
-        const uint8_t* r1 = srcRow(s, ty.b);
-        const int wy = ty.weight;
+        // Window rows go down, so the two rows needed are the newest ones: fetching the
+        // second never drops the first.
+        const uint32_t* a = across(ty.a);
+        const uint32_t* b = across(ty.b);
         uint32_t* row =
             reinterpret_cast<uint32_t*>(d.pixels + size_t(y) * size_t(d.pitch)) + w.left;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const Tap& c = cols[i];
-            const int wx = c.weight;
-            uint32_t ch[3];
-            for (int k = 0; k < 3; ++k) {
-                const int top = r0[c.a + k] * (256 - wx) + r0[c.b + k] * wx;
-                const int bottom = r1[c.a + k] * (256 - wx) + r1[c.b + k] * wx;
-                ch[k] = uint32_t((top * (256 - wy) + bottom * wy + 32768) >> 16);
+        const uint32_t wy = uint32_t(ty.weight);
+        if (plain) {
+            for (size_t i = 0; i < n; ++i) row[i] = mix(a[i], b[i], wy) | d.amask;
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t p = mix(a[i], b[i], wy);
+                row[i] = pack(d, (p >> 16) & 255, (p >> 8) & 255, p & 255);
             }
-            row[i] = pack(d, ch[2], ch[1], ch[0]);
         }
     }
 }
