@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -33,9 +37,18 @@ void fillRect(const Surface32& d, const Rect& r, uint32_t px) {
 // Whole multiples: every window pixel shows the logical pixel it maps back to, and a row
 // that shows the same logical row as the one above it is a copy of it.
 void copyNearest(const PixelBuffer& s, const Letterbox& box, const Rect& w, const Surface32& d) {
-    std::vector<int> column(size_t(w.right - w.left));
-    for (int x = w.left; x < w.right; ++x)
-        column[size_t(x - w.left)] = std::clamp(box.logicalX(x), 0, s.width - 1) * 3;
+    const int k = (box.picture().right - box.picture().left) / s.width;
+    const int ox = box.picture().left;
+    // Columns on logical pixel boundaries: each source pixel is converted once and written
+    // k times; otherwise (a window edge cuts a pixel) every column looks its pixel up.
+    const bool aligned = (w.left - ox) % k == 0 && (w.right - ox) % k == 0;
+    std::vector<int> column;
+    if (!aligned) {
+        column.resize(size_t(w.right - w.left));
+        for (int x = w.left; x < w.right; ++x)
+            column[size_t(x - w.left)] = std::clamp(box.logicalX(x), 0, s.width - 1) * 3;
+    }
+    const int firstLx = box.logicalX(w.left), lastLx = box.logicalX(w.right - 1);
     int lastRow = -1;
     uint32_t* previous = nullptr;
     for (int y = w.top; y < w.bottom; ++y) {
@@ -44,6 +57,13 @@ void copyNearest(const PixelBuffer& s, const Letterbox& box, const Rect& w, cons
         const int ly = std::clamp(box.logicalY(y), 0, s.height - 1);
         if (ly == lastRow && previous) {
             std::memcpy(row, previous, size_t(w.right - w.left) * 4);
+        } else if (aligned) {
+            const uint8_t* p = srcRow(s, ly) + size_t(firstLx) * 3;
+            uint32_t* out = row;
+            for (int lx = firstLx; lx <= lastLx; ++lx, p += 3) {
+                const uint32_t px = pack(d, p[2], p[1], p[0]);
+                for (int i = 0; i < k; ++i) *out++ = px;
+            }
         } else {
             const uint8_t* src = srcRow(s, ly);
             for (size_t i = 0; i < column.size(); ++i) {
@@ -70,30 +90,118 @@ Tap tapFor(int windowPos, int origin, int extent, int logical) {
     return {a, std::min(a + 1, logical - 1), int(clamped & 255)};
 }
 
+// A source pixel as 0x00RRGGBB.
+inline uint32_t load(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+
+// Mixes two 0x00RRGGBB pixels, `w` (0..256) of the second: red and blue in one multiply.
+inline uint32_t mix(uint32_t p, uint32_t q, uint32_t w) {
+    const uint32_t rb = (((p & 0xFF00FF) * (256 - w) + (q & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const uint32_t g = (((p & 0x00FF00) * (256 - w) + (q & 0x00FF00) * w) >> 8) & 0x00FF00;
+    return rb | g;
+}
+
+// out[i] = the mix of p[i] and q[i] with q's weight w[i] (0..255), ORed with `extra`.
+void mixEach(const uint32_t* p, const uint32_t* q, const uint16_t* w, uint32_t* out, size_t n,
+             uint32_t extra) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(256);
+    const __m128i orMask = _mm_set1_epi32(int(extra));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i wq = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + i));
+        const __m128i w2 = _mm_unpacklo_epi16(wq, wq);
+        const __m128i wLo = _mm_unpacklo_epi32(w2, w2), wHi = _mm_unpackhi_epi32(w2, w2);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(all, wLo)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLo)),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(all, wHi)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHi)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), orMask));
+    }
+#endif
+    for (; i < n; ++i) out[i] = mix(p[i], q[i], w[i]) | extra;
+}
+
+// out[i] = the mix of p[i] and q[i] with q's weight w (0..255), ORed with `extra`.
+void mixAll(const uint32_t* p, const uint32_t* q, uint32_t w, uint32_t* out, size_t n,
+            uint32_t extra) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), orMask = _mm_set1_epi32(int(extra));
+    const __m128i wb = _mm_set1_epi16(int16_t(w)), wa = _mm_set1_epi16(int16_t(256 - w));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+        const __m128i lo =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)),
+                           8);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), orMask));
+    }
+#endif
+    for (; i < n; ++i) out[i] = mix(p[i], q[i], w) | extra;
+}
+
+// Other scales: filtered in two passes, across each source row the window needs (kept for
+// the next window rows, which mostly need the same ones), then down between two of them.
 void copySmooth(const PixelBuffer& s, const Letterbox& box, const Rect& w, const Surface32& d) {
     const Rect pic = box.picture();
-    std::vector<Tap> cols(size_t(w.right - w.left));
+    const size_t n = size_t(w.right - w.left);
+    std::vector<Tap> cols(n);
     for (int x = w.left; x < w.right; ++x) {
         Tap t = tapFor(x, pic.left, pic.right - pic.left, s.width);
         cols[size_t(x - w.left)] = {t.a * 3, t.b * 3, t.weight};
     }
+    std::vector<uint16_t> weights(n);
+    for (size_t i = 0; i < n; ++i) weights[i] = uint16_t(cols[i].weight);
+    std::vector<uint32_t> left(n), right(n);
+    std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
+    int cached[2] = {-1, -1};
+    auto across = [&](int sy) -> const uint32_t* {
+        if (cached[0] == sy) return cache[0].data();
+        if (cached[1] == sy) return cache[1].data();
+        // The older row makes room.
+        const int slot = cached[0] < cached[1] ? 0 : 1;
+        const uint8_t* row = srcRow(s, sy);
+        uint32_t* out = cache[slot].data();
+        for (size_t i = 0; i < n; ++i) {
+            left[i] = load(row + cols[i].a);
+            right[i] = load(row + cols[i].b);
+        }
+        mixEach(left.data(), right.data(), weights.data(), out, n, 0);
+        cached[slot] = sy;
+        return out;
+    };
+    const bool plain = d.rshift == 16 && d.gshift == 8 && d.bshift == 0;
     for (int y = w.top; y < w.bottom; ++y) {
         const Tap ty = tapFor(y, pic.top, pic.bottom - pic.top, s.height);
-        const uint8_t* r0 = srcRow(s, ty.a);
-        const uint8_t* r1 = srcRow(s, ty.b);
-        const int wy = ty.weight;
+        // Window rows go down, so the two rows needed are the newest ones: fetching the
+        // second never drops the first.
+        const uint32_t* a = across(ty.a);
+        const uint32_t* b = across(ty.b);
         uint32_t* row =
             reinterpret_cast<uint32_t*>(d.pixels + size_t(y) * size_t(d.pitch)) + w.left;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const Tap& c = cols[i];
-            const int wx = c.weight;
-            uint32_t ch[3];
-            for (int k = 0; k < 3; ++k) {
-                const int top = r0[c.a + k] * (256 - wx) + r0[c.b + k] * wx;
-                const int bottom = r1[c.a + k] * (256 - wx) + r1[c.b + k] * wx;
-                ch[k] = uint32_t((top * (256 - wy) + bottom * wy + 32768) >> 16);
+        const uint32_t wy = uint32_t(ty.weight);
+        if (plain) {
+            mixAll(a, b, wy, row, n, d.amask);
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t p = mix(a[i], b[i], wy);
+                row[i] = pack(d, (p >> 16) & 255, (p >> 8) & 255, p & 255);
             }
-            row[i] = pack(d, ch[2], ch[1], ch[0]);
         }
     }
 }
