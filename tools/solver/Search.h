@@ -1,0 +1,40 @@
+#pragma once
+// The search for a winning game of one field at one skill: a beam search over the hero's
+// decision points. Every world of the beam is a process of its own, waiting at its decision
+// point; trying a move forks it, so no world is ever played twice from the start. States seen
+// before (the same hero, monsters, holes and widgets) are dropped, and the best few by a
+// score of what is left to do go on to the next round.
+
+#include <semaphore.h>
+
+#include <cstdint>
+#include <string>
+
+namespace solver {
+
+struct SearchOptions {
+    int beamWidth = 24;  // worlds kept after each round
+    int maxRounds = 600;
+    int maxTicks = 9000;  // the level timer's three minutes
+    sem_t* permits = nullptr;
+};
+
+// What the search found, with its figures.
+struct FieldResult {
+    bool solved = false;
+    int ticks = 0;               // game ticks to the win
+    int holes = 0;               // holes dug on the way
+    int closest = 0;             // closest approach of a monster, pixels between centres
+    int64_t worlds = 0;          // decision points reached in all
+    int64_t ticksSimulated = 0;  // game ticks run in all
+    int rounds = 0;
+    double seconds = 0;
+    char note[200] = {};  // why it failed
+};
+
+// Searches level `level` (1-based) of `skill` with the world seeded by `seed`, the game's
+// data in the data directory, and writes the winning recording to `path`.
+FieldResult solveField(int level, int skill, uint32_t seed, const std::string& path,
+                       const SearchOptions& options);
+
+}  // namespace solver

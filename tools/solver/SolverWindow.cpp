@@ -1,0 +1,407 @@
+#include "tools/solver/SolverWindow.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "actors/Ghost.h"
+#include "actors/Grubler.h"
+#include "actors/Monster.h"
+#include "actors/Widget.h"
+#include "engine/platform/Platform.h"
+#include "world/Cell.h"
+#include "world/GameField.h"
+#include "world/GameSpace.h"
+#include "world/Tile.h"
+
+namespace solver {
+
+namespace {
+
+const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
+
+// How long a move may take before the world is given up as stuck.
+constexpr int kMoveLimit = 900;
+constexpr int kWaitTicks = 10;
+// Seconds a world waits for its order before it takes the coordinator for gone.
+constexpr int kOrderTimeout = 600;
+
+uint64_t mix(uint64_t h, int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xffu;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool writeAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+Tile* tileAt(int floor, int pos) {
+    if (!currentField) return nullptr;
+    return dynamic_cast<Tile*>(currentField->cellAt(floor, pos));
+}
+
+// A forked world is a copy of the one thread that holds the engine lock (the world is ticked
+// under it), but the lock names its holder by thread id, which the copy does not share: make
+// the copy the holder, so that it can take the lock again as its parent could.
+void adoptEngineLock() {
+#ifdef __GLIBC__
+    platform::engineLock().native_handle()->__data.__owner = static_cast<int>(gettid());
+#endif
+}
+
+}  // namespace
+
+OSolverWindow::OSolverWindow(const Recording& start, const Link& link)
+    : OReplayWindow(start), link_(link) {
+    keys_.skill = start.skill;
+    keys_.level = start.level;
+    keys_.seed = start.seed;
+    startLevel_ = start.level - 1;
+    takePermit();
+}
+
+bool OSolverWindow::atDecisionPoint() const {
+    if (pendingCommand != noCommand || playState == gameOver || playState == paused) return false;
+    const Grubler* h = heroObject;
+    if (!h || h->dead || h->currentScenario) return false;
+    return h->heroState == Grubler::kStandRight || h->heroState == Grubler::kStandLeft ||
+           h->heroState == Grubler::kArrived;
+}
+
+bool OSolverWindow::canTry(int move) const {
+    const Grubler* h = heroObject;
+    if (!h || !currentField) return false;
+    const Cell* here = currentField->cellAt(h->floor, h->position);
+    const bool standing =
+        h->heroState == Grubler::kStandRight || h->heroState == Grubler::kStandLeft;
+    const int side = h->heroState == Grubler::kStandRight ? 1 : -1;
+    switch (move) {
+        case kWait:
+            return playState == playing;
+        case kLeft:
+        case kRight: {
+            const int way = move == kRight ? 1 : -1;
+            const bool facing = standing && side == way;
+            return !facing || currentField->isPassable(h->floor, h->position + way);
+        }
+        case kUp:
+            return here && here->hasUpStaircase();
+        case kDown:
+            return here && here->hasDownStaircase();
+        case kDig: {
+            const Tile* t = standing ? tileAt(h->floor, h->position + side) : nullptr;
+            return t && t->holeState < 3;
+        }
+        case kFill: {
+            const Tile* t = standing ? tileAt(h->floor, h->position + side) : nullptr;
+            return t && t->holeState > 0;
+        }
+        default:
+            return false;
+    }
+}
+
+void OSolverWindow::press(int code, bool down) {
+    keys_.keys.push_back({ticksRun(), down, code});
+    if (down)
+        OGameWindow::keyDown(code, 0, 0);
+    else
+        OGameWindow::keyUp(code, 0, 0);
+}
+
+namespace {
+int keyOf(int move) {
+    switch (move) {
+        case kLeft:
+            return platform::vk::Left;
+        case kRight:
+            return platform::vk::Right;
+        case kUp:
+            return platform::vk::Up;
+        case kDown:
+            return platform::vk::Down;
+        case kDig:
+            return 'D';
+        case kFill:
+            return 'F';
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+void OSolverWindow::moveKeysBefore() {
+    switch (move_) {
+        case kLeft:
+        case kRight:
+            if (moveTick_ == 0) press(keyOf(move_), true);
+            if (moveTick_ == 1) press(keyOf(move_), false);
+            break;
+        case kUp:
+        case kDown:
+            // A held key repeats about every other tick.
+            if (!released_ && moveTick_ % 2 == 0) press(keyOf(move_), true);
+            break;
+        case kDig:
+        case kFill:
+            if (moveTick_ == 0) press(keyOf(move_), true);
+            break;
+        default:
+            break;
+    }
+}
+
+void OSolverWindow::moveKeysAfter() {
+    ++moveTick_;
+    const Grubler* h = heroObject;
+    if (!released_) {
+        switch (move_) {
+            case kUp:
+            case kDown:
+                if (h->heroState == Grubler::kArrived && !h->currentScenario) {
+                    press(keyOf(move_), false);
+                    released_ = true;
+                }
+                break;
+            case kDig:
+            case kFill: {
+                const bool dig = move_ == kDig;
+                const Tile* t = tileAt(h->floor, h->position + side_);
+                const bool working =
+                    dig ? (h->heroState == Grubler::kDigLeft || h->heroState == Grubler::kDigRight)
+                        : (h->heroState == Grubler::kFillLeft ||
+                           h->heroState == Grubler::kFillRight);
+                const bool done = !t || (dig ? t->holeState == 3 : t->holeState == 0);
+                if (done || !working) {
+                    press(keyOf(move_), false);
+                    released_ = true;
+                    if (dig && t && t->holeState == 3) ++holes_;
+                }
+                break;
+            }
+            default:
+                released_ = true;
+                break;
+        }
+    }
+    if (moveTick_ > kMoveLimit) fail();
+    const int least = move_ == kWait ? kWaitTicks : 2;
+    if (released_ && moveTick_ >= least && atDecisionPoint()) move_ = -1;
+}
+
+void OSolverWindow::noteClosest() {
+    const Grubler* h = heroObject;
+    if (!h || !currentField) return;
+    for (const Monster* m : currentField->monsters) {
+        if (m->monsterState >= Monster::kHangRight) continue;  // in a hole, falling or dying
+        const int d =
+            std::max(std::abs(m->centreX - h->centreX), std::abs(m->centreY - h->centreY));
+        closest_ = std::min(closest_, d);
+    }
+}
+
+uint64_t OSolverWindow::stateHash() const {
+    uint64_t h = 1469598103934665603ull;
+    const Grubler* hero = heroObject;
+    h = mix(h, playState);
+    if (hero) {
+        h = mix(h, hero->floor);
+        h = mix(h, hero->position);
+        h = mix(h, hero->heroState);
+    }
+    if (!currentField) return h;
+    for (const Monster* m : currentField->monsters) {
+        h = mix(h, m->floor);
+        h = mix(h, m->position);
+        h = mix(h, m->monsterState);
+        h = mix(h, m->killThreshold);
+    }
+    for (const auto& row : currentField->rows)
+        for (const Cell* c : row)
+            if (const Tile* t = dynamic_cast<const Tile*>(c)) h = mix(h, t->holeState);
+    for (const Widget* w : currentField->widgets) h = mix(h, w->floor * 1000 + w->position);
+    for (const Ghost* g : currentField->ghosts) h = mix(h, g->floor * 1000 + g->position);
+    return h;
+}
+
+int64_t OSolverWindow::stateScore() const {
+    const Grubler* hero = heroObject;
+    if (!hero || !currentField) return 0;
+    int64_t mortal = 0, hangingBeside = 0, hanging = 0, falling = 0;
+    for (const Monster* m : currentField->monsters) {
+        if (!m->isMortal() || m->monsterState >= Monster::kDying) continue;
+        mortal += m->killThreshold;
+        // A monster dropped through a filled hole is on its way to its end (or to a weaker
+        // colour): worth more than one still hanging.
+        if (m->monsterState == Monster::kFallRight || m->monsterState == Monster::kFallLeft)
+            ++falling;
+        if (m->monsterState == Monster::kHangRight || m->monsterState == Monster::kHangLeft) {
+            if (m->floor == hero->floor && std::abs(m->position - hero->position) == 1)
+                ++hangingBeside;
+            else
+                ++hanging;
+        }
+    }
+    int64_t stars = 0, starDistance = 0;
+    int best = 1 << 20;
+    for (const Widget* w : currentField->widgets) {
+        if (!w->mustCollect()) continue;
+        ++stars;
+        best = std::min(
+            best, 12 * std::abs(w->floor - hero->floor) + std::abs(w->position - hero->position));
+    }
+    if (stars) starDistance = best;
+    return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
+           1000 * hanging - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
+}
+
+Report OSolverWindow::report(Report::Status status) const {
+    Report r;
+    r.status = status;
+    r.parentRank = parentRank_;
+    r.move = move_;
+    r.ticks = ticksRun();
+    r.holes = holes_;
+    r.closest = closest_;
+    r.ticksSimulated = ticksRun() - forkedAtTick_;
+    if (status == Report::kDecision) {
+        for (int m = 0; m < kMoveCount; ++m) r.moveCount += canTry(m) ? 1 : 0;
+        r.hash = stateHash();
+        r.score = stateScore();
+    }
+    return r;
+}
+
+void OSolverWindow::takePermit() {
+    if (!link_.permits) return;
+    while (sem_wait(link_.permits) != 0 && errno == EINTR) {
+    }
+    holdsPermit_ = true;
+}
+
+void OSolverWindow::releasePermit() {
+    if (!link_.permits || !holdsPermit_) return;
+    holdsPermit_ = false;
+    sem_post(link_.permits);
+}
+
+void OSolverWindow::fail() {
+    releasePermit();
+    if (!reported_) {
+        reported_ = true;
+        Report r = report(Report::kFailed);
+        writeAll(link_.reportFd, &r, sizeof r);
+    }
+    _exit(0);
+}
+
+void OSolverWindow::writeAndEnd(const char* path) {
+    keys_.closeTick = wonAtTick_ + frameRate + 25;
+    keys_.remarks = {"Level " + std::to_string(keys_.level) + " (" + kSkillNames[keys_.skill] +
+                     ") won, as found by tools/solver; `make solutions` makes it again."};
+    std::string error;
+    const bool written = keys_.write(path, error);
+    _exit(written ? 0 : 1);
+}
+
+void OSolverWindow::checkpoint(Report::Status status) {
+    Report r = report(status);
+    if (const char* t = std::getenv("SOLVER_TRACE"); t && t[0] == '2')
+        std::fprintf(stderr, "[%d] tick %d status %d move %d score %lld moves %d\n", ::getpid(),
+                     ticksRun(), status, move_, static_cast<long long>(r.score), r.moveCount);
+    Shared* shared = link_.shared;
+    int slot = -1;
+    const int startAt = static_cast<int>(::getpid() % kSlotCount);
+    for (int i = 0; i < kSlotCount && slot < 0; ++i) {
+        const int k = (startAt + i) % kSlotCount;
+        int32_t expected = 0;
+        if (shared->slots[k].used.compare_exchange_strong(expected, 1)) slot = k;
+    }
+    if (slot < 0) fail();
+    Slot& s = shared->slots[slot];
+    s.order = Slot::kNone;
+    sem_init(&s.go, 1, 0);
+    r.slot = slot;
+    reported_ = true;
+    releasePermit();
+    if (!writeAll(link_.reportFd, &r, sizeof r)) _exit(1);
+    for (int waited = 0;;) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_sec += 2;
+        if (sem_timedwait(&s.go, &until) == 0) break;
+        if (errno == EINTR) continue;
+        waited += 2;
+        if (waited > kOrderTimeout || (link_.coordinator && kill(link_.coordinator, 0) != 0))
+            _exit(1);
+    }
+    const int order = s.order;
+    const int rank = s.rank;
+    char path[sizeof s.path];
+    std::copy(std::begin(s.path), std::end(s.path), path);
+    sem_destroy(&s.go);
+    s.used.store(0);
+    if (order == Slot::kWrite) writeAndEnd(path);
+    if (order != Slot::kExpand) _exit(0);
+    const Grubler* h = heroObject;
+    const int side = h && h->heroState == Grubler::kStandRight ? 1 : -1;
+    for (int m = 0; m < kMoveCount; ++m) {
+        if (!canTry(m)) continue;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            adoptEngineLock();
+            parentRank_ = rank;
+            move_ = m;
+            moveTick_ = 0;
+            released_ = false;
+            side_ = side;
+            forkedAtTick_ = ticksRun();
+            reported_ = false;
+            takePermit();
+            return;
+        }
+        if (pid < 0) {
+            // The child never came to be: say so on its behalf, so nobody waits for it.
+            Report lost;
+            lost.status = Report::kFailed;
+            lost.parentRank = rank;
+            lost.move = m;
+            writeAll(link_.reportFd, &lost, sizeof lost);
+        }
+    }
+    _exit(0);
+}
+
+void OSolverWindow::tick(uint32_t now) {
+    if (ticksRun() >= link_.maxTicks) fail();
+    if (move_ < 0 && atDecisionPoint()) checkpoint(Report::kDecision);
+    if (move_ >= 0) moveKeysBefore();
+    OReplayWindow::tick(now);
+    noteClosest();
+    if (gameSpace->currentLevel > startLevel_) {
+        wonAtTick_ = ticksRun();
+        move_ = -1;
+        checkpoint(Report::kWon);
+        _exit(0);
+    }
+    if (!heroObject || heroObject->dead || lives() < 3) fail();
+    if (move_ >= 0) moveKeysAfter();
+}
+
+}  // namespace solver

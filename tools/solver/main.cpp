@@ -1,0 +1,268 @@
+// solver: finds a winning game for fields of Params.dat and writes it as a recording.
+//   solver [options] LEVEL SKILL   one field (SKILL: novice, expert, master or 0 to 2)
+//   solver [options] all           every field of every skill
+// Options:
+//   --data DIR     the game's data directory (default: the one above this program's folder)
+//   --out DIR      where the recordings go (default: the working directory)
+//   --levels DIR   the level files, whose names (01-first-dig.txt) name the recordings
+//                  (01-first-dig-novice.txt); without it, level-01-novice.txt
+//   --csv FILE     the figures of every field searched, one line each
+//   --jobs N       fields searched at once, and worlds run at once (default 6)
+//   --beam W       worlds kept after each round of the search (default 24)
+//   --seed S       the seed of the world's random numbers (default 1)
+// Every recording found is played once more as the game would play it before it is kept.
+#include <semaphore.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/GameFieldException.h"
+#include "data/Recording.h"
+#include "engine/DataPath.h"
+#include "shell/HeadlessReplay.h"
+#include "tools/solver/Search.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
+const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
+                 "              [--beam W] [--seed S] (LEVEL SKILL | all)\n");
+    return 2;
+}
+
+void chooseDataDirectory(const std::string& given) {
+    if (!given.empty()) {
+        setDataDirectory(given);
+        return;
+    }
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    for (const fs::path& dir : {self.parent_path().parent_path(), self.parent_path()})
+        if (fs::exists(dir / "Params.dat")) {
+            setDataDirectory(dir.string() + "/");
+            return;
+        }
+}
+
+int skillOf(const std::string& s) {
+    for (int i = 0; i < 3; ++i)
+        if (s == kSkillFileNames[i] || s == kSkillNames[i] || s == std::to_string(i)) return i;
+    return -1;
+}
+
+struct Job {
+    int level = 0;
+    int skill = 0;
+    std::string path;
+};
+
+// What a worker sends back: the search's figures and whether the replay won.
+struct Outcome {
+    solver::FieldResult search;
+    bool verified = false;
+    char verifyNote[200] = {};
+};
+
+// Searches one field and plays the recording found once more; runs in a process of its own.
+Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options) {
+    Outcome out;
+    out.search = solver::solveField(job.level, job.skill, seed, job.path, options);
+    if (!out.search.solved) return out;
+    Recording found;
+    std::string error;
+    if (!found.read(job.path, error)) {
+        std::snprintf(out.verifyNote, sizeof out.verifyNote, "%s", error.c_str());
+        return out;
+    }
+    const HeadlessReplayResult replay = playRecordingHeadless(found);
+    if (!replay.ran || !replay.outcome.won) {
+        std::snprintf(out.verifyNote, sizeof out.verifyNote, "the recording does not win: %s",
+                      replay.ran ? "the level is not won" : replay.error.c_str());
+        return out;
+    }
+    found.hasExpect = true;
+    found.expectsWin = true;
+    found.expect = replay.outcome;
+    if (!found.write(job.path, error)) {
+        std::snprintf(out.verifyNote, sizeof out.verifyNote, "%s", error.c_str());
+        return out;
+    }
+    out.verified = true;
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string data, outDir = ".", levelsDir, csvPath;
+    int jobs = 6;
+    uint32_t seed = 1;
+    solver::SearchOptions options;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--data" && hasValue)
+            data = args[++i];
+        else if (a == "--out" && hasValue)
+            outDir = args[++i];
+        else if (a == "--levels" && hasValue)
+            levelsDir = args[++i];
+        else if (a == "--csv" && hasValue)
+            csvPath = args[++i];
+        else if (a == "--jobs" && hasValue)
+            jobs = std::atoi(args[++i].c_str());
+        else if (a == "--beam" && hasValue)
+            options.beamWidth = std::atoi(args[++i].c_str());
+        else if (a == "--seed" && hasValue)
+            seed = static_cast<uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
+        else if (!a.empty() && a[0] == '-')
+            return usage();
+        else
+            rest.push_back(a);
+    }
+    if (jobs < 1 || options.beamWidth < 1) return usage();
+    chooseDataDirectory(data);
+
+    // The level set, to know how many fields there are.
+    GameSpace space;
+    try {
+        space.load("Params.dat");
+    } catch (const GameFieldException& e) {
+        std::fprintf(stderr, "solver: %s\n", e.message().c_str());
+        return 1;
+    }
+    std::vector<std::string> names;
+    if (!levelsDir.empty()) {
+        for (const auto& entry : fs::directory_iterator(levelsDir))
+            if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+        std::sort(names.begin(), names.end());
+    }
+    auto fileFor = [&](int level, int skill) {
+        char number[16];
+        std::snprintf(number, sizeof number, "level-%02d", level);
+        const std::string stem =
+            level - 1 < static_cast<int>(names.size()) ? names[level - 1] : std::string(number);
+        return (fs::path(outDir) / (stem + "-" + kSkillFileNames[skill] + ".txt")).string();
+    };
+
+    std::vector<Job> todo;
+    if (rest.size() == 1 && rest[0] == "all") {
+        for (int skill = 0; skill < 3; ++skill)
+            for (size_t i = 0; i < space.levels[skill].size(); ++i)
+                todo.push_back({static_cast<int>(i) + 1, skill, ""});
+    } else if (rest.size() == 2) {
+        const int level = std::atoi(rest[0].c_str());
+        const int skill = skillOf(rest[1]);
+        if (skill < 0 || level < 1 || level > static_cast<int>(space.levels[skill].size())) {
+            std::fprintf(stderr, "solver: there is no level %s at skill %s\n", rest[0].c_str(),
+                         rest[1].c_str());
+            return 2;
+        }
+        todo.push_back({level, skill, ""});
+    } else {
+        return usage();
+    }
+    for (Job& job : todo) job.path = fileFor(job.level, job.skill);
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+
+    // One permit per world that may run at a time, shared by every search.
+    void* memory =
+        mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return 1;
+    options.permits = static_cast<sem_t*>(memory);
+    sem_init(options.permits, 1, static_cast<unsigned>(jobs));
+
+    struct Running {
+        size_t job;
+        int fd;
+    };
+    std::map<pid_t, Running> running;
+    std::vector<Outcome> outcomes(todo.size());
+    size_t next = 0;
+    int failures = 0;
+    auto report = [&](size_t i) {
+        const Job& job = todo[i];
+        const Outcome& o = outcomes[i];
+        const solver::FieldResult& s = o.search;
+        if (s.solved && o.verified)
+            std::printf(
+                "level %2d %-6s won in %5d ticks, %2d holes, closest %3d px; %6lld worlds, "
+                "%8lld ticks searched, %3d rounds, %5.1f s -> %s\n",
+                job.level, kSkillNames[job.skill], s.ticks, s.holes, s.closest,
+                static_cast<long long>(s.worlds), static_cast<long long>(s.ticksSimulated),
+                s.rounds, s.seconds, job.path.c_str());
+        else
+            std::printf("level %2d %-6s NOT SOLVED: %s (%lld worlds, %d rounds, %.1f s)\n",
+                        job.level, kSkillNames[job.skill], s.solved ? o.verifyNote : s.note,
+                        static_cast<long long>(s.worlds), s.rounds, s.seconds);
+        std::fflush(stdout);
+    };
+    while (next < todo.size() || !running.empty()) {
+        while (next < todo.size() && static_cast<int>(running.size()) < jobs) {
+            int fds[2];
+            if (pipe(fds) != 0) return 1;
+            std::fflush(stdout);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                const Outcome o = runJob(todo[next], seed, options);
+                ssize_t ignored = ::write(fds[1], &o, sizeof o);
+                (void)ignored;
+                _exit(0);
+            }
+            close(fds[1]);
+            if (pid < 0) return 1;
+            running[pid] = {next, fds[0]};
+            ++next;
+        }
+        int status = 0;
+        const pid_t done = waitpid(-1, &status, 0);
+        auto it = running.find(done);
+        if (it == running.end()) continue;
+        Outcome o;
+        if (::read(it->second.fd, &o, sizeof o) != static_cast<ssize_t>(sizeof o))
+            std::snprintf(o.search.note, sizeof o.search.note, "the search ended without a word");
+        close(it->second.fd);
+        outcomes[it->second.job] = o;
+        if (!(o.search.solved && o.verified)) ++failures;
+        report(it->second.job);
+        running.erase(it);
+    }
+
+    if (!csvPath.empty()) {
+        std::ofstream csv(csvPath);
+        csv << "level,skill,file,solved,ticks,holes,closest,worlds,ticks_searched,rounds,seconds\n";
+        for (size_t i = 0; i < todo.size(); ++i) {
+            const solver::FieldResult& s = outcomes[i].search;
+            csv << todo[i].level << "," << kSkillFileNames[todo[i].skill] << ","
+                << fs::path(todo[i].path).filename().string() << ","
+                << (s.solved && outcomes[i].verified ? 1 : 0) << "," << s.ticks << "," << s.holes
+                << "," << s.closest << "," << s.worlds << "," << s.ticksSimulated << "," << s.rounds
+                << "," << s.seconds << "\n";
+        }
+    }
+    sem_destroy(options.permits);
+    munmap(memory, sizeof(sem_t));
+    if (failures) std::fprintf(stderr, "solver: %d field(s) not solved\n", failures);
+    return failures ? 1 : 0;
+}
