@@ -289,6 +289,8 @@ void SdlBackend::setMinimized(WindowId w, bool minimized) {
 
 void SdlBackend::setEnabled(WindowId w, bool enabled) {
     if (Win* win = find(w)) win->enabled = enabled;
+    // A window waiting for its dialog is not ticked and so cannot say it stopped playing.
+    if (!enabled) setScreenSaverAllowed(true);
 }
 
 void SdlBackend::activate(WindowId w) {
