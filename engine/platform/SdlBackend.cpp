@@ -50,6 +50,8 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Grubler");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_Init(SDL_INIT_EVENTS);
+    desktopEvent_ = SDL_RegisterEvents(1);
+    gamepad_.open();
     // Before the video driver opens its X connections, so that SDL's own handler passes
     // errors on to ours and restores ours when it closes them.
     ignoreLateWakeupErrors();
@@ -61,10 +63,8 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
-    gamepad_.open();
-    userEvent_ = SDL_RegisterEvents(3);
+    userEvent_ = SDL_RegisterEvents(2);
     presentEvent_ = userEvent_ + 1;
-    desktopEvent_ = userEvent_ + 2;
     for (auto& h : held_) h = false;
 }
 
