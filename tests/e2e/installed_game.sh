@@ -30,7 +30,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
 for f in games/grubler share/grubler/Params.dat share/grubler/CLP share/grubler/grubler.bmp \
-         share/applications/grubler.desktop share/man/man6/grubler.6 \
+         share/applications/grubler.desktop share/man/man6/grubler.6.gz \
          share/icons/hicolor/scalable/apps/grubler.svg; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
