@@ -41,8 +41,14 @@ install(CODE "
     configure_file(\"${desktop_src}/grubler.6.in\" \"${desktop_out}/grubler.6\" @ONLY)
     file(INSTALL \"${desktop_out}/grubler.desktop\"
         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
-    file(INSTALL \"${desktop_out}/grubler.6\"
-        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6\")
+    # Compressed, as Debian keeps its manual pages; man reads either form.
+    execute_process(COMMAND gzip -9nf \"${desktop_out}/grubler.6\" RESULT_VARIABLE gz)
+    if(gz EQUAL 0)
+        set(man \"${desktop_out}/grubler.6.gz\")
+    else()
+        set(man \"${desktop_out}/grubler.6\")
+    endif()
+    file(INSTALL \${man} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6\")
 ")
 
 # `make package`: a Debian package whose dependencies are the runtime packages of the

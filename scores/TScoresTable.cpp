@@ -70,11 +70,7 @@ bool looksLikeTable(std::string_view payload) {
 
 }  // namespace
 
-std::string TScoresTable::defaultPath() {
-    std::string path = OGameWindow::savedGamePath();
-    const size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "table.dat";
-}
+std::string TScoresTable::defaultPath() { return savedFilePath("table.dat"); }
 
 TScoresTable::FileState TScoresTable::loadTable(const std::string& path) {
     std::string text;

@@ -62,6 +62,8 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Grubler");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_Init(SDL_INIT_EVENTS);
+    desktopEvent_ = SDL_RegisterEvents(1);
+    gamepad_.open();
     // Before the video driver opens its X connections, so that SDL's own handler passes
     // errors on to ours and restores ours when it closes them.
     ignoreLateWakeupErrors();
@@ -74,11 +76,9 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
-    gamepad_.open();
-    userEvent_ = SDL_RegisterEvents(4);
+    userEvent_ = SDL_RegisterEvents(3);
     presentEvent_ = userEvent_ + 1;
-    desktopEvent_ = userEvent_ + 2;
-    terminateEvent_ = userEvent_ + 3;
+    terminateEvent_ = userEvent_ + 2;
     terminateEventType = terminateEvent_;
     for (auto& h : held_) h = false;
 }
@@ -319,6 +319,8 @@ void SdlBackend::setMinimized(WindowId w, bool minimized) {
 
 void SdlBackend::setEnabled(WindowId w, bool enabled) {
     if (Win* win = find(w)) win->enabled = enabled;
+    // A window waiting for its dialog is not ticked and so cannot say it stopped playing.
+    if (!enabled) setScreenSaverAllowed(true);
 }
 
 void SdlBackend::activate(WindowId w) {

@@ -117,12 +117,6 @@ class SdlBackend : public Backend {
     bool dummyVideo_ = false;
     uint32_t userEvent_ = 0;  // carries a posted Message*
     uint32_t presentEvent_ = 0;
-    uint32_t desktopEvent_ = 0;            // the screensaver wish changed (UI thread acts)
-    std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
-    int screenSaverState_ = 1;             // what SDL was last told
-    SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
-    bool fullscreenWanted_ = false;        // top-level windows open full screen
-    SdlGamepad gamepad_;                   // the pads plugged in, as the game's keys
     uint32_t terminateEvent_ = 0;  // a termination signal arrived (SIGTERM, SIGINT, SIGHUP)
 
     std::map<WindowId, Win> windows_;
@@ -130,6 +124,12 @@ class SdlBackend : public Backend {
     std::deque<Message> ready_;  // translated messages not yet delivered (UI thread)
     std::array<std::atomic<bool>, 256> held_{};
     std::string clipboardFallback_;
+    uint32_t desktopEvent_ = 0;            // the screensaver wish changed (UI thread acts)
+    std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
+    int screenSaverState_ = 1;             // what SDL was last told
+    SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
+    bool fullscreenWanted_ = false;        // top-level windows open full screen
+    SdlGamepad gamepad_;                   // the pads plugged in, as the game's keys
     // A window being dragged by its drag area: where the pointer and the window started.
     WindowId dragging_ = 0;
     bool dragReleasePending_ = false;

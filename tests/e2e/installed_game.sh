@@ -3,7 +3,8 @@
 # desktop entry's command in another folder, under its own Xvfb and openbox. Checks the
 # installed desktop entry and metadata with their validators, that the window carries the
 # class the entry names and the game's icon, that the saved game lands in the private XDG
-# folder (mode 0700) and that nothing in the prefix was written.
+# folder (mode 0700), that F11 fills the screen with a letterboxed picture, and that nothing
+# in the prefix was written.
 # Usage: installed_game.sh <build dir> <state decoder>
 set -u
 build=$1
@@ -29,15 +30,17 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
 for f in games/grubler share/grubler/Params.dat share/grubler/CLP share/grubler/grubler.bmp \
-         share/applications/grubler.desktop share/man/man6/grubler.6 \
+         share/applications/grubler.desktop share/man/man6/grubler.6.gz \
          share/icons/hicolor/scalable/apps/grubler.svg; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/grubler.png
     [ -f "$png" ] || fail "no ${size} px icon"
-    [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x${size}" ] ||
-        fail "the ${size} px icon has another size"
+    if command -v identify >/dev/null; then
+        [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x${size}" ] ||
+            fail "the ${size} px icon has another size"
+    fi
 done
 ls "$prefix"/share/grubler/*.wav >/dev/null 2>&1 || fail "no sounds were installed"
 
@@ -49,7 +52,7 @@ grep -q '^StartupWMClass=grubler$' "$desktop" || fail "the entry does not name t
 command=$(sed -n 's/^Exec=//p' "$desktop")
 [ "$command" = "$prefix/games/grubler" ] || fail "the entry starts '$command'"
 
-for tool in Xvfb openbox xdotool wmctrl xprop xdpyinfo; do
+for tool in Xvfb openbox xdotool wmctrl xprop xdpyinfo import convert; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 listing() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
@@ -60,7 +63,7 @@ export XDG_DATA_HOME=$work/xdg XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/elsewhere" && chmod 700 "$XDG_RUNTIME_DIR"
 
 display=
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     n=$(head -n 1 "$work/display" 2>/dev/null)
@@ -100,6 +103,30 @@ xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$wi
 sleep 0.5
 xdotool key --window "$win" Right
 sleep 0.5
+
+# F11 fills the 1280 x 800 screen: the 4:3 picture is 1067 pixels wide, with bars of the
+# frame colour (#7A6D65) on the left and right; F11 again gives the 800 x 600 window back.
+xdotool key F11
+geo=
+for _ in $(seq 30); do
+    geo=$(xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ "$geo" = "1280x800" ] && break
+    sleep 0.1
+done
+[ "$geo" = "1280x800" ] || fail "F11 gave a window of $geo"
+sleep 0.5
+import -window root "$work/full.png"
+bar=$(convert "$work/full.png" -format '%[hex:p{50,400}]' info: 2>/dev/null)
+edge=$(convert "$work/full.png" -format '%[hex:p{1230,400}]' info: 2>/dev/null)
+echo "full screen: bar pixels $bar and $edge"
+[ "${bar:0:6}" = 7A6D65 ] && [ "${edge:0:6}" = 7A6D65 ] || fail "no letterbox bars in full screen"
+xdotool key F11
+for _ in $(seq 30); do
+    geo=$(xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ "$geo" = "800x600" ] && break
+    sleep 0.1
+done
+[ "$geo" = "800x600" ] || fail "F11 again gave a window of $geo"
 wmctrl -i -c "$win" || xdotool windowclose "$win"
 for _ in $(seq 150); do kill -0 $gamepid 2>/dev/null || break; sleep 0.1; done
 kill -0 $gamepid 2>/dev/null && fail "the game did not end after its window was closed"
