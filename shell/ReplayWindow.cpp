@@ -75,7 +75,9 @@ void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
 
 void OReplayWindow::keyUp(int /*code*/, int /*x*/, int /*y*/) {}
 
-bool OReplayWindow::keyHeld(int vkCode) const { return held_.count(vkCode) != 0; }
+bool OReplayWindow::keyHeld(int vkCode) const {
+    return held_.count(vkCode) != 0;
+}
 
 void OReplayWindow::handleMessage(const platform::Message& msg) {
     // The game pauses when its window loses the focus; the replayed game must not.
