@@ -310,7 +310,9 @@ void OWindow::releaseCapture() {
 void OWindow::mouseMove(int mx, int my) {
     if (OGraph* g = liveGraphOf(captureControl, captureGraph)) {
         captureControl->mouseMove(int(mx - g->absX), int(my - g->absY));
-        return;
+        // A control that let the capture go has seen the pointer leave; the control the
+        // pointer jumped onto in the same move (a tap, a warp) sees it arrive.
+        if (liveGraphOf(captureControl, captureGraph)) return;
     }
     for (size_t i = 0; i < controls.size(); ++i) {
         OGraph* g = controlGraphs[i].get();

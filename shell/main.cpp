@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     }
 
     platform::install(platform::makeSdlBackend());
+    if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
     platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
     platform::backend().setFullscreen(line.fullscreen);

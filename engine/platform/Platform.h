@@ -221,6 +221,9 @@ class Backend {
     // Shows the top-level windows over the whole screen or in a window; asked before they
     // exist it decides how they open. The player toggles it with F11 or Alt+Enter.
     virtual void setFullscreen(bool /*on*/) {}
+    // Whether windows can be shown at all; false once the desktop found no display that
+    // answers (it has said so on standard error).
+    virtual bool hasDisplay() { return true; }
 };
 
 // The installed backend. install() takes ownership; installing replaces the old one.

@@ -75,6 +75,20 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         const char* driver = SDL_GetCurrentVideoDriver();
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+        // SDL falls back to an invisible driver when the display it was given does not
+        // answer; only a test that asks for one by name may play unseen.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (dummyVideo_ && !(asked && *asked)) {
+            const char* display = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            std::fprintf(stderr,
+                         "grubler: no display answers (DISPLAY=%s, WAYLAND_DISPLAY=%s); start "
+                         "the game in a desktop session\n",
+                         display ? display : "", wayland ? wayland : "");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            video_ = false;
+            dummyVideo_ = false;
+        }
     }
     userEvent_ = SDL_RegisterEvents(3);
     presentEvent_ = userEvent_ + 1;
@@ -262,6 +276,9 @@ void SdlBackend::showWindow(WindowId w) {
     if (!win) return;
     SDL_ShowWindow(win->window);
     SDL_RaiseWindow(win->window);
+    // A dialog takes the keyboard at once: its owner takes no input while it is open, and a
+    // window manager may keep the focus on the owner when the dialog opens without a click.
+    if (win->owner && !dummyVideo_) SDL_SetWindowInputFocus(win->window);
     SDL_UpdateWindowSurface(win->window);
 }
 
@@ -513,6 +530,13 @@ void SdlBackend::translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     push(MessageType::FocusLost, win->id);
                     break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    // The pointer left the window: its controls see it go, so no button
+                    // keeps its hover look.
+                    if (!win->enabled) break;
+                    win->pointerX = win->pointerY = -1;
+                    push(MessageType::MouseMove, win->id, 0, -1, -1);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     push(MessageType::FocusGained, win->id);
                     if (!win->enabled) {
@@ -561,8 +585,9 @@ void SdlBackend::translate(const SDL_Event& e) {
             }
             Win* win = findSdl(e.motion.windowID);
             if (!win || !win->enabled) break;
-            push(MessageType::MouseMove, win->id, 0, win->box.logicalX(e.motion.x),
-                 win->box.logicalY(e.motion.y));
+            win->pointerX = win->box.logicalX(e.motion.x);
+            win->pointerY = win->box.logicalY(e.motion.y);
+            push(MessageType::MouseMove, win->id, 0, win->pointerX, win->pointerY);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -594,6 +619,13 @@ void SdlBackend::translate(const SDL_Event& e) {
                 dragPointerY_ = dragWindowY_ + e.button.y;
                 SDL_CaptureMouse(SDL_TRUE);
                 break;
+            }
+            if (lx != win->pointerX || ly != win->pointerY) {
+                // The pointer came here without a motion (a warp, a tap on a touch pad): the
+                // controls under it see it arrive before they see the press.
+                win->pointerX = lx;
+                win->pointerY = ly;
+                push(MessageType::MouseMove, win->id, 0, lx, ly);
             }
             push(e.type == SDL_MOUSEBUTTONDOWN ? MessageType::MouseDown : MessageType::MouseUp,
                  win->id, code, lx, ly);

@@ -65,6 +65,7 @@ class SdlBackend : public Backend {
     void setWindowIcon(const std::string& bmpPath) override;
     void setScreenSaverAllowed(bool allowed) override;
     void setFullscreen(bool on) override;
+    bool hasDisplay() override { return video_; }
 
   private:
     struct Win {
@@ -82,6 +83,8 @@ class SdlBackend : public Backend {
         bool fullscreen = false;
         int logicalW = 0, logicalH = 0;
         Letterbox box;
+        // Where the engine last saw the pointer, so a press elsewhere is preceded by a move.
+        int pointerX = -1, pointerY = -1;
     };
 
     Win* find(WindowId w);

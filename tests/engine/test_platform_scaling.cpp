@@ -92,7 +92,8 @@ TEST(SdlScalingTest, AResizedWindowShowsThePictureScaledAndMapsThePointerBack) {
     const std::vector<Message> got = drain(*be);
     bool moved = false, pressed = false;
     for (const Message& m : got) {
-        if (m.type == MessageType::MouseMove) {
+        // The press lands elsewhere, so a move to it follows the first one: check the first.
+        if (m.type == MessageType::MouseMove && !moved) {
             moved = true;
             EXPECT_EQ(m.x, 5);
             EXPECT_EQ(m.y, 3);

@@ -2,8 +2,10 @@
 // game's own button clips: the events each input sequence reports, the look it leaves, the
 // sounds, focus with Tab, the fallback for a missing clip, and check boxes used as radio
 // buttons.
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -243,6 +245,24 @@ TEST_F(ControlTest, HidingAControlTakesOnlyItsOwnCaptureAndFocus) {
     EXPECT_EQ(win->captureControl, static_cast<OControlInput*>(other));
     other->setVisible(false);
     EXPECT_EQ(win->captureControl, nullptr);
+}
+
+TEST_F(ControlTest, APointerThatJumpsFromOneButtonOntoAnotherClicksTheSecond) {
+    // A tap on a touch pad or a warped pointer moves in one step: the button it leaves lets
+    // the capture go, and the button it lands on takes it in that same move.
+    makeWindow();
+    OButton* first = button("CLP\\btOk.clp", true, 10, 10);
+    OButton* second = button("CLP\\btCancel.clp", true, 10, 100);
+    move(midX(first), midY(first));
+    ASSERT_EQ(win->captureControl, static_cast<OControlInput*>(first));
+    desk->injectMouse(win->windowId, platform::MessageType::MouseMove, midX(second),
+                      midY(second));
+    deliver();
+    EXPECT_EQ(win->captureControl, static_cast<OControlInput*>(second));
+    press(midX(second), midY(second));
+    release(midX(second), midY(second));
+    const std::vector<int> codes = win->codesOf(second);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), int(OControl::clicked)), codes.end());
 }
 
 TEST_F(ControlTest, ACopiedButtonLooksAndSoundsLikeItsTemplate) {
