@@ -676,7 +676,33 @@ bool SdlBackend::ensureDevice() {
     Mix_AllocateChannels(1);
     Mix_ReserveChannels(1);  // channel 0: the single voice
     deviceState_ = 1;
+    // The mixer's device is the one that plays now (SDL_mixer does not name it).
+    audioDevice_ = 0;
+    for (SDL_AudioDeviceID id = 1; id < 32 && !audioDevice_; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) audioDevice_ = id;
+    silentMixes_ = 0;
+    Mix_SetPostMix(&SdlBackend::afterMix, this);
     return true;
+}
+
+void SdlBackend::afterMix(void* self, uint8_t*, int) {
+    // On the audio thread, with the mixer locked. After a moment of silence the device is
+    // paused, so that it stops mixing silence many times a second; the next sound resumes it.
+    auto* be = static_cast<SdlBackend*>(self);
+    if (Mix_Playing(-1) > 0) {
+        be->silentMixes_ = 0;
+        return;
+    }
+    if (++be->silentMixes_ < silentMixesBeforePause || !be->audioDevice_) return;
+    SDL_PauseAudioDevice(be->audioDevice_, 1);
+    be->devicePaused_ = true;
+}
+
+void SdlBackend::wakeDevice() {
+    if (!devicePaused_ || !audioDevice_) return;
+    devicePaused_ = false;
+    silentMixes_ = 0;
+    SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
 void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
@@ -689,6 +715,7 @@ void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
     if (voice_) Mix_FreeChunk(voice_);
     voice_ = chunk;
     Mix_PlayChannel(0, voice_, 0);
+    wakeDevice();
 }
 
 bool SdlBackend::openMixer() {
@@ -719,11 +746,15 @@ void SdlBackend::playSound(SoundId id) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
     if (!mixerOpen_ || id < 0 || size_t(id) >= sounds_.size()) return;
     Mix_PlayChannel(int(id) + 1, sounds_[size_t(id)], 0);  // replaying restarts it
+    wakeDevice();
 }
 
 void SdlBackend::closeMixer() {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ == 1) Mix_HaltChannel(-1);
+    if (deviceState_ == 1) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+    }
     for (Mix_Chunk* c : sounds_) Mix_FreeChunk(c);
     sounds_.clear();
     if (voice_) Mix_FreeChunk(voice_);

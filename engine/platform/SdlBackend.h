@@ -87,6 +87,11 @@ class SdlBackend : public Backend {
     void followDrag();
     void tickLoop();
     bool ensureDevice();  // opens the audio device once; false when there is none
+    // Pauses the device after silentMixesBeforePause buffers of silence (audio thread).
+    static void afterMix(void* self, uint8_t* stream, int length);
+    // Resumes a paused device for a sound about to play.
+    void wakeDevice();
+    static constexpr int silentMixesBeforePause = 43;  // half a second of 512-frame buffers
 
     std::thread::id uiThread_;
     bool video_ = false;
@@ -120,6 +125,9 @@ class SdlBackend : public Backend {
     std::recursive_mutex soundMutex_;
     int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
     bool mixerOpen_ = false;
+    SDL_AudioDeviceID audioDevice_ = 0;
+    std::atomic<int> silentMixes_{0};
+    std::atomic<bool> devicePaused_{false};
     Mix_Chunk* voice_ = nullptr;  // the single-voice sound on channel 0
     std::vector<Mix_Chunk*> sounds_;
 };

@@ -328,3 +328,36 @@ TEST(SdlMixing, DifferentSoundsSoundTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a moment of silence the device rests; the next sound wakes it and is heard, both
+// on the mixer and on the single voice.
+TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
+    const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
+               voice = constantWave(3600, 300);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+        ASSERT_TRUE(be.openMixer());
+        const platform::SoundId a = be.loadSound(first.data(), first.size());
+        const platform::SoundId b = be.loadSound(later.data(), later.size());
+        be.playSound(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));  // well past the pause
+        be.playSound(b);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        be.playWave(voice.data(), voice.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        be.closeMixer();
+    });
+    if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
+    size_t firstHeard = 0, laterHeard = 0, voiceHeard = 0;
+    for (int16_t v : pcm) {
+        firstHeard += v == 1200;
+        laterHeard += v == 2400;
+        voiceHeard += v == 3600;
+    }
+    EXPECT_GT(firstHeard, 0u);
+    EXPECT_GT(laterHeard, 44100u / 10) << "the sound after the silence was lost";
+    EXPECT_GT(voiceHeard, 44100u / 20) << "the single voice after the silence was lost";
+}
+
+}  // namespace
