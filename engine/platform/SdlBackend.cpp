@@ -67,21 +67,16 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         dummyVideo_ =
             driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     }
-    userEvent_ = SDL_RegisterEvents(3);
+    userEvent_ = SDL_RegisterEvents(4);
     presentEvent_ = userEvent_ + 1;
     terminateEvent_ = userEvent_ + 2;
+    wakeEvent_ = userEvent_ + 3;
     terminateEventType = terminateEvent_;
     for (auto& h : held_) h = false;
 }
 
 SdlBackend::~SdlBackend() {
     stopTicker(2000);
-    if (ticker_.joinable()) {
-        if (tickerDone_)
-            ticker_.join();
-        else
-            ticker_.detach();  // a pass that never ends: do not hang the exit on it
-    }
     closeMixer();
     {
         std::lock_guard<std::recursive_mutex> g(soundMutex_);
@@ -111,68 +106,66 @@ FineTime SdlBackend::nowFine() {
 }
 
 void SdlBackend::wakeTicker() {
-    std::lock_guard<std::mutex> lock(tickMutex_);
-    wakeRequested_ = true;
-    tickCv_.notify_all();
-}
-
-void SdlBackend::startTicker(std::function<uint32_t()> pass) {
-    std::unique_lock<std::mutex> lock(tickMutex_);
-    if (!pass || !tickerDone_) return;
-    if (ticker_.joinable()) {
-        lock.unlock();
-        ticker_.join();
-        lock.lock();
-    }
-    pass_ = std::move(pass);
-    stopRequested_ = false;
-    tickerDone_ = false;
-    ticker_ = std::thread([this] { tickLoop(); });
-}
-
-void SdlBackend::tickLoop() {
     {
         std::lock_guard<std::mutex> lock(tickMutex_);
-        tickerId_ = std::this_thread::get_id();
+        if (!ticking_) return;
+        passDue_ = true;
     }
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(tickMutex_);
-            if (stopRequested_) break;
-        }
-        {
-            std::lock_guard<std::mutex> lock(tickMutex_);
-            wakeRequested_ = false;
-        }
-        const uint32_t wait = pass_();
-        std::unique_lock<std::mutex> lock(tickMutex_);
-        tickCv_.wait_for(lock, std::chrono::milliseconds(wait),
-                         [this] { return stopRequested_ || wakeRequested_; });
-        if (stopRequested_) break;
+    // The UI thread may be waiting for an event: one that carries nothing ends the wait.
+    if (!onUiThread()) {
+        SDL_Event e{};
+        e.type = wakeEvent_;
+        SDL_PushEvent(&e);
     }
+}
+
+// The tick passes run on the UI thread, inside getMessage: the wait for the next event ends
+// at the next pass's time, so a frame costs one wake-up and needs no hand-over between
+// threads (its rectangles are presented at once).
+void SdlBackend::startTicker(std::function<uint32_t()> pass) {
     std::lock_guard<std::mutex> lock(tickMutex_);
-    tickerDone_ = true;
-    tickCv_.notify_all();
+    if (!pass || ticking_) return;
+    pass_ = std::move(pass);
+    ticking_ = true;
+    passDue_ = true;
 }
 
 bool SdlBackend::stopTicker(uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(tickMutex_);
-    if (!ticker_.joinable()) return true;
-    stopRequested_ = true;
-    tickCv_.notify_all();
+    ticking_ = false;
     // Asked from inside a pass: no further pass will run once it returns.
-    if (std::this_thread::get_id() == tickerId_) return true;
-    if (!tickCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [this] { return tickerDone_; }))
-        return false;
-    lock.unlock();
-    ticker_.join();
-    return true;
+    if (std::this_thread::get_id() == passThread_) return true;
+    // From another thread: wait for a pass that is running to end.
+    return tickCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return passThread_ == std::thread::id{}; });
 }
 
 bool SdlBackend::tickerRunning() {
     std::lock_guard<std::mutex> lock(tickMutex_);
-    return !tickerDone_ && !stopRequested_;
+    return ticking_;
+}
+
+int SdlBackend::runDuePass() {
+    std::function<uint32_t()> pass;
+    {
+        std::lock_guard<std::mutex> lock(tickMutex_);
+        if (!ticking_) return -1;
+        const FineTime now = nowFine();
+        const int64_t early =
+            int64_t(int32_t(nextPass_.ms - now.ms)) * 1000 + int64_t(nextPass_.us) - now.us;
+        if (!passDue_ && early > 0) return int((early + 999) / 1000);
+        passDue_ = false;
+        passThread_ = std::this_thread::get_id();
+        pass = pass_;
+    }
+    const uint32_t wait = pass();
+    std::lock_guard<std::mutex> lock(tickMutex_);
+    passThread_ = std::thread::id{};
+    tickCv_.notify_all();
+    FineTime next = nowFine();
+    next.ms += wait;
+    nextPass_ = next;
+    return 0;
 }
 
 // --- Windows ---------------------------------------------------------------------------------
@@ -419,6 +412,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         showPresented();
         return;
     }
+    if (e.type == wakeEvent_) return;  // only ends the wait: a pass is due
     if (e.type == userEvent_) {
         Message* m = static_cast<Message*>(e.user.data1);
         if (m) {
@@ -577,12 +571,17 @@ bool SdlBackend::getMessage(Message& msg) {
             }
             return msg.type != MessageType::Quit;
         }
+        // A tick pass that is due runs first; otherwise the wait ends when the next one is.
+        int timeout = runDuePass();
+        if (timeout == 0) continue;
         SDL_Event e;
         if (dragging_) {
             // While a drag lasts the pointer is followed directly: motion events may not
             // arrive while the window moves under the pointer.
             followDrag();
-            if (!SDL_WaitEventTimeout(&e, 10)) continue;
+            if (!SDL_WaitEventTimeout(&e, timeout < 0 ? 10 : std::min(timeout, 10))) continue;
+        } else if (timeout > 0) {
+            if (!SDL_WaitEventTimeout(&e, timeout)) continue;
         } else if (!SDL_WaitEvent(&e)) {
             std::fprintf(stderr, "grubler: event queue failed (%s)\n", SDL_GetError());
             msg = Message{};

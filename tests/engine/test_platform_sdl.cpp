@@ -76,42 +76,64 @@ struct SdlDesktop : ::testing::Test {
     std::unique_ptr<platform::Backend> be;
 };
 
-TEST_F(SdlDesktop, TickerRunsPassesUntilStopped) {
+// The passes run on the UI thread while it waits for messages, each at the time the previous
+// one asked for, until the ticker is stopped.
+TEST_F(SdlDesktop, TickerRunsPassesWhileTheLoopWaitsUntilStopped) {
     std::atomic<int> passes{0};
     std::atomic<bool> afterStop{false};
     std::atomic<bool> stopped{false};
     std::thread::id passThread;
+    platform::Backend* b = be.get();
     be->startTicker([&] {
         passThread = std::this_thread::get_id();
         if (stopped) afterStop = true;
-        ++passes;
+        if (++passes == 5) b->postQuit(0);
         return uint32_t(2);
     });
     be->startTicker([&] { return uint32_t(1000); });  // ignored: already running
     EXPECT_TRUE(be->tickerRunning());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (passes < 5 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    Message m;
+    while (be->getMessage(m)) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(passThread, std::this_thread::get_id());  // one thread, no hand-over
     ASSERT_TRUE(be->stopTicker(1000));
     stopped = true;
-    const int seen = passes;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(seen, 5);
-    EXPECT_EQ(passes, seen);
+    std::thread([b] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        b->postQuit(0);
+    }).join();
+    while (be->getMessage(m)) {
+    }
+    EXPECT_EQ(passes, 5);
     EXPECT_FALSE(afterStop);
     EXPECT_FALSE(be->tickerRunning());
-    EXPECT_NE(passThread, std::this_thread::get_id());
 }
 
-TEST_F(SdlDesktop, LongWaitEndsAtOnceOnStop) {
+// A window opened while the loop waits out a long pause gets its pass at once.
+TEST_F(SdlDesktop, AWakeEndsALongWait) {
     std::atomic<int> passes{0};
+    platform::Backend* b = be.get();
     be->startTicker([&] {
         ++passes;
         return uint32_t(60000);
     });
-    while (passes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread other([b] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        b->wakeTicker();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        b->postQuit(0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Message m;
+    while (be->getMessage(m)) {
+    }
+    other.join();
+    EXPECT_EQ(passes, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(be->stopTicker(2000));
-    EXPECT_EQ(passes, 1);
 }
 
 TEST_F(SdlDesktop, PassMayStopItsOwnTicker) {
@@ -120,11 +142,14 @@ TEST_F(SdlDesktop, PassMayStopItsOwnTicker) {
     be->startTicker([&] {
         ++passes;
         b->stopTicker(0);
+        b->postQuit(0);
         return uint32_t(1);
     });
-    while (passes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Message m;
+    while (be->getMessage(m)) {
+    }
     EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(be->tickerRunning());
     EXPECT_TRUE(be->stopTicker(1000));
 }
 
