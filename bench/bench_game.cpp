@@ -1,15 +1,19 @@
 // How much the game window costs: the work of start-up (the intro's loading steps and the
 // game window's first frame, without the intro's own 1.2 s of ticks, which the headless
-// clock skips), and one game tick while a level is played.
+// clock skips), one game tick while a level is played, and the whole process playing at
+// the real pace.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "actors/Grubler.h"
 #include "engine/DataPath.h"
@@ -123,5 +127,76 @@ void BM_PlayingTick(benchmark::State& state) {
     win->destroy();
 }
 BENCHMARK(BM_PlayingTick)->Unit(benchmark::kMicrosecond);
+
+// The whole process playing level 1 at the real pace for ten seconds on the headless
+// desktop: the tick passes at their deadlines with real sleeps between them, the hero turning
+// every 2 s, messages dispatched as the message loop would. The figure is the share of one
+// core the process used (user and system time over wall time).
+void BM_PlayingAtRealPace(benchmark::State& state) {
+    dataDir();
+    platform::HeadlessBackend* desk = desktop();
+    if (!gameSpace) {
+        ProgramWindows windows = gameProgramWindows();
+        auto makeGame = windows.makeGame;
+        windows.makeGame = [&]() {
+            OWindow* w = makeGame();
+            platform::backend().requestClose(w->windowId);
+            return w;
+        };
+        runProgram(windows);
+    }
+    OGameWindow* win = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        gameValues = GameValues{};
+        gameSpace->currentLevel = 0;
+        OWindowSetup& s = windowSetup();
+        s.background = 0x656D7A;
+        s.style = 7;
+        s.clientWidth = 800;
+        s.clientHeight = 600;
+        win = new OGameWindow();
+        if (win->failed || !win->open()) {
+            state.SkipWithError("the game window did not open");
+            return;
+        }
+    }
+    auto cpuSeconds = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    using Clock = std::chrono::steady_clock;
+    double share = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpu0 = cpuSeconds();
+        int direction = platform::vk::Right;
+        auto nextTurn = start;
+        while (Clock::now() - start < std::chrono::seconds(10)) {
+            if (Clock::now() >= nextTurn) {
+                desk->injectKey(win->windowId, direction, false);
+                direction =
+                    direction == platform::vk::Right ? platform::vk::Left : platform::vk::Right;
+                desk->injectKey(win->windowId, direction, true);
+                nextTurn += std::chrono::seconds(2);
+            }
+            platform::Message m;
+            while (desk->pollMessage(m)) OWindow::dispatch(m);
+            if (win->playState == OGameWindow::gameOver) win->newGame();
+            const uint32_t wait = std::max<uint32_t>(desk->runPass(), 1);
+            desk->advance(wait);
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        share = 100.0 * (cpuSeconds() - cpu0) / wall;
+        state.SetIterationTime(wall);
+    }
+    state.counters["core_percent"] = share;
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    if (isLiveWindow(win)) win->destroy();
+}
+BENCHMARK(BM_PlayingAtRealPace)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

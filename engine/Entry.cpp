@@ -1,5 +1,7 @@
 #include "engine/Entry.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -118,6 +120,9 @@ int run(const ProgramWindows& windows) {
         }
         Lock lock(platform::engineLock());
         game->compose(false);
+        // Loading made and dropped a great many small blocks (the clip files, the parameter
+        // text, every level): give the free memory back instead of keeping it for the run.
+        malloc_trim(0);
     }
 }
 

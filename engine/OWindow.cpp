@@ -288,8 +288,16 @@ int64_t OWindow::microsUntilDue(platform::FineTime t) const {
     return int64_t(int32_t(dueMs - t.ms)) * 1000 + int64_t(dueUs) - int64_t(t.us);
 }
 
+bool OWindow::takeFrame(uint32_t now) {
+    frameTaken = frameDue(now);
+    return frameTaken;
+}
+
 void OWindow::tick(uint32_t now) {
-    if (!frameDue(now)) return;
+    if (frameTaken)
+        frameTaken = false;
+    else if (!frameDue(now))
+        return;
     lastTickTime = now;
     if (closed) return;
     for (size_t i = 0; i < objects.size(); ++i) {

@@ -66,6 +66,13 @@ class OWindow {
     // How long until the next frame of this window is due at clock reading `t`
     // (microseconds, negative when late; 0 before the first frame).
     int64_t microsUntilDue(platform::FineTime t) const;
+    // The tick thread's question before it ticks the window: whether the pass at `now`
+    // brings its next frame. If so the deadline moves on, and the tick that follows counts
+    // without asking again, so a window whose own tick steps its world before (or instead
+    // of) the base tick is stepped exactly at its rate.
+    bool takeFrame(uint32_t now);
+    // Forgets a frame taken but not used by the tick (a derived tick that skipped the base).
+    void dropTakenFrame() { frameTaken = false; }
     // Frames a late window may make up back to back; a longer stall restarts the beat.
     static constexpr int catchUpFrames = 2;
 
@@ -184,6 +191,7 @@ class OWindow {
     // The next frame's deadline on the pass clock (ms and the µs past it).
     uint32_t dueMs = 0, dueUs = 0;
     bool dueSet = false;
+    bool frameTaken = false;  // the tick thread granted the current tick already
 };
 
 // Every window whose construction succeeded, in construction order.

@@ -90,7 +90,12 @@ uint32_t tickPass() {
         // Walked by address so that windows opened or destroyed by a tick are safe.
         for (auto it = windows.begin(); it != windows.end() && !halted;) {
             OWindow* w = *it;
-            if (!w->suspended) w->tick(start.ms);
+            // Only a window whose frame is due is ticked, so a window that steps its world in
+            // its own tick before the base is stepped at its rate, not at the pass rate.
+            if (!w->suspended && w->takeFrame(start.ms)) {
+                w->tick(start.ms);
+                if (windows.count(w)) w->dropTakenFrame();
+            }
             if (windows.count(w) && w->suspended)
                 fastestSuspended = std::max(fastestSuspended, w->frameRate);
             it = windows.upper_bound(w);

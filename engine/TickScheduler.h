@@ -1,7 +1,8 @@
 #pragma once
-// The tick thread: it wakes about as often as the fastest open window wants and
-// gives every open window that is not suspended one tick per pass. Every pass
-// runs under engineLock.
+// The ticker: on the real desktop the UI thread's waits between messages, on the test
+// desktop its pump. A pass comes when the next window's frame is due and ticks every open
+// window whose frame it brings, unless the window is suspended. Every pass runs under
+// engineLock.
 
 #include <cstdint>
 #include <set>

@@ -123,15 +123,16 @@ class Backend {
     // whole milliseconds answers 0 for the fraction.
     virtual FineTime nowFine() { return {nowMs(), 0}; }
 
-    // --- The tick thread -------------------------------------------------------
+    // --- The ticker ------------------------------------------------------------
     // `pass` runs one pass of the engine's tick loop and returns how many ms to
-    // wait before the next pass. The SDL backend runs the passes on a thread of its
-    // own and waits between them on a stop event; the headless backend runs them
-    // from its pump (and from getMessage when no input is due), advancing its clock
-    // by each wait. Starting twice is ignored.
+    // wait before the next pass. The SDL backend runs the passes on the UI thread
+    // inside getMessage, its wait for the next event ending when the next pass is due
+    // (one wake-up per frame, no hand-over between threads); the headless backend runs
+    // them from its pump (and from getMessage when no input is due), advancing its
+    // clock by each wait. Starting twice is ignored.
     virtual void startTicker(std::function<uint32_t()> pass) = 0;
-    // Signals the stop event and waits at most timeoutMs for the tick thread to
-    // finish its pass and end. No pass runs after this returns true.
+    // Stops the passes, waiting at most timeoutMs for one that is running on another
+    // thread to finish. No pass runs after this returns true.
     virtual bool stopTicker(uint32_t timeoutMs) = 0;
     virtual bool tickerRunning() = 0;
     // Ends the ticker's current wait at once, so that a window opened while it sleeps is
@@ -167,7 +168,7 @@ class Backend {
 
     // --- Presenting ----------------------------------------------------------------
     // Shows these rectangles of `buffer` (same size as the client area) in the
-    // window, unchanged. May be called on the tick thread under engineLock(); the
+    // window, unchanged. May be called on another thread under engineLock(); the
     // backend copies what it needs before the lock is released or takes the lock
     // itself when it copies later, so the buffer must stay alive while the window does.
     virtual void present(WindowId w, const PixelBuffer& buffer, const Rect* rects,

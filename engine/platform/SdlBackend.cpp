@@ -90,21 +90,16 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
             dummyVideo_ = false;
         }
     }
-    userEvent_ = SDL_RegisterEvents(3);
+    userEvent_ = SDL_RegisterEvents(4);
     presentEvent_ = userEvent_ + 1;
     terminateEvent_ = userEvent_ + 2;
+    wakeEvent_ = userEvent_ + 3;
     terminateEventType = terminateEvent_;
     for (auto& h : held_) h = false;
 }
 
 SdlBackend::~SdlBackend() {
     stopTicker(2000);
-    if (ticker_.joinable()) {
-        if (tickerDone_)
-            ticker_.join();
-        else
-            ticker_.detach();  // a pass that never ends: do not hang the exit on it
-    }
     closeMixer();
     {
         std::lock_guard<std::recursive_mutex> g(soundMutex_);
@@ -136,68 +131,66 @@ FineTime SdlBackend::nowFine() {
 }
 
 void SdlBackend::wakeTicker() {
-    std::lock_guard<std::mutex> lock(tickMutex_);
-    wakeRequested_ = true;
-    tickCv_.notify_all();
-}
-
-void SdlBackend::startTicker(std::function<uint32_t()> pass) {
-    std::unique_lock<std::mutex> lock(tickMutex_);
-    if (!pass || !tickerDone_) return;
-    if (ticker_.joinable()) {
-        lock.unlock();
-        ticker_.join();
-        lock.lock();
-    }
-    pass_ = std::move(pass);
-    stopRequested_ = false;
-    tickerDone_ = false;
-    ticker_ = std::thread([this] { tickLoop(); });
-}
-
-void SdlBackend::tickLoop() {
     {
         std::lock_guard<std::mutex> lock(tickMutex_);
-        tickerId_ = std::this_thread::get_id();
+        if (!ticking_) return;
+        passDue_ = true;
     }
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(tickMutex_);
-            if (stopRequested_) break;
-        }
-        {
-            std::lock_guard<std::mutex> lock(tickMutex_);
-            wakeRequested_ = false;
-        }
-        const uint32_t wait = pass_();
-        std::unique_lock<std::mutex> lock(tickMutex_);
-        tickCv_.wait_for(lock, std::chrono::milliseconds(wait),
-                         [this] { return stopRequested_ || wakeRequested_; });
-        if (stopRequested_) break;
+    // The UI thread may be waiting for an event: one that carries nothing ends the wait.
+    if (!onUiThread()) {
+        SDL_Event e{};
+        e.type = wakeEvent_;
+        SDL_PushEvent(&e);
     }
+}
+
+// The tick passes run on the UI thread, inside getMessage: the wait for the next event ends
+// at the next pass's time, so a frame costs one wake-up and needs no hand-over between
+// threads (its rectangles are presented at once).
+void SdlBackend::startTicker(std::function<uint32_t()> pass) {
     std::lock_guard<std::mutex> lock(tickMutex_);
-    tickerDone_ = true;
-    tickCv_.notify_all();
+    if (!pass || ticking_) return;
+    pass_ = std::move(pass);
+    ticking_ = true;
+    passDue_ = true;
 }
 
 bool SdlBackend::stopTicker(uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(tickMutex_);
-    if (!ticker_.joinable()) return true;
-    stopRequested_ = true;
-    tickCv_.notify_all();
+    ticking_ = false;
     // Asked from inside a pass: no further pass will run once it returns.
-    if (std::this_thread::get_id() == tickerId_) return true;
-    if (!tickCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [this] { return tickerDone_; }))
-        return false;
-    lock.unlock();
-    ticker_.join();
-    return true;
+    if (std::this_thread::get_id() == passThread_) return true;
+    // From another thread: wait for a pass that is running to end.
+    return tickCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return passThread_ == std::thread::id{}; });
 }
 
 bool SdlBackend::tickerRunning() {
     std::lock_guard<std::mutex> lock(tickMutex_);
-    return !tickerDone_ && !stopRequested_;
+    return ticking_;
+}
+
+int SdlBackend::runDuePass() {
+    std::function<uint32_t()> pass;
+    {
+        std::lock_guard<std::mutex> lock(tickMutex_);
+        if (!ticking_) return -1;
+        const FineTime now = nowFine();
+        const int64_t early =
+            int64_t(int32_t(nextPass_.ms - now.ms)) * 1000 + int64_t(nextPass_.us) - now.us;
+        if (!passDue_ && early > 0) return int((early + 999) / 1000);
+        passDue_ = false;
+        passThread_ = std::this_thread::get_id();
+        pass = pass_;
+    }
+    const uint32_t wait = pass();
+    std::lock_guard<std::mutex> lock(tickMutex_);
+    passThread_ = std::thread::id{};
+    tickCv_.notify_all();
+    FineTime next = nowFine();
+    next.ms += wait;
+    nextPass_ = next;
+    return 0;
 }
 
 // --- Windows ---------------------------------------------------------------------------------
@@ -433,7 +426,21 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
                 b.pixels + size_t(b.height - 1 - y) * size_t(b.stride) + size_t(left) * 3;
             uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
                            size_t(left) * size_t(bpp);
-            if (bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
+            if (bpp == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && f->Rloss == 0 &&
+                f->Gloss == 0 && f->Bloss == 0) {
+                // The usual X surface: blue, green, red in memory as in our buffer, with a
+                // fourth byte. Four bytes are read at once (the last pixel of a row by bytes,
+                // so that nothing past the row is read); the loop vectorises.
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+                const int n = right - left;
+                for (int i = 0; i + 1 < n; ++i) {
+                    uint32_t v;
+                    std::memcpy(&v, src + 3 * i, 4);
+                    d[i] = (v & 0xFFFFFFu) | f->Amask;
+                }
+                const uint8_t* p = src + 3 * (n - 1);
+                d[n - 1] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | f->Amask;
+            } else if (bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
                 uint32_t* d = reinterpret_cast<uint32_t*>(dst);
                 for (int x = left; x < right; ++x, src += 3)
                     *d++ = (uint32_t(src[2]) << f->Rshift) | (uint32_t(src[1]) << f->Gshift) |
@@ -470,6 +477,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         showPresented();
         return;
     }
+    if (e.type == wakeEvent_) return;  // only ends the wait: a pass is due
     if (e.type == desktopEvent_) {
         const int wish = screenSaverWish_.load();
         if (wish != screenSaverState_ && video_) {
@@ -663,12 +671,17 @@ bool SdlBackend::getMessage(Message& msg) {
             }
             return msg.type != MessageType::Quit;
         }
+        // A tick pass that is due runs first; otherwise the wait ends when the next one is.
+        int timeout = runDuePass();
+        if (timeout == 0) continue;
         SDL_Event e;
         if (dragging_) {
             // While a drag lasts the pointer is followed directly: motion events may not
             // arrive while the window moves under the pointer.
             followDrag();
-            if (!SDL_WaitEventTimeout(&e, 10)) continue;
+            if (!SDL_WaitEventTimeout(&e, timeout < 0 ? 10 : std::min(timeout, 10))) continue;
+        } else if (timeout > 0) {
+            if (!SDL_WaitEventTimeout(&e, timeout)) continue;
         } else if (!SDL_WaitEvent(&e)) {
             std::fprintf(stderr, "grubler: event queue failed (%s)\n", SDL_GetError());
             msg = Message{};
@@ -778,7 +791,33 @@ bool SdlBackend::ensureDevice() {
     Mix_AllocateChannels(1);
     Mix_ReserveChannels(1);  // channel 0: the single voice
     deviceState_ = 1;
+    // The mixer's device is the one that plays now (SDL_mixer does not name it).
+    audioDevice_ = 0;
+    for (SDL_AudioDeviceID id = 1; id < 32 && !audioDevice_; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) audioDevice_ = id;
+    silentMixes_ = 0;
+    Mix_SetPostMix(&SdlBackend::afterMix, this);
     return true;
+}
+
+void SdlBackend::afterMix(void* self, uint8_t*, int) {
+    // On the audio thread, with the mixer locked. After a moment of silence the device is
+    // paused, so that it stops mixing silence many times a second; the next sound resumes it.
+    auto* be = static_cast<SdlBackend*>(self);
+    if (Mix_Playing(-1) > 0) {
+        be->silentMixes_ = 0;
+        return;
+    }
+    if (++be->silentMixes_ < silentMixesBeforePause || !be->audioDevice_) return;
+    SDL_PauseAudioDevice(be->audioDevice_, 1);
+    be->devicePaused_ = true;
+}
+
+void SdlBackend::wakeDevice() {
+    if (!devicePaused_ || !audioDevice_) return;
+    devicePaused_ = false;
+    silentMixes_ = 0;
+    SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
 void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
@@ -791,6 +830,7 @@ void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
     if (voice_) Mix_FreeChunk(voice_);
     voice_ = chunk;
     Mix_PlayChannel(0, voice_, 0);
+    wakeDevice();
 }
 
 bool SdlBackend::openMixer() {
@@ -821,11 +861,15 @@ void SdlBackend::playSound(SoundId id) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
     if (!mixerOpen_ || id < 0 || size_t(id) >= sounds_.size()) return;
     Mix_PlayChannel(int(id) + 1, sounds_[size_t(id)], 0);  // replaying restarts it
+    wakeDevice();
 }
 
 void SdlBackend::closeMixer() {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ == 1) Mix_HaltChannel(-1);
+    if (deviceState_ == 1) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+    }
     for (Mix_Chunk* c : sounds_) Mix_FreeChunk(c);
     sounds_.clear();
     if (voice_) Mix_FreeChunk(voice_);

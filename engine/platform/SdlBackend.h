@@ -1,6 +1,6 @@
 #pragma once
 // The real desktop: SDL windows whose surfaces show the engine's buffer, keyboard and mouse
-// turned into engine messages, the tick thread, SDL_mixer sound, clipboard, browser and
+// turned into engine messages, the tick passes, SDL_mixer sound, clipboard, browser and
 // message boxes. Video calls happen on the thread that created the backend (the UI thread).
 
 #include <SDL.h>
@@ -76,7 +76,7 @@ class SdlBackend : public Backend {
         bool enabled = true;
         std::function<bool(int, int)> dragTest;
         PixelBuffer buffer;              // the engine's buffer as last presented
-        std::vector<Rect> pendingRects;  // queued by the tick thread, guarded by presentMutex_
+        std::vector<Rect> pendingRects;  // queued by another thread, guarded by presentMutex_
         // A top-level window may be resized and shown full screen; the engine always sees
         // its logical size, and the letterbox scales the picture into the real window.
         bool scalable = false;
@@ -112,8 +112,15 @@ class SdlBackend : public Backend {
               bool repeat = false);
     // Moves the dragged window to follow the pointer; ends the drag once the button is up.
     void followDrag();
-    void tickLoop();
+    // Runs the tick pass if it is due: 0 after running it, else the milliseconds until it is
+    // due, or -1 when the ticker is stopped.
+    int runDuePass();
     bool ensureDevice();  // opens the audio device once; false when there is none
+    // Pauses the device after silentMixesBeforePause buffers of silence (audio thread).
+    static void afterMix(void* self, uint8_t* stream, int length);
+    // Resumes a paused device for a sound about to play.
+    void wakeDevice();
+    static constexpr int silentMixesBeforePause = 43;  // half a second of 512-frame buffers
 
     std::thread::id uiThread_;
     bool video_ = false;
@@ -121,6 +128,7 @@ class SdlBackend : public Backend {
     uint32_t userEvent_ = 0;  // carries a posted Message*
     uint32_t presentEvent_ = 0;
     uint32_t terminateEvent_ = 0;  // a termination signal arrived (SIGTERM, SIGINT, SIGHUP)
+    uint32_t wakeEvent_ = 0;       // ends the UI thread's wait: a tick pass is due
 
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;
@@ -142,17 +150,19 @@ class SdlBackend : public Backend {
     bool presentPosted_ = false;
 
     std::mutex tickMutex_;
-    std::condition_variable tickCv_;
-    std::thread ticker_;
-    std::thread::id tickerId_;
-    bool stopRequested_ = false;
-    bool wakeRequested_ = false;  // a window was opened: the pass is due now
-    bool tickerDone_ = true;
+    std::condition_variable tickCv_;  // a pass ended
+    bool ticking_ = false;
+    bool passDue_ = false;        // run the next pass at once (started, or a window opened)
+    FineTime nextPass_;           // when the next pass is due
+    std::thread::id passThread_;  // the thread running a pass now, if any
     std::function<uint32_t()> pass_;
 
     std::recursive_mutex soundMutex_;
     int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
     bool mixerOpen_ = false;
+    SDL_AudioDeviceID audioDevice_ = 0;
+    std::atomic<int> silentMixes_{0};
+    std::atomic<bool> devicePaused_{false};
     Mix_Chunk* voice_ = nullptr;  // the single-voice sound on channel 0
     std::vector<Mix_Chunk*> sounds_;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -58,9 +59,24 @@ void endChildren() {
 
 void watch() {
     const sigset_t set = watchedSignals();
-    for (;;) {
+    std::chrono::steady_clock::time_point first{};
+    for (bool received = false;;) {
         int signo = 0;
         if (sigwait(&set, &signo) != 0) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (!received) {
+            received = true;
+            first = now;
+        } else if (now - first > std::chrono::seconds(1)) {
+            // Asked again a while later: whatever should have ended the program did not (it is
+            // stuck, or it never reads its messages). The signal now does what it always does.
+            signal(signo, SIG_DFL);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, signo);
+            pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+            raise(signo);
+        }
         // With a message box up the program has nothing left to save: it just ends.
         if (boxDepth.load() > 0) {
             endChildren();

@@ -2,7 +2,8 @@
 // The session asking the game to end: SIGTERM (logout, kill), SIGINT (Ctrl+C in a
 // terminal) and SIGHUP (the terminal closed). They are taken off every thread and
 // handed to one watching thread, so the game hears of them as an ordinary event and
-// ends as a window-manager close does: saved, without a question, exit code 0.
+// ends as a window-manager close does: saved, without a question, exit code 0. A signal
+// more than a second after the first ends the program at once, as it would without us.
 
 #include <functional>
 

@@ -76,42 +76,64 @@ struct SdlDesktop : ::testing::Test {
     std::unique_ptr<platform::Backend> be;
 };
 
-TEST_F(SdlDesktop, TickerRunsPassesUntilStopped) {
+// The passes run on the UI thread while it waits for messages, each at the time the previous
+// one asked for, until the ticker is stopped.
+TEST_F(SdlDesktop, TickerRunsPassesWhileTheLoopWaitsUntilStopped) {
     std::atomic<int> passes{0};
     std::atomic<bool> afterStop{false};
     std::atomic<bool> stopped{false};
     std::thread::id passThread;
+    platform::Backend* b = be.get();
     be->startTicker([&] {
         passThread = std::this_thread::get_id();
         if (stopped) afterStop = true;
-        ++passes;
+        if (++passes == 5) b->postQuit(0);
         return uint32_t(2);
     });
     be->startTicker([&] { return uint32_t(1000); });  // ignored: already running
     EXPECT_TRUE(be->tickerRunning());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (passes < 5 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    Message m;
+    while (be->getMessage(m)) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(passThread, std::this_thread::get_id());  // one thread, no hand-over
     ASSERT_TRUE(be->stopTicker(1000));
     stopped = true;
-    const int seen = passes;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(seen, 5);
-    EXPECT_EQ(passes, seen);
+    std::thread([b] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        b->postQuit(0);
+    }).join();
+    while (be->getMessage(m)) {
+    }
+    EXPECT_EQ(passes, 5);
     EXPECT_FALSE(afterStop);
     EXPECT_FALSE(be->tickerRunning());
-    EXPECT_NE(passThread, std::this_thread::get_id());
 }
 
-TEST_F(SdlDesktop, LongWaitEndsAtOnceOnStop) {
+// A window opened while the loop waits out a long pause gets its pass at once.
+TEST_F(SdlDesktop, AWakeEndsALongWait) {
     std::atomic<int> passes{0};
+    platform::Backend* b = be.get();
     be->startTicker([&] {
         ++passes;
         return uint32_t(60000);
     });
-    while (passes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread other([b] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        b->wakeTicker();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        b->postQuit(0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Message m;
+    while (be->getMessage(m)) {
+    }
+    other.join();
+    EXPECT_EQ(passes, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(be->stopTicker(2000));
-    EXPECT_EQ(passes, 1);
 }
 
 TEST_F(SdlDesktop, PassMayStopItsOwnTicker) {
@@ -120,11 +142,14 @@ TEST_F(SdlDesktop, PassMayStopItsOwnTicker) {
     be->startTicker([&] {
         ++passes;
         b->stopTicker(0);
+        b->postQuit(0);
         return uint32_t(1);
     });
-    while (passes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Message m;
+    while (be->getMessage(m)) {
+    }
     EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(be->tickerRunning());
     EXPECT_TRUE(be->stopTicker(1000));
 }
 
@@ -325,6 +350,39 @@ TEST(SdlMixing, DifferentSoundsSoundTogether) {
     }
     EXPECT_GT(alone, 0u);
     EXPECT_GT(together, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// After a moment of silence the device rests; the next sound wakes it and is heard, both
+// on the mixer and on the single voice.
+TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
+    const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
+               voice = constantWave(3600, 300);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+        ASSERT_TRUE(be.openMixer());
+        const platform::SoundId a = be.loadSound(first.data(), first.size());
+        const platform::SoundId b = be.loadSound(later.data(), later.size());
+        be.playSound(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));  // well past the pause
+        be.playSound(b);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        be.playWave(voice.data(), voice.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        be.closeMixer();
+    });
+    if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
+    size_t firstHeard = 0, laterHeard = 0, voiceHeard = 0;
+    for (int16_t v : pcm) {
+        firstHeard += v == 1200;
+        laterHeard += v == 2400;
+        voiceHeard += v == 3600;
+    }
+    EXPECT_GT(firstHeard, 0u);
+    EXPECT_GT(laterHeard, 44100u / 10) << "the sound after the silence was lost";
+    EXPECT_GT(voiceHeard, 44100u / 20) << "the single voice after the silence was lost";
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
     Frame frame(400, 300);
     frame.paint({0, 0, 400, 300}, 0x202020);
     frame.paint({50, 40, 150, 100}, 0xE03020);    // presented by the UI thread
-    frame.paint({250, 200, 350, 260}, 0x20C040);  // presented by the tick thread
+    frame.paint({250, 200, 350, 260}, 0x20C040);  // presented by a tick pass
     const platform::Rect first[] = {{0, 0, 400, 300}};
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
@@ -167,7 +167,8 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
         }
         return uint32_t(1000);
     });
-    waitFor([&] { return presented.load(); }, 2000);
+    // The pass runs while the message loop waits, and presents from there.
+    for (int i = 0; i < 100 && !presented; ++i) drain();
     drain();
 
     platform::Rect outer;

@@ -194,3 +194,32 @@ TEST_F(TickTest, AWindowOpenedDuringALongWaitIsTickedAtOnce) {
     desk->pump(1);
     EXPECT_EQ(w->accepted, 1);
 }
+
+// The game window steps its world in its own tick before the base tick, and skips the base
+// while it waits for a key: it is still stepped exactly at its rate, and a window that never
+// reaches the base tick does not make the thread spin.
+TEST_F(TickTest, AWindowThatStepsBeforeOrWithoutTheBaseTickKeepsItsRate) {
+    struct Stepper : OWindow {
+        void tick(uint32_t now) override {
+            ++steps;
+            if (callsBase) OWindow::tick(now);
+        }
+        int steps = 0;
+        bool callsBase = false;
+    };
+    windowSetup().clientWidth = 40;
+    windowSetup().clientHeight = 40;
+    auto* waiting = new Stepper;
+    waiting->frameRate = 30;
+    waiting->open();
+    auto* playing = new Stepper;
+    playing->frameRate = 50;
+    playing->callsBase = true;
+    playing->open();
+    int passes = 0;
+    for (uint32_t end = desk->nowMs() + 10000; int32_t(desk->nowMs() - end) < 0; ++passes)
+        desk->advance(std::max<uint32_t>(desk->runPass(), 1));
+    EXPECT_NEAR(waiting->steps, 300, 1);
+    EXPECT_NEAR(playing->steps, 500, 1);
+    EXPECT_LE(passes, 800);  // one pass per frame of either window, no busy passes
+}
