@@ -42,9 +42,13 @@ run() {
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
     ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
-    local found
-    found=$(ls "$work/$1/crashes" | grep -c -E '^(crash|leak|timeout|oom|slow-unit)-' || true)
-    printf '%-16s %12s runs  cov %6s  ft %7s  %s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" \
+    # Slow units (over ten seconds, under the load of the parallel runs) are kept to look at
+    # but are no failure; crashes, leaks, time-outs and running out of memory are.
+    local found slow
+    found=$(ls "$work/$1/crashes" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
+    slow=$(ls "$work/$1/crashes" | grep -c -E '^slow-unit-' || true)
+    printf '%-16s %12s runs  cov %6s  ft %7s  %s%s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" \
+        "$([ "$slow" -gt 0 ] && echo "$slow slow units, ")" \
         "$([ "$rc" -eq 0 ] && [ "$found" -eq 0 ] && echo clean || echo "FOUND $found (exit $rc), see $log")" \
         | tee "$work/$1/summary"
 }

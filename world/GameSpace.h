@@ -21,7 +21,9 @@ class GameSpace {
 
     // Reads the enciphered parameters file (a relative name is found in the game's data
     // directory), fills the global parameter store and the levels. Throws
-    // GameFieldException: "Parameters file read error", or the store's or the parser's text.
+    // GameFieldException: "Parameters file read error" (also for a file that is not a regular
+    // file or is larger than kMaxDataFileBytes), the store's or the parser's text, or the
+    // message of a parameter outside its range (world/ParameterRanges.h).
     void load(const std::string& fileName);
     // The same from the deciphered text.
     void loadText(const std::string& text);

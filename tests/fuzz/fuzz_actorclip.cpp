@@ -87,17 +87,23 @@ const char* const kLevel =
     ":-----^---------:\n"
     ":::\n";
 
+platform::HeadlessBackend* desktop = nullptr;
+
+// Ticks the window as the tick thread would, then lets it present what it drew, as the UI
+// thread would (otherwise the frames waiting to be shown pile up).
 void tickWindow(uint32_t& now, int ticks) {
     for (int i = 0; i < ticks; ++i) {
         now += 20;
         services.window->tick(now);
     }
+    platform::Message m;
+    while (desktop->pollMessage(m)) OWindow::dispatch(m);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::installHeadlessBackend();
+    desktop = platform::installHeadlessBackend();
     std::string error;
     if (!tinyworld::loadPoseClips("grubler-fuzz-actorclip", tinyworld::Figures::Dots, error)) {
         std::fprintf(stderr, "cannot write the clips: %s\n", error.c_str());
