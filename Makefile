@@ -52,8 +52,10 @@ fuzz-long: fuzz
 # ASAN_TESTS picks a subset (a ctest -R pattern); empty runs every test.
 ASAN_BUILD ?= build-asan
 ASAN_TESTS ?=
+# Warnings are not errors here: the sanitizers' instrumentation makes GCC warn falsely
+# (maybe-uninitialized, stringop-overflow); the plain build keeps the code warning-free.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DGRUBLER_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DGRUBLER_SANITIZE=ON -DGRUBLER_WERROR=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(if $(ASAN_TESTS),-R '$(ASAN_TESTS)')
 
