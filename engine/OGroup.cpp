@@ -2,6 +2,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// A visible child `g` of a group that is being shown or hidden reports, through `via`, what
+// of it is on screen, the way those pictures reported themselves when they came on screen:
+// a nested group passes this on to its own visible children, a clip reports its current
+// frame, anything else reports itself. So no picture of a hidden control stays drawn,
+// however deep it sits.
+void reportShown(OGraph* via, OGraph* g, uint8_t removal) {
+    bool handled = false;
+    if (auto* group = dynamic_cast<OGroup*>(g)) {
+        std::vector<GraphRef<OGraph>> list = group->frames;
+        for (const GraphRef<OGraph>& child : list)
+            if (isLiveGraph(child) && child->visible) reportShown(group, child, removal);
+    } else if (auto* clip = dynamic_cast<OClip*>(g)) {
+        if (!clip->validFrame(clip->current)) return;
+        OGraph* f = clip->frames[size_t(clip->current)];
+        if (isLiveGraph(f) && f->visible) clip->notifyChanged(f, handled, removal, f->screenRect());
+    } else {
+        via->notifyChanged(g, handled, removal, g->screenRect());
+    }
+}
+
+}  // namespace
+
 OGroup::OGroup() = default;
 
 OGroup::~OGroup() = default;
@@ -59,8 +83,7 @@ void OGroup::setVisible(bool b) {
     std::vector<GraphRef<OGraph>> list = frames;
     for (const GraphRef<OGraph>& child : list) {
         if (!isLiveGraph(child) || !child->visible) continue;
-        bool handled = false;
-        notifyChanged(child, handled, b ? 0 : 1, child->screenRect());
+        reportShown(this, child, b ? 0 : 1);
     }
     visible = b;
 }

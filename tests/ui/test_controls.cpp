@@ -363,6 +363,62 @@ TEST_F(CheckboxTest, RadioButtonsKeepExactlyOneChosen) {
     EXPECT_EQ(chosen, 1);
 }
 
+// What the window shows over a control's rectangle, after drawing what changed.
+std::vector<uint32_t> pixelsOver(uitest::UiTest& t, const OGraph* g) {
+    t.win->compose(false);
+    std::vector<uint32_t> out;
+    for (int y = int(g->absY); y < int(g->absY + g->height); ++y)
+        for (int x = int(g->absX); x < int(g->absX + g->width); ++x)
+            out.push_back(t.desk->screenPixel(t.win->windowId, x, y));
+    return out;
+}
+
+TEST_F(CheckboxTest, ARadioSetBackLooksLikeOneNeverChosen) {
+    makeWindow();
+    std::vector<OCheckbox*> radios;
+    for (int i = 0; i < 4; ++i)
+        radios.push_back(box("CLP\\RadioBtn1.clp", "CLP\\RadioBtn2.clp", 20, 20 + 40 * i));
+    OCheckbox* neverChosen = radios[3];
+    const std::vector<uint32_t> unchosen = pixelsOver(*this, neverChosen);
+    int chosen = -1;
+    win->onCommand = [&](const void* source, uint16_t code) {
+        if (code != 1024) return;
+        for (int i = 0; i < 3; ++i) {
+            if (!isSender(source, radios[size_t(i)])) continue;
+            if (chosen >= 0) radios[size_t(chosen)]->setState(0);
+            chosen = i;
+        }
+    };
+    // Master, Expert, then Novice, the pointer passing from one to the next.
+    for (int i : {2, 1, 0}) click(midX(radios[size_t(i)]), midY(radios[size_t(i)]));
+    move(390, 290);
+    ASSERT_EQ(radios[0]->getState(), 1);
+    EXPECT_NE(pixelsOver(*this, radios[0]), unchosen) << "the chosen radio is lit";
+    for (int i : {1, 2}) {
+        EXPECT_EQ(radios[size_t(i)]->getState(), 0);
+        EXPECT_EQ(pixelsOver(*this, radios[size_t(i)]), unchosen) << "radio " << i;
+    }
+    // Set back again without a click in between: the look follows the state.
+    radios[0]->setState(0);
+    EXPECT_EQ(pixelsOver(*this, radios[0]), unchosen);
+}
+
+TEST_F(CheckboxTest, ABoxUntickedByTheProgramLosesItsTick) {
+    makeWindow();
+    OCheckbox* cb = box("CLP\\CheckBox1.clp", "CLP\\CheckBox2.clp", 20, 20);
+    OCheckbox* other = box("CLP\\CheckBox1.clp", "CLP\\CheckBox2.clp", 20, 80);
+    const std::vector<uint32_t> unticked = pixelsOver(*this, other);
+    click(midX(cb), midY(cb));
+    move(390, 290);
+    ASSERT_EQ(cb->getState(), 1);
+    const std::vector<uint32_t> ticked = pixelsOver(*this, cb);
+    EXPECT_NE(ticked, unticked);
+    cb->setState(0);
+    EXPECT_EQ(pixelsOver(*this, cb), unticked);
+    cb->setState(1);
+    EXPECT_EQ(pixelsOver(*this, cb), ticked) << "ticked again by the program";
+}
+
 TEST_F(CheckboxTest, ABoxWithoutStateControlsStillShowsAndToggles) {
     makeWindow();
     auto* cb = new OCheckbox(nullptr, nullptr, false, "CLP\\def_cbox.clp");
