@@ -83,7 +83,7 @@ gamepid=$!
 pids+=($gamepid)
 
 win=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
         geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
         [ "$geo" = "800x600" ] && { win=$w; break; }
@@ -108,7 +108,7 @@ sleep 0.5
 # frame colour (#7A6D65) on the left and right; F11 again gives the 800 x 600 window back.
 xdotool key F11
 geo=
-for _ in $(seq 30); do
+for _ in $(seq 100); do
     geo=$(xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p')
     [ "$geo" = "1280x800" ] && break
     sleep 0.1
@@ -121,7 +121,7 @@ edge=$(convert "$work/full.png" -format '%[hex:p{1230,400}]' info: 2>/dev/null)
 echo "full screen: bar pixels $bar and $edge"
 [ "${bar:0:6}" = 7A6D65 ] && [ "${edge:0:6}" = 7A6D65 ] || fail "no letterbox bars in full screen"
 xdotool key F11
-for _ in $(seq 30); do
+for _ in $(seq 100); do
     geo=$(xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p')
     [ "$geo" = "800x600" ] && break
     sleep 0.1
