@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DGRUBLER_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench fuzz sheets clean
+.PHONY: all deps configure build play test bench fuzz sheets solutions clean
 
 all: build
 
@@ -40,6 +40,10 @@ fuzz:
 
 sheets: build
 	@cmake --build $(BUILD) --target sheets
+
+# A winning recording of every level in assets/solutions/, and the figures in build/levels.csv.
+solutions: build
+	@cmake --build $(BUILD) --target solutions
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <set>
 #include <vector>
@@ -200,19 +201,25 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
                          decisions.size(), static_cast<long long>(decisions[0].score),
                          decisions[0].ticks);
         std::set<uint64_t> seen;
+        std::map<int32_t, int> perCell;
         std::vector<Report> kept;
+        const int perCellLimit = std::max(2, options.beamWidth / 6);
         for (const Report& r : decisions) {
             if (static_cast<int>(kept.size()) < options.beamWidth && r.moveCount > 0 &&
-                seen.insert(r.hash).second)
+                perCell[r.heroCell] < perCellLimit && seen.insert(r.hash).second) {
+                ++perCell[r.heroCell];
                 kept.push_back(r);
-            else
+            } else {
                 order(shared, r, Slot::kEnd);
+            }
         }
         if (kept.empty()) {
             note("every way was lost");
             break;
         }
-        if (round == options.maxRounds) {
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (round == options.maxRounds || spent > options.maxSeconds) {
             note("no win within the rounds allowed");
             waiting = kept;
             break;

@@ -267,8 +267,23 @@ int64_t OSolverWindow::stateScore() const {
             best, 12 * std::abs(w->floor - hero->floor) + std::abs(w->position - hero->position));
     }
     if (stars) starDistance = best;
+    // A free monster close by on the hero's floor with no open hole between them is a danger.
+    int64_t danger = 0;
+    for (const Monster* m : currentField->monsters) {
+        if (m->floor != hero->floor || m->monsterState >= Monster::kHangRight) continue;
+        const int d = std::abs(m->position - hero->position);
+        if (d > 4) continue;
+        bool guarded = false;
+        const int from = std::min(m->position, hero->position);
+        const int to = std::max(m->position, hero->position);
+        for (int p = from + 1; p < to && !guarded; ++p) {
+            const Tile* t = tileAt(hero->floor, p);
+            guarded = t && t->holeState == 3;
+        }
+        if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
+    }
     return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
-           1000 * hanging - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
+           1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
 }
 
 Report OSolverWindow::report(Report::Status status) const {
@@ -283,6 +298,8 @@ Report OSolverWindow::report(Report::Status status) const {
     if (status == Report::kDecision) {
         for (int m = 0; m < kMoveCount; ++m) r.moveCount += canTry(m) ? 1 : 0;
         r.hash = stateHash();
+        if (const Grubler* h = heroObject)
+            r.heroCell = (h->floor * 1000 + h->position) * 32 + h->heroState;
         r.score = stateScore();
     }
     return r;

@@ -10,9 +10,12 @@
 //   --jobs N       fields searched at once, and worlds run at once (default 6)
 //   --beam W       worlds kept after each round of the search (default 24)
 //   --seed S       the seed of the world's random numbers (default 1)
+//   --time S       seconds of searching one field before it is given up (default 300)
 // Every recording found is played once more as the game would play it before it is kept.
+#include <malloc.h>
 #include <semaphore.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +45,7 @@ const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 int usage() {
     std::fprintf(stderr,
                  "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-                 "              [--beam W] [--seed S] (LEVEL SKILL | all)\n");
+                 "              [--beam W] [--seed S] [--time S] (LEVEL SKILL | all)\n");
     return 2;
 }
 
@@ -111,6 +114,13 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every world is a forked copy that writes to a little of its memory: with huge pages each
+    // such write would copy two megabytes instead of four kilobytes.
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+    // Forking costs the kernel something for every mapping, and more the longer the line of
+    // forks behind a world: keep the whole heap in one mapping.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string data, outDir = ".", levelsDir, csvPath;
     int jobs = 6;
@@ -130,6 +140,8 @@ int main(int argc, char** argv) {
             csvPath = args[++i];
         else if (a == "--jobs" && hasValue)
             jobs = std::atoi(args[++i].c_str());
+        else if (a == "--time" && hasValue)
+            options.maxSeconds = std::atof(args[++i].c_str());
         else if (a == "--beam" && hasValue)
             options.beamWidth = std::atoi(args[++i].c_str());
         else if (a == "--seed" && hasValue)
