@@ -42,14 +42,7 @@ void OReplayWindow::tick(uint32_t now) {
         OGameWindow::tick(now);
         return;
     }
-    const std::vector<Recording::Key>& keys = recording_.keys;
-    while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
-        const Recording::Key& k = keys[next_++];
-        if (k.down)
-            OGameWindow::keyDown(k.code, 0, 0);
-        else
-            OGameWindow::keyUp(k.code, 0, 0);
-    }
+    feedKeys();
     if (ticksRun_ >= recording_.closeTick) {
         finished_ = true;
         outcome_ = currentOutcome();
@@ -64,6 +57,17 @@ void OReplayWindow::tick(uint32_t now) {
     // Winning a level moves the level set on within the tick; a new game (F2) moves it back.
     if (gameSpace->currentLevel > levelSeen_) won_ = true;
     levelSeen_ = gameSpace->currentLevel;
+}
+
+void OReplayWindow::feedKeys() {
+    const std::vector<Recording::Key>& keys = recording_.keys;
+    while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
+        const Recording::Key& k = keys[next_++];
+        if (k.down)
+            OGameWindow::keyDown(k.code, 0, 0);
+        else
+            OGameWindow::keyUp(k.code, 0, 0);
+    }
 }
 
 void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {

@@ -32,6 +32,8 @@ class OReplayWindow : public OGameWindow {
 
   protected:
     void chooseStart() override;
+    // Hands the game every recorded key due by now (stamped with the ticks run so far).
+    void feedKeys();
 
   private:
     // The game as it stands: level reached, score, lives, and whether a level was won.

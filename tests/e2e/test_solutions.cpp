@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 const fs::path kSolutions = fs::path(GRUBLER_SOURCE_DIR) / "assets/solutions";
 
 class StoredSolution : public ::testing::TestWithParam<std::string> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredSolution);
 
 TEST_P(StoredSolution, WinsItsField) {
     if (!fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))

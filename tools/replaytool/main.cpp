@@ -1,10 +1,11 @@
 // replaytool: plays recorded games of Grubler on a desktop without a display, as fast as the
 // world allows, and says how they ended.
 //   replaytool run FILE              the level reached, score, lives and ticks of one recording
-//   replaytool check [--complete] [--jobs N] FILE...
+//   replaytool check [--complete | --note-missing] [--jobs N] FILE...
 //                                    every recording must reach its expected outcome and win
 //                                    its level; --complete also wants one for every field of
-//                                    every skill of Params.dat; --jobs N replays N at once
+//                                    every skill of Params.dat (--note-missing only names
+//                                    the fields without one); --jobs N replays N at once
 // --data DIR names the game's data directory (default: the one above this program's folder).
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,9 +33,10 @@ namespace fs = std::filesystem;
 const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: replaytool [--data DIR] run FILE\n"
-                 "       replaytool [--data DIR] check [--complete] [--jobs N] FILE...\n");
+    std::fprintf(
+        stderr,
+        "usage: replaytool [--data DIR] run FILE\n"
+        "       replaytool [--data DIR] check [--complete | --note-missing] [--jobs N] FILE...\n");
     return 2;
 }
 
@@ -124,7 +126,7 @@ Checked checkOne(const std::string& path) {
 }
 
 // Replays the files, up to `jobs` at once in processes of their own, and reports in order.
-int check(const std::vector<std::string>& paths, bool complete, int jobs) {
+int check(const std::vector<std::string>& paths, bool complete, bool missingNoted, int jobs) {
     std::vector<Checked> results(paths.size());
     std::map<pid_t, std::pair<size_t, int>> running;  // pid -> (file, pipe)
     size_t next = 0;
@@ -177,7 +179,7 @@ int check(const std::vector<std::string>& paths, bool complete, int jobs) {
         std::printf("ok   %s, %s: %s\n", field.c_str(), name.c_str(),
                     describe(c.outcome, c.ticks).c_str());
     }
-    if (complete) {
+    if (complete || missingNoted) {
         GameSpace space;
         try {
             space.load("Params.dat");
@@ -188,9 +190,9 @@ int check(const std::vector<std::string>& paths, bool complete, int jobs) {
         for (int skill = 0; skill < 3; ++skill)
             for (size_t i = 0; i < space.levels[skill].size(); ++i)
                 if (!proven.count({skill, static_cast<int>(i) + 1})) {
-                    std::fprintf(stderr, "FAIL level %zu (%s): no winning recording\n", i + 1,
-                                 kSkillNames[skill]);
-                    ++failures;
+                    std::fprintf(stderr, "%s level %zu (%s): no winning recording\n",
+                                 complete ? "FAIL" : "note:", i + 1, kSkillNames[skill]);
+                    if (complete) ++failures;
                 }
     }
     if (failures) std::fprintf(stderr, "replaytool: %d field(s) not proven winnable\n", failures);
@@ -210,19 +212,21 @@ int main(int argc, char** argv) {
     chooseDataDirectory(data);
     if (args[0] == "run" && args.size() == 2) return run(args[1]);
     if (args[0] == "check") {
-        bool complete = false;
+        bool complete = false, missingNoted = false;
         int jobs = 1;
         std::vector<std::string> paths;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--complete")
                 complete = true;
+            else if (args[i] == "--note-missing")
+                missingNoted = true;
             else if (args[i] == "--jobs" && i + 1 < args.size())
                 jobs = std::max(1, std::atoi(args[++i].c_str()));
             else
                 paths.push_back(args[i]);
         }
         if (paths.empty()) return usage();
-        return check(paths, complete, jobs);
+        return check(paths, complete, missingNoted, jobs);
     }
     return usage();
 }

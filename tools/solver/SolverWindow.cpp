@@ -67,12 +67,19 @@ void adoptEngineLock() {
 
 }  // namespace
 
-OSolverWindow::OSolverWindow(const Recording& start, const Link& link)
+OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resumed, int rank)
     : OReplayWindow(start), link_(link) {
     keys_.skill = start.skill;
     keys_.level = start.level;
     keys_.seed = start.seed;
     startLevel_ = start.level - 1;
+    if (resumed) {
+        keys_.keys = start.keys;
+        resumeTick_ = start.expect.level;  // where the older world stood (see writeAndEnd)
+        holes_ = start.expect.score;
+        closest_ = start.expect.lives;
+        parentRank_ = rank;
+    }
     takePermit();
 }
 
@@ -329,6 +336,16 @@ void OSolverWindow::fail() {
 }
 
 void OSolverWindow::writeAndEnd(const char* path) {
+    if (wonAtTick_ < 0) {
+        // A world of the beam handing itself on to a fresh process: the keys so far, and in
+        // the expect line where it stands, its holes and its closest approach.
+        keys_.closeTick = 99999999;
+        keys_.hasExpect = true;
+        keys_.expect = {ticksRun(), holes_, closest_, false};
+        std::string error;
+        const bool written = keys_.write(path, error);
+        _exit(written ? 0 : 1);
+    }
     keys_.closeTick = wonAtTick_ + frameRate + 25;
     keys_.remarks = {"Level " + std::to_string(keys_.level) + " (" + kSkillNames[keys_.skill] +
                      ") won, as found by tools/solver; `make solutions` makes it again."};
@@ -406,6 +423,18 @@ void OSolverWindow::checkpoint(Report::Status status) {
 }
 
 void OSolverWindow::tick(uint32_t now) {
+    if (resumeTick_ >= 0) {
+        // Playing the older world's keys back up to where it stood.
+        if (ticksRun() < resumeTick_) {
+            OReplayWindow::tick(now);
+            return;
+        }
+        feedKeys();
+        resumeTick_ = -1;
+        forkedAtTick_ = ticksRun();
+        if (!atDecisionPoint()) fail();
+        checkpoint(Report::kDecision);
+    }
     if (ticksRun() >= link_.maxTicks) fail();
     if (move_ < 0 && atDecisionPoint()) checkpoint(Report::kDecision);
     if (move_ >= 0) moveKeysBefore();

@@ -33,6 +33,7 @@
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
 #include "tools/solver/Search.h"
+#include "tools/solver/SolverWindow.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -86,7 +87,24 @@ struct Outcome {
 // Searches one field and plays the recording found once more; runs in a process of its own.
 Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options) {
     Outcome out;
-    out.search = solver::solveField(job.level, job.skill, seed, job.path, options);
+    // A beam that lost every world tries again wider, within the time left for the field.
+    solver::SearchOptions tried = options;
+    double spent = 0;
+    int64_t worlds = 0, ticks = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        tried.maxSeconds = options.maxSeconds - spent;
+        out.search = solver::solveField(job.level, job.skill, seed, job.path, tried);
+        spent += out.search.seconds;
+        worlds += out.search.worlds;
+        ticks += out.search.ticksSimulated;
+        if (out.search.solved || std::string(out.search.note) != "every way was lost" ||
+            spent >= options.maxSeconds)
+            break;
+        tried.beamWidth *= 3;
+    }
+    out.search.seconds = spent;
+    out.search.worlds = worlds;
+    out.search.ticksSimulated = ticks;
     if (!out.search.solved) return out;
     Recording found;
     std::string error;
@@ -111,6 +129,29 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
     return out;
 }
 
+// "--world DATA LEVEL SKILL SEED REPORT-FD SLOTS-FD PERMITS-FD MAX-TICKS COORDINATOR RESUME
+// RANK": one tree of worlds of a search, started by the search itself.
+int runWorld(const std::vector<std::string>& args) {
+    if (args.size() != 12) return 2;
+    setDataDirectory(args[1]);
+    auto number = [&](size_t i) { return std::atoi(args[i].c_str()); };
+    solver::Link link;
+    link.reportFd = number(5);
+    void* slots =
+        mmap(nullptr, sizeof(solver::Shared), PROT_READ | PROT_WRITE, MAP_SHARED, number(6), 0);
+    void* permits = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, number(7), 0);
+    if (slots == MAP_FAILED || permits == MAP_FAILED) return 1;
+    close(number(6));
+    close(number(7));
+    link.shared = static_cast<solver::Shared*>(slots);
+    link.permits = static_cast<sem_t*>(permits);
+    link.maxTicks = number(8);
+    link.coordinator = number(9);
+    solver::runRoot(number(2), number(3),
+                    static_cast<uint32_t>(std::strtoul(args[4].c_str(), nullptr, 10)), link,
+                    args[10] == "-" ? "" : args[10], number(11));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +163,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--world") return runWorld(args);
     std::string data, outDir = ".", levelsDir, csvPath;
     int jobs = 6;
     uint32_t seed = 1;
@@ -198,8 +240,10 @@ int main(int argc, char** argv) {
     fs::create_directories(outDir, ec);
 
     // One permit per world that may run at a time, shared by every search.
+    options.permitsFd = memfd_create("grubler-solver-permits", 0);
+    if (options.permitsFd < 0 || ftruncate(options.permitsFd, sizeof(sem_t)) != 0) return 1;
     void* memory =
-        mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, options.permitsFd, 0);
     if (memory == MAP_FAILED) return 1;
     options.permits = static_cast<sem_t*>(memory);
     sem_init(options.permits, 1, static_cast<unsigned>(jobs));
@@ -275,6 +319,7 @@ int main(int argc, char** argv) {
     }
     sem_destroy(options.permits);
     munmap(memory, sizeof(sem_t));
+    close(options.permitsFd);
     if (failures) std::fprintf(stderr, "solver: %d field(s) not solved\n", failures);
     return failures ? 1 : 0;
 }
