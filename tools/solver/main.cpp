@@ -1,5 +1,5 @@
 // solver: finds a winning game for fields of Params.dat and writes it as a recording.
-//   solver [options] LEVEL SKILL   one field (SKILL: novice, expert, master or 0 to 2)
+//   solver [options] LEVEL SKILL...  the fields named (SKILL: novice, expert, master or 0 to 2)
 //   solver [options] all           every field of every skill
 // Options:
 //   --data DIR     the game's data directory (default: the one above this program's folder)
@@ -46,7 +46,7 @@ const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 int usage() {
     std::fprintf(stderr,
                  "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-                 "              [--beam W] [--seed S] [--time S] (LEVEL SKILL | all)\n");
+                 "              [--beam W] [--seed S] [--time S] (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -223,15 +223,17 @@ int main(int argc, char** argv) {
         for (int skill = 0; skill < 3; ++skill)
             for (size_t i = 0; i < space.levels[skill].size(); ++i)
                 todo.push_back({static_cast<int>(i) + 1, skill, ""});
-    } else if (rest.size() == 2) {
-        const int level = std::atoi(rest[0].c_str());
-        const int skill = skillOf(rest[1]);
-        if (skill < 0 || level < 1 || level > static_cast<int>(space.levels[skill].size())) {
-            std::fprintf(stderr, "solver: there is no level %s at skill %s\n", rest[0].c_str(),
-                         rest[1].c_str());
-            return 2;
+    } else if (!rest.empty() && rest.size() % 2 == 0) {
+        for (size_t i = 0; i < rest.size(); i += 2) {
+            const int level = std::atoi(rest[i].c_str());
+            const int skill = skillOf(rest[i + 1]);
+            if (skill < 0 || level < 1 || level > static_cast<int>(space.levels[skill].size())) {
+                std::fprintf(stderr, "solver: there is no level %s at skill %s\n",
+                             rest[i].c_str(), rest[i + 1].c_str());
+                return 2;
+            }
+            todo.push_back({level, skill, ""});
         }
-        todo.push_back({level, skill, ""});
     } else {
         return usage();
     }
