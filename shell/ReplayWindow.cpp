@@ -77,6 +77,9 @@ void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
 void OReplayWindow::keyUp(int /*code*/, int /*x*/, int /*y*/) {}
 
 void OReplayWindow::handleMessage(const platform::Message& msg) {
+    // A click would reach the game's buttons: the watcher only watches.
+    if (msg.type == platform::MessageType::MouseDown || msg.type == platform::MessageType::MouseUp)
+        return;
     // The game pauses when its window loses the focus; the replayed game must not.
     if (msg.type == platform::MessageType::FocusLost) {
         OWindow::handleMessage(msg);

@@ -1,8 +1,8 @@
 #pragma once
 // The game window playing a recorded game: it starts at the recording's skill and level with
 // its seed, hands the recorded keys to the game at their ticks as if the player pressed them,
-// and closes at the recorded end. The player's own keys are ignored but Escape, which closes
-// the window; nothing of the replayed game is saved.
+// and closes at the recorded end. The player's own keys and clicks are ignored but Escape,
+// which closes the window; nothing of the replayed game is saved.
 
 #include <functional>
 
@@ -21,7 +21,7 @@ class OReplayWindow : public OGameWindow {
     void tick(uint32_t now) override;
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
-    // A replay plays on when the window loses the focus.
+    // A replay plays on when the window loses the focus; clicks are ignored like keys.
     void handleMessage(const platform::Message& msg) override;
 
     // Whether the recorded end has been reached, and what the game showed then.
