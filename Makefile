@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DGRUBLER_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets install package clean
+.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets solutions install package clean
 
 all: build
 
@@ -70,6 +70,10 @@ package: build
 
 sheets: build
 	@cmake --build $(BUILD) --target sheets
+
+# A winning recording of every level in assets/solutions/, and the figures in build/levels.csv.
+solutions: build
+	@cmake --build $(BUILD) --target solutions
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -42,17 +42,7 @@ void OReplayWindow::tick(uint32_t now) {
         OGameWindow::tick(now);
         return;
     }
-    const std::vector<Recording::Key>& keys = recording_.keys;
-    while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
-        const Recording::Key& k = keys[next_++];
-        if (k.down) {
-            held_.insert(k.code);
-            OGameWindow::keyDown(k.code, 0, 0);
-        } else {
-            held_.erase(k.code);
-            OGameWindow::keyUp(k.code, 0, 0);
-        }
-    }
+    feedKeys();
     if (ticksRun_ >= recording_.closeTick) {
         finished_ = true;
         outcome_ = currentOutcome();
@@ -69,6 +59,20 @@ void OReplayWindow::tick(uint32_t now) {
     levelSeen_ = gameSpace->currentLevel;
 }
 
+void OReplayWindow::feedKeys() {
+    const std::vector<Recording::Key>& keys = recording_.keys;
+    while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
+        const Recording::Key& k = keys[next_++];
+        if (k.down) {
+            held_.insert(k.code);
+            OGameWindow::keyDown(k.code, 0, 0);
+        } else {
+            held_.erase(k.code);
+            OGameWindow::keyUp(k.code, 0, 0);
+        }
+    }
+}
+
 void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
     if (code == platform::vk::Escape) postClose();
 }
@@ -80,6 +84,9 @@ bool OReplayWindow::keyHeld(int vkCode) const {
 }
 
 void OReplayWindow::handleMessage(const platform::Message& msg) {
+    // A click would reach the game's buttons: the watcher only watches.
+    if (msg.type == platform::MessageType::MouseDown || msg.type == platform::MessageType::MouseUp)
+        return;
     // The game pauses when its window loses the focus; the replayed game must not.
     if (msg.type == platform::MessageType::FocusLost) {
         OWindow::handleMessage(msg);

@@ -1,8 +1,8 @@
 #pragma once
 // The game window playing a recorded game: it starts at the recording's skill and level with
 // its seed, hands the recorded keys to the game at their ticks as if the player pressed them,
-// and closes at the recorded end. The player's own keys are ignored but Escape, which closes
-// the window; nothing of the replayed game is saved.
+// and closes at the recorded end. The player's own keys and clicks are ignored but Escape,
+// which closes the window; nothing of the replayed game is saved.
 
 #include <functional>
 #include <set>
@@ -22,7 +22,7 @@ class OReplayWindow : public OGameWindow {
     void tick(uint32_t now) override;
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
-    // A replay plays on when the window loses the focus.
+    // A replay plays on when the window loses the focus; clicks are ignored like keys.
     void handleMessage(const platform::Message& msg) override;
     // The hero asks whether a key is still held: in a replay that is the recorded keys'
     // state, never the keyboard's.
@@ -36,6 +36,8 @@ class OReplayWindow : public OGameWindow {
 
   protected:
     void chooseStart() override;
+    // Hands the game every recorded key due by now (stamped with the ticks run so far).
+    void feedKeys();
 
   private:
     // The game as it stands: level reached, score, lives, and whether a level was won.

@@ -1,18 +1,26 @@
 // replaytool: plays recorded games of Grubler on a desktop without a display, as fast as the
 // world allows, and says how they ended.
 //   replaytool run FILE              the level reached, score, lives and ticks of one recording
-//   replaytool check [--complete] FILE...
+//   replaytool check [--complete | --note-missing] [--jobs N] FILE...
 //                                    every recording must reach its expected outcome and win
 //                                    its level; --complete also wants one for every field of
-//                                    every skill of Params.dat
+//                                    every skill of Params.dat (--note-missing only names
+//                                    the fields without one); --jobs N replays N at once
 // --data DIR names the game's data directory (default: the one above this program's folder).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/GameFieldException.h"
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
@@ -25,9 +33,10 @@ namespace fs = std::filesystem;
 const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: replaytool [--data DIR] run FILE\n"
-                 "       replaytool [--data DIR] check [--complete] FILE...\n");
+    std::fprintf(
+        stderr,
+        "usage: replaytool [--data DIR] run FILE\n"
+        "       replaytool [--data DIR] check [--complete | --note-missing] [--jobs N] FILE...\n");
     return 2;
 }
 
@@ -85,43 +94,108 @@ int run(const std::string& path) {
     return 0;
 }
 
-int check(const std::vector<std::string>& paths, bool complete) {
+// One replay's end as a worker process hands it back.
+struct Checked {
+    bool read = false;
+    bool ran = false;
+    Recording::Outcome outcome;
+    int ticks = 0;
+    int skill = 0, level = 0;
+    char error[300] = {};
+};
+
+Checked checkOne(const std::string& path) {
+    Checked c;
+    Recording r;
+    std::string error;
+    if (!r.read(path, error)) {
+        std::snprintf(c.error, sizeof c.error, "%s", error.c_str());
+        return c;
+    }
+    c.read = true;
+    c.skill = r.skill;
+    c.level = r.level;
+    HeadlessReplayResult result = playRecordingHeadless(r);
+    c.ran = result.ran;
+    c.outcome = result.outcome;
+    c.ticks = result.ticks;
+    std::string wrong = result.ran ? mismatch(r, result.outcome) : result.error;
+    if (wrong.empty() && !result.outcome.won) wrong = "the level is not won";
+    std::snprintf(c.error, sizeof c.error, "%s", wrong.c_str());
+    return c;
+}
+
+// Replays the files, up to `jobs` at once in processes of their own, and reports in order.
+int check(const std::vector<std::string>& paths, bool complete, bool missingNoted, int jobs) {
+    std::vector<Checked> results(paths.size());
+    std::map<pid_t, std::pair<size_t, int>> running;  // pid -> (file, pipe)
+    size_t next = 0;
+    while (next < paths.size() || !running.empty()) {
+        while (next < paths.size() && static_cast<int>(running.size()) < jobs) {
+            int fds[2];
+            if (pipe(fds) != 0) return 1;
+            std::fflush(stdout);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                const Checked c = checkOne(paths[next]);
+                ssize_t ignored = ::write(fds[1], &c, sizeof c);
+                (void)ignored;
+                _exit(0);
+            }
+            close(fds[1]);
+            if (pid < 0) return 1;
+            running[pid] = {next++, fds[0]};
+        }
+        const pid_t done = waitpid(-1, nullptr, 0);
+        auto it = running.find(done);
+        if (it == running.end()) continue;
+        Checked c;
+        if (::read(it->second.second, &c, sizeof c) != static_cast<ssize_t>(sizeof c))
+            std::snprintf(c.error, sizeof c.error, "the replay ended without a word");
+        close(it->second.second);
+        results[it->second.first] = c;
+        running.erase(it);
+    }
     int failures = 0;
     std::set<std::pair<int, int>> proven;  // (skill, level)
-    for (const std::string& path : paths) {
-        Recording r;
-        std::string error;
-        const std::string name = fs::path(path).filename().string();
-        if (!r.read(path, error)) {
-            std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), error.c_str());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Checked& c = results[i];
+        const std::string name = fs::path(paths[i]).filename().string();
+        if (!c.read) {
+            std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), c.error);
             ++failures;
             continue;
         }
         const std::string field =
-            "level " + std::to_string(r.level) + " (" + kSkillNames[r.skill] + ")";
-        HeadlessReplayResult result = playRecordingHeadless(r);
-        std::string wrong = result.ran ? mismatch(r, result.outcome) : result.error;
-        if (wrong.empty() && !result.outcome.won) wrong = "the level is not won";
-        if (!wrong.empty()) {
-            std::fprintf(stderr, "FAIL %s, %s: %s (got %s)\n", field.c_str(), name.c_str(),
-                         wrong.c_str(), describe(result.outcome, result.ticks).c_str());
+            "level " + std::to_string(c.level) + " (" + kSkillNames[c.skill] + ")";
+        if (c.error[0]) {
+            std::fprintf(stderr, "FAIL %s, %s: %s (got %s)\n", field.c_str(), name.c_str(), c.error,
+                         describe(c.outcome, c.ticks).c_str());
             ++failures;
             continue;
         }
-        proven.insert({r.skill, r.level});
+        proven.insert({c.skill, c.level});
         std::printf("ok   %s, %s: %s\n", field.c_str(), name.c_str(),
-                    describe(result.outcome, result.ticks).c_str());
+                    describe(c.outcome, c.ticks).c_str());
     }
-    if (complete && gameSpace) {
+    if (complete || missingNoted) {
+        GameSpace space;
+        try {
+            space.load("Params.dat");
+        } catch (const GameFieldException& e) {
+            std::fprintf(stderr, "FAIL Params.dat: %s\n", e.message().c_str());
+            return 1;
+        }
         for (int skill = 0; skill < 3; ++skill)
-            for (size_t i = 0; i < gameSpace->levels[skill].size(); ++i)
+            for (size_t i = 0; i < space.levels[skill].size(); ++i)
                 if (!proven.count({skill, static_cast<int>(i) + 1})) {
-                    std::fprintf(stderr, "FAIL level %zu (%s): no winning recording\n", i + 1,
-                                 kSkillNames[skill]);
-                    ++failures;
+                    std::fprintf(stderr, "%s level %zu (%s): no winning recording\n",
+                                 complete ? "FAIL" : "note:", i + 1, kSkillNames[skill]);
+                    if (complete) ++failures;
                 }
     }
-    if (failures) std::fprintf(stderr, "replaytool: %d recording(s) failed\n", failures);
+    if (failures) std::fprintf(stderr, "replaytool: %d field(s) not proven winnable\n", failures);
     return failures ? 1 : 0;
 }
 
@@ -137,11 +211,22 @@ int main(int argc, char** argv) {
     if (args.empty()) return usage();
     chooseDataDirectory(data);
     if (args[0] == "run" && args.size() == 2) return run(args[1]);
-    if (args[0] == "check" && args.size() >= 2) {
-        bool complete = args[1] == "--complete";
-        std::vector<std::string> paths(args.begin() + 1 + (complete ? 1 : 0), args.end());
+    if (args[0] == "check") {
+        bool complete = false, missingNoted = false;
+        int jobs = 1;
+        std::vector<std::string> paths;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--complete")
+                complete = true;
+            else if (args[i] == "--note-missing")
+                missingNoted = true;
+            else if (args[i] == "--jobs" && i + 1 < args.size())
+                jobs = std::max(1, std::atoi(args[++i].c_str()));
+            else
+                paths.push_back(args[i]);
+        }
         if (paths.empty()) return usage();
-        return check(paths, complete);
+        return check(paths, complete, missingNoted, jobs);
     }
     return usage();
 }

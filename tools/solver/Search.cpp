@@ -13,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <new>
 #include <set>
 #include <vector>
 
 #include "data/Recording.h"
+#include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/GameServices.h"
@@ -30,33 +33,46 @@ namespace solver {
 namespace {
 
 // Seconds without any report after which the search is given up.
-constexpr int kSilenceLimit = 300;
+constexpr int kSilenceLimit = 120;
 
-// The first world: the whole program on a desktop without a display, up to the first
-// decision point of the level; it never returns.
-[[noreturn]] void runRoot(int level, int skill, uint32_t seed, const Link& link) {
+// A world made from nothing: the whole program on a desktop without a display, up to the
+// first decision point of the level, or, given an older world's recording, up to where that
+// world stood. It never returns.
+}  // namespace
+
+[[noreturn]] void runRoot(int level, int skill, uint32_t seed, const Link& link,
+                          const std::string& resumePath, int rank) {
     Recording start;
+    const bool resumed = !resumePath.empty();
+    std::string error;
+    if (resumed && !start.read(resumePath, error)) {
+        Report failed;
+        failed.status = Report::kFailed;
+        failed.parentRank = rank;
+        ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
+        (void)ignored;
+        _exit(1);
+    }
     start.skill = skill;
     start.level = level;
     start.seed = seed;
-    start.closeTick = 1 << 30;
+    start.closeTick = 99999999;
     platform::installHeadlessBackend();
     gameValues = GameValues{};
     if (gameSpace) gameSpace->currentLevel = 0;
-    OSolverWindow* window = nullptr;
     ProgramWindows windows = gameProgramWindows();
-    windows.makeGame = [&]() -> OWindow* {
-        window = new OSolverWindow(start, link);
-        return window;
-    };
+    windows.makeGame = [&]() -> OWindow* { return new OSolverWindow(start, link, resumed, rank); };
     runProgram(windows);
     // Only a program that could not start, or ended early, comes back here.
     Report failed;
     failed.status = Report::kFailed;
+    failed.parentRank = rank;
     ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
     (void)ignored;
     _exit(1);
 }
+
+namespace {
 
 // Reads one report; false at the end of the pipe (every world gone) or after a long silence.
 bool readReport(int fd, Report& r, bool& silent) {
@@ -111,9 +127,14 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         std::snprintf(result.note, sizeof result.note, "%s", why.c_str());
     };
 
-    void* memory =
-        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    // The slots live in a memory file, so that worlds started afresh (a new program) can
+    // map them too.
+    const int sharedFd = memfd_create("grubler-solver-slots", 0);
+    void* memory = MAP_FAILED;
+    if (sharedFd >= 0 && ftruncate(sharedFd, sizeof(Shared)) == 0)
+        memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, sharedFd, 0);
     if (memory == MAP_FAILED) {
+        if (sharedFd >= 0) close(sharedFd);
         note("no shared memory");
         return result;
     }
@@ -127,28 +148,52 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     }
     // Worlds whose parent has ended come to this process, which reaps them.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t root = fork();
-    if (root == 0) {
-        setpgid(0, 0);
+    std::vector<pid_t> groups;  // every tree of worlds is a process group of its own
+    const pid_t coordinator = getpid();
+    auto startWorld = [&](const std::string& resumePath, int rank) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);
+            close(fds[0]);
+            // A program of its own: its memory shares nothing with the other trees of worlds,
+            // which keeps the system's work for every fork small.
+            const std::string args[] = {"solver",
+                                        "--world",
+                                        dataDirectory(),
+                                        std::to_string(level),
+                                        std::to_string(skill),
+                                        std::to_string(seed),
+                                        std::to_string(fds[1]),
+                                        std::to_string(sharedFd),
+                                        std::to_string(options.permitsFd),
+                                        std::to_string(options.maxTicks),
+                                        std::to_string(coordinator),
+                                        resumePath.empty() ? "-" : resumePath,
+                                        std::to_string(rank)};
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv("/proc/self/exe", argv.data());
+            _exit(127);
+        }
+        if (pid > 0) {
+            setpgid(pid, pid);
+            groups.push_back(pid);
+        }
+        return pid > 0;
+    };
+    if (!startWorld("", -1)) {
         close(fds[0]);
-        Link link;
-        link.reportFd = fds[1];
-        link.shared = shared;
-        link.maxTicks = options.maxTicks;
-        link.permits = options.permits;
-        link.coordinator = getppid();
-        runRoot(level, skill, seed, link);
-    }
-    close(fds[1]);
-    if (root < 0) {
-        close(fds[0]);
+        close(fds[1]);
         munmap(memory, sizeof(Shared));
         note("cannot fork");
         return result;
     }
-    setpgid(root, root);
+    // Where the worlds of the beam hand themselves on to fresh processes.
+    char scratch[] = "/tmp/grubler-solver-XXXXXX";
+    const bool haveScratch = mkdtemp(scratch) != nullptr;
 
     int expected = 1;
     std::vector<Report> waiting;  // worlds that wait for an order
@@ -200,22 +245,72 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
                          decisions.size(), static_cast<long long>(decisions[0].score),
                          decisions[0].ticks);
         std::set<uint64_t> seen;
+        std::map<int32_t, int> perCell;
         std::vector<Report> kept;
+        const int perCellLimit = std::max(2, options.beamWidth / 6);
         for (const Report& r : decisions) {
             if (static_cast<int>(kept.size()) < options.beamWidth && r.moveCount > 0 &&
-                seen.insert(r.hash).second)
+                perCell[r.heroCell] < perCellLimit && seen.insert(r.hash).second) {
+                ++perCell[r.heroCell];
                 kept.push_back(r);
-            else
+            } else {
                 order(shared, r, Slot::kEnd);
+            }
         }
         if (kept.empty()) {
             note("every way was lost");
             break;
         }
-        if (round == options.maxRounds) {
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (round == options.maxRounds || spent > options.maxSeconds) {
             note("no win within the rounds allowed");
             waiting = kept;
             break;
+        }
+        if (haveScratch && options.rebaseEvery > 0 && round > 0 &&
+            round % options.rebaseEvery == 0) {
+            // Every fork lengthens the line of copies behind a world, and the system's cost
+            // of the next fork with it: now and then the beam goes on in fresh processes that
+            // play the kept worlds' keys back.
+            std::vector<std::string> files;
+            for (size_t i = 0; i < kept.size(); ++i) {
+                files.push_back(std::string(scratch) + "/world-" + std::to_string(round) + "-" +
+                                std::to_string(i) + ".txt");
+                order(shared, kept[i], Slot::kWrite, 0, files.back());
+            }
+            bool lost = false;
+            for (size_t i = 0; i < files.size() && !lost; ++i) {
+                for (int wait = 0; !std::filesystem::exists(files[i]); ++wait) {
+                    if (wait > 30000) lost = true;
+                    if (lost) break;
+                    usleep(1000);
+                }
+            }
+            reap();
+            if (lost) {
+                note("a world of the beam did not hand itself on");
+                kept.clear();
+                break;
+            }
+            for (size_t i = 0; i < files.size(); ++i) startWorld(files[i], static_cast<int>(i));
+            std::vector<Report> fresh;
+            for (size_t i = 0; i < files.size(); ++i) {
+                Report r;
+                bool silentFresh = false;
+                if (!readReport(fds[0], r, silentFresh)) break;
+                if (r.status == Report::kDecision) fresh.push_back(r);
+            }
+            for (const std::string& f : files) std::filesystem::remove(f);
+            std::sort(fresh.begin(), fresh.end(), [](const Report& a, const Report& b) {
+                return a.parentRank < b.parentRank;
+            });
+            if (fresh.size() != kept.size()) {
+                note("a world played back differently");
+                waiting = fresh;
+                break;
+            }
+            kept = fresh;
         }
         expected = 0;
         for (size_t i = 0; i < kept.size(); ++i) {
@@ -224,6 +319,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         }
     }
     for (const Report& r : waiting) order(shared, r, Slot::kEnd);
+    close(fds[1]);
     // Wait for the winner to write its file and every world to end: the pipe closes when the
     // last one is gone. Whatever is left after that is ended by its process group.
     char buffer[256];
@@ -233,10 +329,12 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
     }
-    kill(-root, SIGKILL);
+    for (pid_t group : groups) kill(-group, SIGKILL);
     reap();
+    if (haveScratch) std::filesystem::remove_all(scratch);
     close(fds[0]);
     munmap(memory, sizeof(Shared));
+    close(sharedFd);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;

@@ -15,9 +15,21 @@ namespace solver {
 struct SearchOptions {
     int beamWidth = 24;  // worlds kept after each round
     int maxRounds = 600;
-    int maxTicks = 9000;  // the level timer's three minutes
+    int maxTicks = 9000;      // the level timer's three minutes
+    double maxSeconds = 300;  // of searching one field
+    int rebaseEvery = 10;     // rounds between two moves of the beam into fresh processes
     sem_t* permits = nullptr;
+    int permitsFd = -1;  // the memory file that holds them, for worlds started afresh
 };
+
+struct Link;
+
+// A world made from nothing: the whole program on a desktop without a display, up to the
+// first decision point of the level, or, given an older world's recording, up to where that
+// world stood, as world `rank` of the beam. It never returns. The solver runs it in a program
+// of its own ("solver --world ...").
+[[noreturn]] void runRoot(int level, int skill, uint32_t seed, const Link& link,
+                          const std::string& resumePath, int rank);
 
 // What the search found, with its figures.
 struct FieldResult {

@@ -24,6 +24,7 @@ struct Report {
     int32_t move = -1;           // the move that led here from that world
     int32_t moveCount = 0;       // how many moves it would try from here
     uint64_t hash = 0;           // of the state of the level, for spotting repeats
+    int32_t heroCell = 0;        // where the hero stands and how, to keep the beam varied
     int64_t score = 0;           // how promising the state is, higher better
     int32_t ticks = 0;           // game ticks since the window opened
     int32_t holes = 0;           // holes dug so far

@@ -67,12 +67,19 @@ void adoptEngineLock() {
 
 }  // namespace
 
-OSolverWindow::OSolverWindow(const Recording& start, const Link& link)
+OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resumed, int rank)
     : OReplayWindow(start), link_(link) {
     keys_.skill = start.skill;
     keys_.level = start.level;
     keys_.seed = start.seed;
     startLevel_ = start.level - 1;
+    if (resumed) {
+        keys_.keys = start.keys;
+        resumeTick_ = start.expect.level;  // where the older world stood (see writeAndEnd)
+        holes_ = start.expect.score;
+        closest_ = start.expect.lives;
+        parentRank_ = rank;
+    }
     takePermit();
 }
 
@@ -267,8 +274,23 @@ int64_t OSolverWindow::stateScore() const {
             best, 12 * std::abs(w->floor - hero->floor) + std::abs(w->position - hero->position));
     }
     if (stars) starDistance = best;
+    // A free monster close by on the hero's floor with no open hole between them is a danger.
+    int64_t danger = 0;
+    for (const Monster* m : currentField->monsters) {
+        if (m->floor != hero->floor || m->monsterState >= Monster::kHangRight) continue;
+        const int d = std::abs(m->position - hero->position);
+        if (d > 4) continue;
+        bool guarded = false;
+        const int from = std::min(m->position, hero->position);
+        const int to = std::max(m->position, hero->position);
+        for (int p = from + 1; p < to && !guarded; ++p) {
+            const Tile* t = tileAt(hero->floor, p);
+            guarded = t && t->holeState == 3;
+        }
+        if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
+    }
     return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
-           1000 * hanging - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
+           1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
 }
 
 Report OSolverWindow::report(Report::Status status) const {
@@ -283,6 +305,8 @@ Report OSolverWindow::report(Report::Status status) const {
     if (status == Report::kDecision) {
         for (int m = 0; m < kMoveCount; ++m) r.moveCount += canTry(m) ? 1 : 0;
         r.hash = stateHash();
+        if (const Grubler* h = heroObject)
+            r.heroCell = (h->floor * 1000 + h->position) * 32 + h->heroState;
         r.score = stateScore();
     }
     return r;
@@ -312,6 +336,16 @@ void OSolverWindow::fail() {
 }
 
 void OSolverWindow::writeAndEnd(const char* path) {
+    if (wonAtTick_ < 0) {
+        // A world of the beam handing itself on to a fresh process: the keys so far, and in
+        // the expect line where it stands, its holes and its closest approach.
+        keys_.closeTick = 99999999;
+        keys_.hasExpect = true;
+        keys_.expect = {ticksRun(), holes_, closest_, false};
+        std::string error;
+        const bool written = keys_.write(path, error);
+        _exit(written ? 0 : 1);
+    }
     keys_.closeTick = wonAtTick_ + frameRate + 25;
     keys_.remarks = {"Level " + std::to_string(keys_.level) + " (" + kSkillNames[keys_.skill] +
                      ") won, as found by tools/solver; `make solutions` makes it again."};
@@ -389,6 +423,18 @@ void OSolverWindow::checkpoint(Report::Status status) {
 }
 
 void OSolverWindow::tick(uint32_t now) {
+    if (resumeTick_ >= 0) {
+        // Playing the older world's keys back up to where it stood.
+        if (ticksRun() < resumeTick_) {
+            OReplayWindow::tick(now);
+            return;
+        }
+        feedKeys();
+        resumeTick_ = -1;
+        forkedAtTick_ = ticksRun();
+        if (!atDecisionPoint()) fail();
+        checkpoint(Report::kDecision);
+    }
     if (ticksRun() >= link_.maxTicks) fail();
     if (move_ < 0 && atDecisionPoint()) checkpoint(Report::kDecision);
     if (move_ >= 0) moveKeysBefore();

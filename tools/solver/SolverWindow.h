@@ -25,9 +25,11 @@ struct Link {
 
 class OSolverWindow : public OReplayWindow {
   public:
-    // `start` names the skill, level and seed (its keys are ignored). The first world takes
-    // its share of the processor here.
-    OSolverWindow(const Recording& start, const Link& link);
+    // `start` names the skill, level and seed. The first world takes its share of the
+    // processor here. A world made afresh from an older one's recording (`resumed`) plays its
+    // keys up to the recorded end, where the older one stood at a decision point, and goes on
+    // from there as that world of the beam (`rank`).
+    OSolverWindow(const Recording& start, const Link& link, bool resumed = false, int rank = -1);
 
     void tick(uint32_t now) override;
 
@@ -69,6 +71,7 @@ class OSolverWindow : public OReplayWindow {
     int wonAtTick_ = -1;
     bool reported_ = false;
     bool holdsPermit_ = false;
+    int resumeTick_ = -1;  // a resumed world reports first at this tick
 };
 
 }  // namespace solver

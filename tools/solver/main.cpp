@@ -1,5 +1,5 @@
 // solver: finds a winning game for fields of Params.dat and writes it as a recording.
-//   solver [options] LEVEL SKILL   one field (SKILL: novice, expert, master or 0 to 2)
+//   solver [options] LEVEL SKILL...  the fields named (SKILL: novice, expert, master or 0 to 2)
 //   solver [options] all           every field of every skill
 // Options:
 //   --data DIR     the game's data directory (default: the one above this program's folder)
@@ -10,9 +10,12 @@
 //   --jobs N       fields searched at once, and worlds run at once (default 6)
 //   --beam W       worlds kept after each round of the search (default 24)
 //   --seed S       the seed of the world's random numbers (default 1)
+//   --time S       seconds of searching one field before it is given up (default 300)
 // Every recording found is played once more as the game would play it before it is kept.
+#include <malloc.h>
 #include <semaphore.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +33,7 @@
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
 #include "tools/solver/Search.h"
+#include "tools/solver/SolverWindow.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -42,7 +46,7 @@ const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 int usage() {
     std::fprintf(stderr,
                  "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-                 "              [--beam W] [--seed S] (LEVEL SKILL | all)\n");
+                 "              [--beam W] [--seed S] [--time S] (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -83,7 +87,24 @@ struct Outcome {
 // Searches one field and plays the recording found once more; runs in a process of its own.
 Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options) {
     Outcome out;
-    out.search = solver::solveField(job.level, job.skill, seed, job.path, options);
+    // A beam that lost every world tries again wider, within the time left for the field.
+    solver::SearchOptions tried = options;
+    double spent = 0;
+    int64_t worlds = 0, ticks = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        tried.maxSeconds = options.maxSeconds - spent;
+        out.search = solver::solveField(job.level, job.skill, seed, job.path, tried);
+        spent += out.search.seconds;
+        worlds += out.search.worlds;
+        ticks += out.search.ticksSimulated;
+        if (out.search.solved || std::string(out.search.note) != "every way was lost" ||
+            spent >= options.maxSeconds)
+            break;
+        tried.beamWidth *= 3;
+    }
+    out.search.seconds = spent;
+    out.search.worlds = worlds;
+    out.search.ticksSimulated = ticks;
     if (!out.search.solved) return out;
     Recording found;
     std::string error;
@@ -108,10 +129,41 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
     return out;
 }
 
+// "--world DATA LEVEL SKILL SEED REPORT-FD SLOTS-FD PERMITS-FD MAX-TICKS COORDINATOR RESUME
+// RANK": one tree of worlds of a search, started by the search itself.
+int runWorld(const std::vector<std::string>& args) {
+    if (args.size() != 12) return 2;
+    setDataDirectory(args[1]);
+    auto number = [&](size_t i) { return std::atoi(args[i].c_str()); };
+    solver::Link link;
+    link.reportFd = number(5);
+    void* slots =
+        mmap(nullptr, sizeof(solver::Shared), PROT_READ | PROT_WRITE, MAP_SHARED, number(6), 0);
+    void* permits = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, number(7), 0);
+    if (slots == MAP_FAILED || permits == MAP_FAILED) return 1;
+    close(number(6));
+    close(number(7));
+    link.shared = static_cast<solver::Shared*>(slots);
+    link.permits = static_cast<sem_t*>(permits);
+    link.maxTicks = number(8);
+    link.coordinator = number(9);
+    solver::runRoot(number(2), number(3),
+                    static_cast<uint32_t>(std::strtoul(args[4].c_str(), nullptr, 10)), link,
+                    args[10] == "-" ? "" : args[10], number(11));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every world is a forked copy that writes to a little of its memory: with huge pages each
+    // such write would copy two megabytes instead of four kilobytes.
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+    // Forking costs the kernel something for every mapping, and more the longer the line of
+    // forks behind a world: keep the whole heap in one mapping.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--world") return runWorld(args);
     std::string data, outDir = ".", levelsDir, csvPath;
     int jobs = 6;
     uint32_t seed = 1;
@@ -130,6 +182,8 @@ int main(int argc, char** argv) {
             csvPath = args[++i];
         else if (a == "--jobs" && hasValue)
             jobs = std::atoi(args[++i].c_str());
+        else if (a == "--time" && hasValue)
+            options.maxSeconds = std::atof(args[++i].c_str());
         else if (a == "--beam" && hasValue)
             options.beamWidth = std::atoi(args[++i].c_str());
         else if (a == "--seed" && hasValue)
@@ -169,15 +223,17 @@ int main(int argc, char** argv) {
         for (int skill = 0; skill < 3; ++skill)
             for (size_t i = 0; i < space.levels[skill].size(); ++i)
                 todo.push_back({static_cast<int>(i) + 1, skill, ""});
-    } else if (rest.size() == 2) {
-        const int level = std::atoi(rest[0].c_str());
-        const int skill = skillOf(rest[1]);
-        if (skill < 0 || level < 1 || level > static_cast<int>(space.levels[skill].size())) {
-            std::fprintf(stderr, "solver: there is no level %s at skill %s\n", rest[0].c_str(),
-                         rest[1].c_str());
-            return 2;
+    } else if (!rest.empty() && rest.size() % 2 == 0) {
+        for (size_t i = 0; i < rest.size(); i += 2) {
+            const int level = std::atoi(rest[i].c_str());
+            const int skill = skillOf(rest[i + 1]);
+            if (skill < 0 || level < 1 || level > static_cast<int>(space.levels[skill].size())) {
+                std::fprintf(stderr, "solver: there is no level %s at skill %s\n",
+                             rest[i].c_str(), rest[i + 1].c_str());
+                return 2;
+            }
+            todo.push_back({level, skill, ""});
         }
-        todo.push_back({level, skill, ""});
     } else {
         return usage();
     }
@@ -186,8 +242,10 @@ int main(int argc, char** argv) {
     fs::create_directories(outDir, ec);
 
     // One permit per world that may run at a time, shared by every search.
+    options.permitsFd = memfd_create("grubler-solver-permits", 0);
+    if (options.permitsFd < 0 || ftruncate(options.permitsFd, sizeof(sem_t)) != 0) return 1;
     void* memory =
-        mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, options.permitsFd, 0);
     if (memory == MAP_FAILED) return 1;
     options.permits = static_cast<sem_t*>(memory);
     sem_init(options.permits, 1, static_cast<unsigned>(jobs));
@@ -263,6 +321,7 @@ int main(int argc, char** argv) {
     }
     sem_destroy(options.permits);
     munmap(memory, sizeof(sem_t));
+    close(options.permitsFd);
     if (failures) std::fprintf(stderr, "solver: %d field(s) not solved\n", failures);
     return failures ? 1 : 0;
 }

@@ -1,0 +1,92 @@
+// The proof that every shipped field can be won: each stored solution in assets/solutions/
+// replays on the headless desktop to a won level with the outcome it names. And the solver
+// that makes them finds the same solution every time it runs.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/Recording.h"
+#include "engine/DataPath.h"
+#include "shell/HeadlessReplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSolutions = fs::path(GRUBLER_SOURCE_DIR) / "assets/solutions";
+
+class StoredSolution : public ::testing::TestWithParam<std::string> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredSolution);
+
+TEST_P(StoredSolution, WinsItsField) {
+    if (!fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))
+        GTEST_SKIP() << "the game data is not built";
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(r.read((kSolutions / GetParam()).string(), error)) << error;
+    ASSERT_TRUE(r.hasExpect) << "a solution names the outcome it reaches";
+    // state.dat is only read: a replay saves nothing.
+    setDataDirectory(GRUBLER_BUILD_DIR "/");
+    const HeadlessReplayResult result = playRecordingHeadless(r);
+    setDataDirectory("");
+    ASSERT_TRUE(result.ran) << result.error;
+    EXPECT_TRUE(result.outcome.won) << "level " << r.level << " is not won";
+    EXPECT_EQ(result.outcome, r.expect);
+}
+
+std::vector<std::string> solutionFiles() {
+    std::vector<std::string> names;
+    if (fs::exists(kSolutions))
+        for (const auto& entry : fs::directory_iterator(kSolutions))
+            if (entry.path().extension() == ".txt")
+                names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StoredSolution, ::testing::ValuesIn(solutionFiles()),
+                         [](const auto& info) {
+                             std::string n = info.param.substr(0, info.param.size() - 4);
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Solver, TwoSearchesOfOneFieldFindTheSameGame) {
+    const fs::path solver = fs::path(GRUBLER_BUILD_DIR) / "tools/solver";
+    if (!fs::exists(solver) || !fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))
+        GTEST_SKIP() << "the solver or the game data is not built";
+    const fs::path dir =
+        fs::temp_directory_path() / ("grubler_solver_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::string found[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path out = dir / std::to_string(run);
+        const std::string command = solver.string() + " --jobs 2 --out " + out.string() +
+                                    " 1 novice > " + (dir / "log").string() + " 2>&1";
+        fs::create_directories(out);
+        ASSERT_EQ(std::system(command.c_str()), 0) << readText(dir / "log");
+        found[run] = readText(out / "level-01-novice.txt");
+        ASSERT_FALSE(found[run].empty());
+    }
+    EXPECT_EQ(found[0], found[1]);
+    fs::remove_all(dir);
+}
+
+}  // namespace
