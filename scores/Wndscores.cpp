@@ -103,6 +103,7 @@ OWndScores::OWndScores(OWindow* owner) : OWindow(owner), tablePath(TScoresTable:
 
 bool OWndScores::open() {
     if (gameValues.directSoundOn) bindDirectSound(this);
+    addDialogRim(this);
 
     closeButton = makeDialogButton("CLP\\btClose2.clp");
     clearButton = makeDialogButton("CLP\\btClear.clp");

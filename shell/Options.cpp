@@ -51,6 +51,8 @@ bool OOptionsWindow::open() {
     savedAutosave = gameValues.autosave;
     answered = false;
 
+    addDialogRim(this);
+
     blankButton = new OButton("", "CLP\\btEmpty.clp", 0, 0, 0, false);
     okButton = makeDialogButton("CLP\\btOK.clp");
     cancelButton = makeDialogButton("CLP\\btCancel.clp");
