@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Platform.h"
@@ -11,34 +10,16 @@
 #include "scores/Wndscoresclear.h"
 #include "shell/GameServices.h"
 #include "shell/WebLinks.h"
+#include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
-#include "ui/Olongtext.h"
 #include "ui/Otext.h"
 #include "world/Sound.h"
 
 namespace {
 
-constexpr uint32_t white = 0xffffff;
-
 std::string skillText() {
     return std::to_string(gameValues.skill + 1);
-}
-
-// A label clip at (x, y), stopped on its first frame; x < 0 centres it across the window.
-void addLabel(OWindow* w, const char* path, double x, double y) {
-    auto* clip = new OClip();
-    clip->load(path);
-    if (x < 0) x = (w->logicalWidth - clip->width) / 2;
-    clip->moveTo(x, y, 0);
-    clip->playToFrameAndStop(0, true);
-    w->addGraph(clip);
-}
-
-OButton* makeButton(const char* path) {
-    auto* b = new OButton("", path, 0, 1, 2, true);
-    b->setSounds("over", "over");
-    return b;
 }
 
 // The text as it fits in `room` pixels of the window in the font: a longer one is cut and
@@ -70,24 +51,9 @@ OWndInsert::OWndInsert(OWindow* owner, int points)
     : OWndYesNo(owner), score(points), tablePath(TScoresTable::defaultPath()) {}
 
 void OWndInsert::buildContent() {
-    firstButton = makeButton("CLP\\btYes.clp");
-    secondButton = makeButton("CLP\\btNo.clp");
-    firstButton->moveTo(140 - firstButton->width - 10, height - firstButton->height - 10,
-                        firstButton->z);
-    secondButton->moveTo(150, height - secondButton->height - 10, secondButton->z);
-    addGraph(firstButton);
-    addGraph(secondButton);
-    setFocus(firstButton);
-
-    OLongText text(this);
-    text.y = 25;
-    text.alignment = OLongText::alignCentre;
-    text.height = 28;
-    text.colour = white;
-    text.addParagraph("Congratulation!");
-    text.addParagraph("Your score is : ");
-    text.addParagraph(std::to_string(score).c_str());
-    text.addParagraph("Enter your name:");
+    const double fieldY = askQuestion(
+        "CLP\\btYes.clp", "CLP\\btNo.clp", 25,
+        {"Congratulation!", "Your score is : ", std::to_string(score), "Enter your name:"});
 
     TScoresTable known;
     if (lastNameEntered().empty()) known.loadTable(tablePath);
@@ -99,7 +65,7 @@ void OWndInsert::buildContent() {
     font.weight = 400;
     font.colour = 0;
     nameField->setFont(font);
-    nameField->moveTo((width - nameField->width) / 2, text.y, nameField->z);
+    nameField->moveTo((width - nameField->width) / 2, fieldY, nameField->z);
     addGraph(nameField);
 }
 
@@ -137,10 +103,11 @@ OWndScores::OWndScores(OWindow* owner) : OWindow(owner), tablePath(TScoresTable:
 
 bool OWndScores::open() {
     if (gameValues.directSoundOn) bindDirectSound(this);
+    addDialogRim(this);
 
-    closeButton = makeButton("CLP\\btClose2.clp");
-    clearButton = makeButton("CLP\\btClear.clp");
-    publishButton = makeButton("CLP\\btPublish.clp");
+    closeButton = makeDialogButton("CLP\\btClose2.clp");
+    clearButton = makeDialogButton("CLP\\btClear.clp");
+    publishButton = makeDialogButton("CLP\\btPublish.clp");
     closeButton->moveTo(1, height - closeButton->height, closeButton->z);
     clearButton->moveTo(width - clearButton->width - 1, height - clearButton->height,
                         clearButton->z);
@@ -152,8 +119,8 @@ bool OWndScores::open() {
     setFocus(closeButton);
     compose(false);
 
-    addLabel(this, "CLP\\lbTop.clp", -1, 7);
-    addLabel(this, "CLP\\lbTable.clp", 0, 47);
+    addDialogHeading(this, "CLP\\lbTop.clp", 7);
+    addDialogLabel(this, "CLP\\lbTable.clp", 0, 47);
 
     FontRecord font;
     font.height = 20;

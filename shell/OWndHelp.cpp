@@ -1,6 +1,7 @@
 #include "shell/OWndHelp.h"
 
 #include "engine/OClip.h"
+#include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/Olongtext.h"
 #include "world/ClipLibrary.h"
@@ -33,20 +34,12 @@ constexpr Picture kPictures[] = {
 
 void OWndHelp::buildContent() {
     const double W = logicalWidth, H = logicalHeight;
-    auto* play = new OButton("", "CLP\\btPlay.clp", 0, 1, 2, true);
-    play->setSounds("over", "over");
+    auto* play = makeDialogButton("CLP\\btPlay.clp");
     play->moveTo(W - play->width - 10, H - play->height - 1, play->z);
     addGraph(play);
     secondButton = play;
 
-    auto* heading = new OClip();
-    if (heading->load("CLP\\lbHelp.clp")) {
-        heading->moveTo((W - heading->width) / 2, 4, heading->z);
-        heading->playToFrameAndStop(0, true);
-        addGraph(heading);
-    } else {
-        heading->release();
-    }
+    addDialogHeading(this, "CLP\\lbHelp.clp", 4);
 
     for (const Picture& p : kPictures) {
         OClip* prototype = clipByName(p.clip);

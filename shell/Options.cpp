@@ -1,7 +1,7 @@
 #include "shell/Options.h"
 
-#include "engine/OClip.h"
 #include "shell/GameServices.h"
+#include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
 #include "ui/Otext.h"
@@ -20,15 +20,6 @@ void addCaption(OWindow* w, const char* text, double x, double y) {
     caption->setFont(font);
     caption->moveTo(x, y, 0);
     w->addGraph(caption);
-}
-
-// A heading clip centred across the window, stopped on its first frame.
-void addHeading(OWindow* w, const char* path, double y) {
-    auto* clip = new OClip();
-    clip->load(path);
-    clip->moveTo((OOptionsWindow::width - clip->width) / 2, y, 0);
-    clip->playToFrameAndStop(0, true);
-    w->addGraph(clip);
 }
 
 OButton* templateButton(const char* path) {
@@ -60,22 +51,22 @@ bool OOptionsWindow::open() {
     savedAutosave = gameValues.autosave;
     answered = false;
 
+    addDialogRim(this);
+
     blankButton = new OButton("", "CLP\\btEmpty.clp", 0, 0, 0, false);
-    okButton = new OButton("", "CLP\\btOK.clp", 0, 1, 2, true);
-    cancelButton = new OButton("", "CLP\\btCancel.clp", 0, 1, 2, true);
+    okButton = makeDialogButton("CLP\\btOK.clp");
+    cancelButton = makeDialogButton("CLP\\btCancel.clp");
     blankButton->moveTo(width - blankButton->width, height - blankButton->height, 0);
     okButton->moveTo(width - blankButton->width - okButton->width, height - okButton->height, 0);
     cancelButton->moveTo(width - cancelButton->width - 10,
                          height - blankButton->height - cancelButton->height, 0);
-    okButton->setSounds("over", "over");
-    cancelButton->setSounds("over", "over");
     addGraph(okButton);
     addGraph(cancelButton);
     addGraph(blankButton);
     compose(false);
 
-    addHeading(this, "CLP\\lbOptions.clp", 4);
-    addHeading(this, "CLP\\lbSkills.clp", 158);
+    addDialogHeading(this, "CLP\\lbOptions.clp", 4);
+    addDialogHeading(this, "CLP\\lbSkills.clp", 158);
 
     boxTemplates[0] = templateButton("CLP\\CheckBox1.clp");
     boxTemplates[1] = templateButton("CLP\\CheckBox2.clp");

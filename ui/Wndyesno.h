@@ -5,6 +5,8 @@
 // the owner to act on when it runs again.
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "engine/OWindow.h"
 
@@ -32,6 +34,11 @@ class OWndYesNo : public OWindow {
   protected:
     // Sets the answer and closes the window.
     void answer(uint8_t value);
+    // The usual question: the first button (from `firstClip`, focused) left of the middle and
+    // the second right of it, both 10 pixels above the bottom edge, and `lines` centred, white
+    // and 28 high, from `top` down. Returns the height at which a further line would start.
+    double askQuestion(const char* firstClip, const char* secondClip, double top,
+                       std::initializer_list<std::string> lines);
 };
 
 // "Are you sure?" before the game ends, with OK (quit) and Cancel (play on).

@@ -1,17 +1,22 @@
 #pragma once
 // Helpers the shell tests share: a headless desktop, a private copy of the game's data
-// directory (links to the shipped data, its own state.dat), and loading the data the way
-// the intro does.
+// directory (links to the shipped data, its own state.dat), loading the data the way the
+// intro does, and opening the game window the way start-up does.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/DataPath.h"
+#include "engine/Entry.h"
+#include "engine/OWindowSetup.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/Platform.h"
+#include "shell/Game.h"
 #include "world/ClipLibrary.h"
 #include "world/GameSpace.h"
 #include "world/Sound.h"
@@ -69,6 +74,28 @@ inline void loadGameData() {
         gameSpace->load("Params.dat");
         loadSounds();
     }
+}
+
+// The data loaded and the game as a fresh program starts it: default settings, first level.
+inline void freshGame() {
+    loadGameData();
+    gameValues = GameValues{};
+    gameSpace->currentLevel = 0;
+}
+
+// Opens the game window the way start-up does: 800 x 600, captionless, in its own colour.
+// A window that fails to open is a failure of the test calling this.
+inline OGameWindow* openGameWindow() {
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    OWindowSetup& s = windowSetup();
+    s.background = 0x656D7A;
+    s.style = 7;
+    s.clientWidth = 800;
+    s.clientHeight = 600;
+    auto* game = new OGameWindow();
+    EXPECT_EQ(game->failed, 0);
+    EXPECT_TRUE(game->open()) << lastErrorText();
+    return game;
 }
 
 }  // namespace shelltest

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "ShellTestSupport.h"
+#include "GameFixture.h"
 #include "actors/Grubler.h"
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
@@ -31,36 +31,16 @@ using platform::vk::Pause;
 using platform::vk::Right;
 using platform::vk::Space;
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public shelltest::GameTest {
   protected:
-    void SetUp() override {
-        shelltest::desktop();
-        shelltest::loadGameData();
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;  // what a fresh program starts from
-    }
-    void TearDown() override { close(); }
-
-    // Opens the game window the way start-up does.
-    OGameWindow* open() {
-        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style = 7;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
-        win = new OGameWindow();
-        EXPECT_EQ(win->failed, 0);
-        EXPECT_TRUE(win->open()) << lastErrorText();
-        return win;
-    }
+    OGameWindow* open() { return openGame(); }
     // Closes it: the game is saved as the program would on its way out.
     void close() {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         if (win && isLiveWindow(win)) win->destroy();
         win = nullptr;
     }
-    // Game ticks, one frame period apart.
+    // Game ticks, one frame period apart, whether or not a dialog is open over the game.
     void ticks(int n) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         for (int i = 0; i < n; ++i) {
@@ -79,10 +59,8 @@ class GameWindowTest : public ::testing::Test {
         return g;
     }
     void writeSaved(const std::string& payload) { writeDataFile(data.file("state.dat"), payload); }
-
-    shelltest::DataDir data;
-    OGameWindow* win = nullptr;
-    uint32_t now = 100000;
+    // Answers the question that F2 opened with a key (Return for OK, Escape for Cancel).
+    void answerQuestion(int code) { tapInto(desk->windows().back(), code); }
 };
 
 TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
@@ -384,36 +362,21 @@ TEST_F(GameWindowTest, OnlyOneCommandMayWaitAndKeysWaitForIt) {
     }
 }
 
-// Hands every queued message to the engine, as the program's loop does.
-void deliver() {
-    platform::Message m;
-    while (shelltest::desktop()->pollMessage(m))
-        if (m.type != platform::MessageType::Quit) OWindow::dispatch(m);
-}
-
-// Answers the question that F2 opened with a key (Return for OK, Escape for Cancel).
-void answerQuestion(int code) {
-    platform::WindowId question = shelltest::desktop()->windows().back();
-    shelltest::desktop()->injectKey(question, code, true);
-    shelltest::desktop()->injectKey(question, code, false);
-    deliver();
-}
-
 TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
     open();
     key(Space);
     gameValues.levelStartScore = 300;
     gameValues.score = 340;
-    const size_t windowsBefore = shelltest::desktop()->windows().size();
+    const size_t windowsBefore = desk->windows().size();
     key(F2);
     deliver();
-    ASSERT_EQ(shelltest::desktop()->windows().size(), windowsBefore + 1) << "a question opens";
+    ASSERT_EQ(desk->windows().size(), windowsBefore + 1) << "a question opens";
     EXPECT_TRUE(win->suspended) << "the game stands still under it";
     EXPECT_EQ(win->playState, OGameWindow::paused);
     EXPECT_EQ(notice(win), "Paused \x97 press an arrow key to go on");
 
     answerQuestion(platform::vk::Escape);
-    EXPECT_EQ(shelltest::desktop()->windows().size(), windowsBefore);
+    EXPECT_EQ(desk->windows().size(), windowsBefore);
     EXPECT_FALSE(win->suspended);
     ticks(1);
     EXPECT_EQ(gameValues.score, 340) << "Cancel keeps the game";
@@ -429,7 +392,7 @@ TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
 
     key(F2);  // nothing to lose yet: no question
     deliver();
-    EXPECT_EQ(shelltest::desktop()->windows().size(), windowsBefore);
+    EXPECT_EQ(desk->windows().size(), windowsBefore);
     EXPECT_EQ(win->playState, OGameWindow::ready);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.h"
+#include "GameFixture.h"
 #include "actors/Grubler.h"
 #include "engine/Entry.h"
 #include "engine/OClip.h"
@@ -33,63 +33,22 @@ namespace {
 namespace vk = platform::vk;
 using Id = GameButtons::Id;
 
-class GameButtonsTest : public ::testing::Test {
+class GameButtonsTest : public shelltest::GameTest {
   public:
     void SetUp() override {
-        desk = shelltest::desktop();
-        shelltest::loadGameData();
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;
-        setWebSites("", "");
-        clearTickFailure();
-    }
-    void TearDown() override {
-        {
-            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
-            for (OWindow* w : left) {
-                if (!isLiveWindow(w)) continue;
-                w->isMainWindow = false;
-                w->destroy();
-            }
-            deliver();
-        }
-        stopTickThread(1000);
-        clearTickFailure();
-        setWebSites("", "");
+        GameTest::SetUp();
+        now = 200000;
     }
 
     OGameWindow* open() {
-        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style = 7;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
-        win = new OGameWindow();
-        EXPECT_EQ(win->failed, 0);
-        EXPECT_TRUE(win->open()) << lastErrorText();
+        openGame();
         deliver();
         return win;
     }
-    // The program's loop: every queued message to its window.
-    void deliver() {
-        platform::Message m;
-        while (desk->pollMessage(m)) {
-            if (m.type == platform::MessageType::Quit) {
-                quitCodes.push_back(m.code);
-                continue;
-            }
-            OWindow::dispatch(m);
-        }
-    }
-    // Game ticks, one frame period apart (the tick thread skips a suspended window).
+    // Game ticks, one frame period apart (the tick thread skips a suspended window), and
+    // what they sent on its way.
     void ticks(int n) {
-        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        for (int i = 0; i < n && isLiveWindow(win); ++i) {
-            now += 1000 / win->frameRate;
-            if (!win->suspended) win->tick(now);
-        }
+        GameTest::ticks(win, n);
         deliver();
     }
     // The window that takes the player's input now: the open dialog, else the game.
@@ -98,24 +57,9 @@ class GameButtonsTest : public ::testing::Test {
             if (w != win && isLiveWindow(w)) return w->windowId;
         return win->windowId;
     }
-    void clickAt(platform::WindowId into, int x, int y) {
-        for (int i = 0; i < 2; ++i) desk->injectMouse(into, platform::MessageType::MouseMove, x, y);
-        desk->injectMouse(into, platform::MessageType::MouseDown, x, y, 1);
-        desk->injectMouse(into, platform::MessageType::MouseUp, x, y, 1);
-        deliver();
-    }
-    void clickButton(Id id) {
-        OButton* b = win->buttons[id];
-        clickAt(win->windowId, int(b->absX + b->width / 2), int(b->absY + b->height / 2));
-    }
-    void clickIn(OWindow* w, OButton* b) {
-        clickAt(w->windowId, int(b->absX + b->width / 2), int(b->absY + b->height / 2));
-    }
-    void tap(int code) {
-        desk->injectKey(front(), code, true);
-        desk->injectKey(front(), code, false);
-        deliver();
-    }
+    void clickButton(Id id) { click(win, win->buttons[id]); }
+    using GameTest::tap;
+    void tap(int code) { tapInto(front(), code); }
     template <class T>
     T* dialogOpen() const {
         for (OWindow* w : windowList())
@@ -128,11 +72,6 @@ class GameButtonsTest : public ::testing::Test {
         ticks(10);
     }
 
-    platform::HeadlessBackend* desk = nullptr;
-    shelltest::DataDir data;
-    OGameWindow* win = nullptr;
-    uint32_t now = 200000;
-    std::vector<int> quitCodes;
     size_t boxesBefore = 0, urlsBefore = 0;
 };
 
@@ -273,7 +212,7 @@ TEST_F(GameButtonsTest, CancellingTheQuitQuestionLeavesTheGamePausedWhereItWas) 
     EXPECT_EQ(win->playState, OGameWindow::paused) << "the question took the focus";
     ticks(50);
     EXPECT_EQ(win->levelTimer, timer) << "the game stands still behind the question";
-    clickIn(q, q->secondButton);
+    click(q, q->secondButton);
     EXPECT_EQ(dialogOpen<OWndQuit>(), nullptr);
     ticks(5);
     ASSERT_TRUE(isLiveWindow(win));
@@ -325,7 +264,7 @@ TEST_F(GameButtonsTest, F1PausesWithTheHelpPageAndAnArrowPlaysOnAfterIt) {
         const char* name;
         std::function<void(GameButtonsTest&, OWndHelp*)> close;
     } cases[] = {
-        {"Play", [](GameButtonsTest& t, OWndHelp* h) { t.clickIn(h, h->secondButton); }},
+        {"Play", [](GameButtonsTest& t, OWndHelp* h) { t.click(h, h->secondButton); }},
         {"Escape", [](GameButtonsTest& t, OWndHelp*) { t.tap(vk::Escape); }},
         {"Enter on Play", [](GameButtonsTest& t, OWndHelp*) { t.tap(vk::Return); }},
     };

@@ -9,7 +9,6 @@
 
 #include "ShellTestSupport.h"
 #include "actors/Grubler.h"
-#include "engine/OWindowSetup.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
 
@@ -31,18 +30,9 @@ class GamepadTest : public ::testing::Test {
         auto owned = std::make_unique<SaverDesktop>();
         desk = owned.get();
         platform::install(std::move(owned));
-        shelltest::loadGameData();
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;
-        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style = 7;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
-        win = new OGameWindow();
-        ASSERT_EQ(win->failed, 0);
-        ASSERT_TRUE(win->open());
+        shelltest::freshGame();
+        win = shelltest::openGameWindow();
+        ASSERT_FALSE(HasFailure());
     }
     void TearDown() override {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());

@@ -1,12 +1,12 @@
 // The options window over the game window: what it shows, boxes that change their setting at
-// once, OK that keeps the changes (a new skill starts a new game), and every other way of
+// once, OK that keeps the changes (a new skill starts a new win), and every other way of
 // closing it that puts the settings back.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "GameDialogFixture.h"
+#include "GameFixture.h"
 #include "shell/DigitalScreen.h"
 #include "shell/Options.h"
 #include "ui/OButton.h"
@@ -19,12 +19,12 @@ namespace {
 
 namespace vk = platform::vk;
 
-class OptionsTest : public shelltest::GameDialogTest {
+class OptionsTest : public shelltest::GameTest {
   public:
     OOptionsWindow* openOptions() {
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            game->openOptions();
+            win->openOptions();
         }
         deliver();
         options = top<OOptionsWindow>();
@@ -35,13 +35,13 @@ class OptionsTest : public shelltest::GameDialogTest {
     // A game under way to tell whether a new one started: points and a level further on.
     void playOn() {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        game->keyDown(vk::Space, 0, 0);
-        game->keyUp(vk::Space, 0, 0);
-        game->addScore(500);
+        win->keyDown(vk::Space, 0, 0);
+        win->keyUp(vk::Space, 0, 0);
+        win->addScore(500);
     }
     bool newGameStarted() const {
-        return gameValues.score == 0 && game->playState == OGameWindow::ready &&
-               game->currentField == gameSpace->levels[gameValues.skill][0];
+        return gameValues.score == 0 && win->playState == OGameWindow::ready &&
+               win->currentField == gameSpace->levels[gameValues.skill][0];
     }
 
     OOptionsWindow* options = nullptr;
@@ -65,8 +65,8 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     ASSERT_TRUE(options);
     EXPECT_EQ(options->logicalWidth, 286);
     EXPECT_EQ(options->logicalHeight, 314);
-    EXPECT_TRUE(game->suspended);
-    EXPECT_EQ(game->yesNoEventSource, 3);
+    EXPECT_TRUE(win->suspended);
+    EXPECT_EQ(win->yesNoEventSource, 3);
 
     OButton* ok = options->okButton;
     OButton* cancel = options->cancelButton;
@@ -164,14 +164,14 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
         }
         c.close(*this);
         EXPECT_FALSE(optionsOpen());
-        EXPECT_FALSE(game->suspended);
-        ticks(game, 1);
+        EXPECT_FALSE(win->suspended);
+        ticks(win, 1);
         EXPECT_EQ(gameValues.skill, c.skill);
         EXPECT_EQ(newGameStarted(), c.newGame);
         if (!c.newGame) {
             EXPECT_EQ(gameValues.score, 500) << "the game goes on";
         }
-        EXPECT_EQ(game->yesNoEventSource, 0);
+        EXPECT_EQ(win->yesNoEventSource, 0);
         closeAll();
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameDialogFixture.h"
+#include "GameFixture.h"
 #include "data/DataFile.h"
 #include "engine/platform/LocalDate.h"
 #include "scores/ResultCode.h"
@@ -24,12 +24,8 @@ namespace {
 
 namespace vk = platform::vk;
 
-class ScoreWindowsTest : public shelltest::GameDialogTest {
+class ScoreWindowsTest : public shelltest::GameTest {
   public:
-    void TearDown() override {
-        setWebSites("", "");
-        GameDialogTest::TearDown();
-    }
     std::string tablePath() const { return data.file("table.dat"); }
     std::string tableText() {
         std::string text;
@@ -44,13 +40,13 @@ class ScoreWindowsTest : public shelltest::GameDialogTest {
     void loseLastLife(int atStart, int nowPoints) {
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            game->setLives(1);
+            win->setLives(1);
             gameValues.levelStartScore = atStart;
             gameValues.score = nowPoints;
-            game->lifeLost();
+            win->lifeLost();
         }
-        ticks(game, 51);
-        ASSERT_EQ(game->playState, OGameWindow::gameOver);
+        ticks(win, 51);
+        ASSERT_EQ(win->playState, OGameWindow::gameOver);
     }
     OWndInsert* nameEntry() {
         deliver();
@@ -66,7 +62,7 @@ class ScoreWindowsTest : public shelltest::GameDialogTest {
     OWndScores* openScores() {
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            game->openScores();
+            win->openScores();
         }
         deliver();
         return top<OWndScores>();
@@ -92,7 +88,7 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     ASSERT_TRUE(entry) << "the name entry opens at once";
     EXPECT_EQ(entry->logicalWidth, 280);
     EXPECT_EQ(entry->logicalHeight, 280);
-    EXPECT_EQ(game->yesNoEventSource, 2);
+    EXPECT_EQ(win->yesNoEventSource, 2);
     std::string words = wordsOf(entry);
     std::erase(words, ' ');
     EXPECT_EQ(words, "Congratulation!Yourscoreis:100Enteryourname:");
@@ -111,9 +107,9 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     EXPECT_FALSE(isLiveWindow(entry));
     EXPECT_EQ(tableText(), today() + "\tBob\t2\t100\n");
     EXPECT_EQ(lastNameEntered(), "Bob");
-    ticks(game, 1);
-    EXPECT_EQ(game->yesNoEventSource, 0);
-    EXPECT_EQ(game->playState, OGameWindow::gameOver) << "the answer changes nothing in the game";
+    ticks(win, 1);
+    EXPECT_EQ(win->yesNoEventSource, 0);
+    EXPECT_EQ(win->playState, OGameWindow::gameOver) << "the answer changes nothing in the game";
 }
 
 TEST_F(ScoreWindowsTest, EnterInTheNameFieldKeepsTheName) {
@@ -152,7 +148,7 @@ TEST_F(ScoreWindowsTest, ANewGameBeforeTheEntryOpensStillKeepsThePointsOfTheGame
     loseLastLife(250, 400);
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        game->keyDown(vk::F2, 0, 0);  // before the queued mouse move arrives
+        win->keyDown(vk::F2, 0, 0);  // before the queued mouse move arrives
     }
     EXPECT_EQ(gameValues.score, 0);
     OWndInsert* entry = nameEntry();
@@ -204,7 +200,7 @@ TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
     EXPECT_EQ(scores->logicalWidth, 286);
     EXPECT_EQ(scores->logicalHeight, 314);
     EXPECT_EQ(scores->frameRate, 12);
-    EXPECT_TRUE(game->suspended);
+    EXPECT_TRUE(win->suspended);
     EXPECT_EQ(scores->focusControl, static_cast<OControlInput*>(scores->closeButton));
     EXPECT_EQ(scores->closeButton->x, 1);
     EXPECT_EQ(scores->clearButton->x, 286 - scores->clearButton->width - 1);
@@ -230,7 +226,7 @@ TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
     scores = openScores();
     click(scores, scores->closeButton);
     EXPECT_FALSE(isLiveWindow(scores));
-    EXPECT_FALSE(game->suspended);
+    EXPECT_FALSE(win->suspended);
 }
 
 TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {

@@ -17,6 +17,7 @@
 #include "engine/TickScheduler.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/GameServices.h"
+#include "tests/support/WindowTestSupport.h"
 #include "ui/Ocontrol.h"
 #include "world/Sound.h"
 
@@ -56,12 +57,7 @@ class UiTest : public ::testing::Test {
     void TearDown() override {
         setSoundListener({});
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
-        for (OWindow* w : left) {
-            if (!isLiveWindow(w)) continue;
-            w->isMainWindow = false;
-            w->destroy();
-        }
+        windowtest::destroyAllWindows();
         stopTickThread(1000);
         tickSet().clear();
         setDataDirectory("");
@@ -77,17 +73,9 @@ class UiTest : public ::testing::Test {
         return win;
     }
 
-    // Hands every queued message to the engine, as the program's loop does.
-    void deliver() {
-        platform::Message m;
-        while (desk->pollMessage(m)) {
-            if (m.type == platform::MessageType::Quit) {
-                quitCodes.push_back(m.code);
-                continue;
-            }
-            OWindow::dispatch(m);
-        }
-    }
+    // Hands every queued message to the engine, as the program's loop does; the codes the
+    // program was asked to end with are kept in quitCodes.
+    void deliver() { windowtest::deliverAll(desk, &quitCodes); }
     platform::WindowId target() const { return into ? into : win->windowId; }
     // The pointer comes to (x, y); like a real one it arrives in more than one step.
     void move(int x, int y) {
