@@ -18,6 +18,8 @@ install(TARGETS grubler RUNTIME DESTINATION ${GRUBLER_INSTALL_BINDIR})
 install(DIRECTORY ${GRUBLER_DATA_DIR}/CLP DESTINATION ${GRUBLER_INSTALL_DATADIR})
 install(FILES ${GRUBLER_DATA_DIR}/Params.dat ${GRUBLER_DATA_DIR}/grubler.bmp
     DESTINATION ${GRUBLER_INSTALL_DATADIR})
+# The stored winning games the demo plays.
+install(DIRECTORY ${GRUBLER_DATA_DIR}/solutions DESTINATION ${GRUBLER_INSTALL_DATADIR} OPTIONAL)
 # The wave files are made by the content build from the sound table, so their names are
 # known only once it has run.
 install(CODE "

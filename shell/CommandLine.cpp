@@ -27,6 +27,8 @@ const std::vector<CommandLineOption>& commandLineOptions() {
          [](CommandLine& c, const std::string& v) { c.recordPath = v; }},
         {"--replay", "FILE", "play back the recorded game FILE (Escape ends it)",
          [](CommandLine& c, const std::string& v) { c.replayPath = v; }},
+        {"--demo", "", "let the game play itself once the intro ends (any key takes over)",
+         [](CommandLine& c, const std::string&) { c.demo = true; }},
     };
     return options;
 }

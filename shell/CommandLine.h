@@ -21,6 +21,8 @@ struct CommandLine {
     // A game to record as it is played (--record), or a recording to play back (--replay).
     std::string recordPath;
     std::string replayPath;
+    // Play the stored game of the first level as soon as the intro ends (--demo).
+    bool demo = false;
 };
 
 // One option the game understands. `value` names the option's argument in the usage text

@@ -19,8 +19,8 @@
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
 #include "shell/OWndNewGame.h"
-#include "shell/PlayNotices.h"
 #include "shell/Options.h"
+#include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
@@ -195,6 +195,7 @@ void OGameWindow::saveGame() {
 }
 
 bool OGameWindow::closeContents() {
+    demo.stop();
     saveGame();
     // The level's actors and the HUD release their own sprites before the window lets go
     // of whatever is left.
@@ -215,6 +216,9 @@ bool OGameWindow::closeContents() {
 }
 
 void OGameWindow::handleMessage(const platform::Message& msg) {
+    const bool click = msg.type == platform::MessageType::MouseDown;
+    if ((click || msg.type == platform::MessageType::FocusLost) && demo.interrupt() && click)
+        return;
     if (msg.type == platform::MessageType::FocusLost && playState == playing) {
         playState = paused;
         showNotices();
@@ -229,6 +233,7 @@ void OGameWindow::showNotices() {
 void OGameWindow::tick(uint32_t now) {
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
+    if (demo.tick()) return;
     if (yesNoEventSource != 0) {
         uint8_t source = yesNoEventSource;
         yesNoEventSource = 0;
@@ -288,6 +293,7 @@ void OGameWindow::mouseMove(int x, int y) {
 }
 
 void OGameWindow::keyDown(int code, int x, int y) {
+    if (!demo.feeding() && demo.interrupt()) return;
     if (pendingCommand != noCommand) return;
     // Pause, P and Escape pause a game being played and go on with a paused one.
     const bool pauseKey =
@@ -343,6 +349,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
 }
 
 void OGameWindow::keyUp(int code, int x, int y) {
+    if (demo.running() && !demo.feeding()) return;
     if (pendingCommand != noCommand) return;
     if (playState == playing && heroObject) {
         switch (code) {
@@ -448,6 +455,10 @@ void OGameWindow::lifeLost() {
 
 int OGameWindow::skill() const {
     return gameValues.skill;
+}
+
+bool OGameWindow::keyHeld(int vkCode) const {
+    return demo.running() ? demo.keyHeld(vkCode) : GameServices::keyHeld(vkCode);
 }
 
 int OGameWindow::lives() const {

@@ -10,6 +10,7 @@
 
 #include "engine/OWindow.h"
 #include "engine/OWindowSetup.h"
+#include "shell/Demo.h"
 #include "shell/GameButtons.h"
 #include "shell/GameServices.h"
 
@@ -57,6 +58,8 @@ class OGameWindow : public OWindow, public GameServices {
     int lives() const override;
     void setLives(int n) override;
     int strengthPercent() const override;
+    // While the demo plays, the keys it holds; else the keyboard's.
+    bool keyHeld(int vkCode) const override;
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------
@@ -124,6 +127,7 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<ForceScreen> strengthMeter;
     GameButtons buttons;
     std::unique_ptr<PlayNotices> notices;  // paused, waiting for a key, level won, GAME OVER
+    Demo demo{this};  // the stored game of the level, played when the level waits long
 
   protected:
     // Called by open() once the saved game is read and the world seeded, before the HUD and
@@ -133,6 +137,7 @@ class OGameWindow : public OWindow, public GameServices {
     bool savesGame = true;
 
   private:
+    friend class Demo;
     bool startLevel(int index);
     void clearLevel();
     void saveGame();

@@ -8,7 +8,10 @@
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 
-ORecordingWindow::ORecordingWindow(std::string path) : path_(std::move(path)) {}
+ORecordingWindow::ORecordingWindow(std::string path) : path_(std::move(path)) {
+    // A demo's keys are no part of the player's game.
+    demo.enabled = false;
+}
 
 void ORecordingWindow::chooseStart() {
     recording_.skill = gameValues.skill;

@@ -10,6 +10,7 @@
 OReplayWindow::OReplayWindow(const Recording& recording, int holdTicks)
     : recording_(recording), holdTicks_(holdTicks) {
     savesGame = false;
+    demo.enabled = false;
 }
 
 void OReplayWindow::chooseStart() {

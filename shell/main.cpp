@@ -35,6 +35,12 @@ int main(int argc, char** argv) {
     } else if (!line.recordPath.empty()) {
         const std::string recordPath = line.recordPath;
         windows.makeGame = [recordPath]() -> OWindow* { return new ORecordingWindow(recordPath); };
+    } else if (line.demo) {
+        windows.makeGame = []() -> OWindow* {
+            auto* game = new OGameWindow();
+            game->demo.startAtOnce = true;
+            return game;
+        };
     }
 
     platform::install(platform::makeSdlBackend());

@@ -37,7 +37,7 @@ class DataDir {
         for (const auto& entry : fs::directory_iterator(build)) {
             std::string name = entry.path().filename().string();
             bool wave = entry.path().extension() == ".wav";
-            if (name == "CLP" || name == "Params.dat" || wave)
+            if (name == "CLP" || name == "Params.dat" || name == "solutions" || wave)
                 fs::create_symlink(entry.path(), path / name);
         }
         setDataDirectory(path.string() + "/");

@@ -1,0 +1,163 @@
+#include "shell/Demo.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/DataPath.h"
+#include "engine/platform/Platform.h"
+#include "shell/Banner.h"
+#include "shell/DigitalScreen.h"
+#include "shell/ForceScreen.h"
+#include "shell/Game.h"
+#include "shell/PlayNotices.h"
+#include "world/GameSpace.h"
+
+namespace {
+
+// Over the top of the play area, clear of the notices in its middle; in the gold and cream
+// of the other notices. "\x97" is the dash in the game's text encoding.
+constexpr int kCentreX = 400, kCentreY = 58;
+constexpr uint32_t kGold = 0x7AD2FF;
+
+}  // namespace
+
+Demo::Demo(OGameWindow* g) : game(g) {}
+
+Demo::~Demo() = default;
+
+bool Demo::findRecording() {
+    const int level = gameSpace->currentLevel + 1;
+    const int skill = gameValues.skill;
+    if (level == missingLevel && skill == missingSkill) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(dataDirectory()) / "solutions", ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".txt") continue;
+        Recording r;
+        std::string error;
+        if (!r.read(it->path().string(), error)) continue;
+        if (r.skill == skill && r.level == level) {
+            recording = std::move(r);
+            return true;
+        }
+    }
+    missingLevel = level;
+    missingSkill = skill;
+    return false;
+}
+
+void Demo::start() {
+    OGameWindow& g = *game;
+    saved.level = gameSpace->currentLevel;
+    saved.score = gameValues.score;
+    saved.levelStartScore = gameValues.levelStartScore;
+    saved.lives = g.lives();
+    saved.strength = g.strengthPercent();
+    saved.levelTimer = g.levelTimer;
+    saved.strengthCountdown = g.strengthCountdown;
+    saved.random = worldRandom();
+
+    // The level as the stored game began it: fresh, with no points, three lives, full
+    // strength and the recording's own chance.
+    g.clearLevel();
+    gameValues.score = 0;
+    gameValues.levelStartScore = 0;
+    g.addScore(0);
+    g.setLives(3);
+    if (g.strengthMeter) {
+        g.strengthMeter->setPercent(g.strengthInitial);
+        g.strengthCountdown = g.strengthMeter->unitTicks;
+    }
+    worldRandom().seed(recording.seed);
+    g.startLevel(saved.level);
+    g.playState = OGameWindow::ready;
+
+    next = 0;
+    ticksRun = 0;
+    held_.clear();
+    running_ = true;
+    banner = std::make_unique<Banner>(game, kCentreX, kCentreY);
+    banner->show({{"DEMO \x97 press any key", 28, kGold}}, false);
+    g.compose(false);
+}
+
+void Demo::stop() {
+    if (running_) {
+        running_ = false;
+        held_.clear();
+        OGameWindow& g = *game;
+        g.clearLevel();
+        g.pendingCommand = GameServices::noCommand;
+        g.commandDelay = 0;
+        gameSpace->currentLevel = saved.level;
+        gameValues.score = saved.score;
+        gameValues.levelStartScore = saved.levelStartScore;
+        g.addScore(0);
+        g.setLives(saved.lives);
+        if (g.levelCounter) g.levelCounter->show(saved.level + 1);
+        if (g.strengthMeter) g.strengthMeter->setPercent(saved.strength);
+        g.levelTimer = saved.levelTimer;
+        g.strengthCountdown = saved.strengthCountdown;
+        worldRandom() = saved.random;
+        g.startLevel(saved.level);
+        g.playState = OGameWindow::ready;
+        if (g.notices) g.notices->refresh();
+    }
+    banner.reset();
+    idleTicks = 0;
+    game->compose(false);
+}
+
+bool Demo::interrupt() {
+    startAtOnce = false;
+    idleTicks = 0;
+    if (!running_) return false;
+    stop();
+    return true;
+}
+
+void Demo::feedKeys() {
+    feeding_ = true;
+    const std::vector<Recording::Key>& keys = recording.keys;
+    while (next < keys.size() && keys[next].tick <= ticksRun) {
+        const Recording::Key& k = keys[next++];
+        if (k.down) {
+            held_.insert(k.code);
+            game->OGameWindow::keyDown(k.code, 0, 0);
+        } else {
+            held_.erase(k.code);
+            game->OGameWindow::keyUp(k.code, 0, 0);
+        }
+    }
+    feeding_ = false;
+}
+
+bool Demo::tick() {
+    OGameWindow& g = *game;
+    if (!running_) {
+        const bool waiting = enabled && g.playState == OGameWindow::ready &&
+                             g.pendingCommand == GameServices::noCommand &&
+                             g.yesNoEventSource == 0 && g.currentField;
+        if (!waiting) {
+            idleTicks = 0;
+            return false;
+        }
+        if (!startAtOnce && ++idleTicks < idleSeconds * g.frameRate) return false;
+        startAtOnce = false;
+        idleTicks = 0;
+        if (!findRecording()) return false;
+        start();
+    }
+    // The demo ends at its recorded end, or when its level is won or lost, before the game
+    // would move on to another level.
+    const bool levelOver = g.pendingCommand != GameServices::noCommand && g.commandDelay == 0;
+    if (ticksRun >= recording.closeTick || levelOver) {
+        stop();
+        return true;
+    }
+    feedKeys();
+    ++ticksRun;
+    return false;
+}
