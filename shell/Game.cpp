@@ -216,9 +216,11 @@ bool OGameWindow::closeContents() {
 }
 
 void OGameWindow::handleMessage(const platform::Message& msg) {
+    // A click or the focus going away ends a running demo; the click does nothing else.
     const bool click = msg.type == platform::MessageType::MouseDown;
-    if ((click || msg.type == platform::MessageType::FocusLost) && demo.interrupt() && click)
-        return;
+    if (click || msg.type == platform::MessageType::FocusLost) {
+        if (demo.interrupt() && click) return;
+    }
     if (msg.type == platform::MessageType::FocusLost && playState == playing) {
         playState = paused;
         showNotices();
