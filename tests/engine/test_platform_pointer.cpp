@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "SdlWindowSupport.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -13,17 +14,7 @@ namespace {
 using platform::Message;
 using platform::MessageType;
 
-// The messages that arrive until everything queued now is handled.
-std::vector<Message> drain(platform::Backend& be) {
-    std::vector<Message> got;
-    Message end;
-    end.type = MessageType::User;
-    end.code = 4245;
-    be.postMessage(end);
-    Message m;
-    while (be.getMessage(m) && !(m.type == MessageType::User && m.code == 4245)) got.push_back(m);
-    return got;
-}
+using sdltest::drain;
 
 // The pointer messages among `got`, as (type, x, y).
 struct Pointer {
@@ -42,15 +33,10 @@ std::vector<Pointer> pointerMessages(const std::vector<Message>& got) {
 
 TEST(SdlPointerTest, APressWithoutMotionAndALeavingPointerReachTheEngineAsMoves) {
     auto be = platform::makeSdlBackend();
-    platform::WindowParams p;
-    p.clientWidth = 80;
-    p.clientHeight = 60;
-    const platform::WindowId w = be->createWindow(p);
+    const sdltest::ShownWindow shown = sdltest::showWindow(*be, 80, 60);
+    const platform::WindowId w = shown.id;
     ASSERT_NE(w, 0u);
-    be->showWindow(w);
-    drain(*be);
-    SDL_Window* sw = nullptr;
-    for (uint32_t id = 1; !sw && id < 16; ++id) sw = SDL_GetWindowFromID(id);
+    SDL_Window* sw = shown.sdl;
     ASSERT_NE(sw, nullptr);
     const uint32_t sdlId = SDL_GetWindowID(sw);
 

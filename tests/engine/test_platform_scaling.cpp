@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "SdlWindowSupport.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -14,31 +15,14 @@ namespace {
 using platform::Message;
 using platform::MessageType;
 
-// The messages that arrive until everything queued now is handled.
-std::vector<Message> drain(platform::Backend& be) {
-    std::vector<Message> got;
-    Message end;
-    end.type = MessageType::User;
-    end.code = 4244;
-    be.postMessage(end);
-    Message m;
-    while (be.getMessage(m) && !(m.type == MessageType::User && m.code == 4244)) got.push_back(m);
-    return got;
-}
+using sdltest::drain;
 
 TEST(SdlScalingTest, AResizedWindowShowsThePictureScaledAndMapsThePointerBack) {
     auto be = platform::makeSdlBackend();
-    platform::WindowParams p;
-    p.clientWidth = 80;
-    p.clientHeight = 60;
-    p.background = 0x00332211;
-    const platform::WindowId w = be->createWindow(p);
+    const sdltest::ShownWindow shown = sdltest::showWindow(*be, 80, 60, 0x00332211);
+    const platform::WindowId w = shown.id;
     ASSERT_NE(w, 0u);
-    be->showWindow(w);
-    drain(*be);
-    // The dummy desktop's only window is the one just made.
-    SDL_Window* sw = SDL_GetWindowFromID(1);
-    for (uint32_t id = 1; !sw && id < 16; ++id) sw = SDL_GetWindowFromID(id);
+    SDL_Window* sw = shown.sdl;
     ASSERT_NE(sw, nullptr);
 
     // 180 x 120 holds the 4:3 picture at 2x (160 x 120), with bars of 10 columns each side.
