@@ -40,21 +40,6 @@ int usage() {
     return 2;
 }
 
-// The build puts the tools in build/tools and the data in build.
-void chooseDataDirectory(const std::string& given) {
-    if (!given.empty()) {
-        setDataDirectory(given);
-        return;
-    }
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return;
-    for (const fs::path& dir : {self.parent_path().parent_path(), self.parent_path()})
-        if (fs::exists(dir / "Params.dat")) {
-            setDataDirectory(dir.string() + "/");
-            return;
-        }
-}
 
 std::string describe(const Recording::Outcome& o, int ticks) {
     return "level " + std::to_string(o.level) + " score " + std::to_string(o.score) + " lives " +
@@ -209,7 +194,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) return usage();
-    chooseDataDirectory(data);
+    chooseToolDataDirectory(data);
     if (args[0] == "run" && args.size() == 2) return run(args[1]);
     if (args[0] == "check") {
         bool complete = false, missingNoted = false;

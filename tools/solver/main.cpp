@@ -50,20 +50,6 @@ int usage() {
     return 2;
 }
 
-void chooseDataDirectory(const std::string& given) {
-    if (!given.empty()) {
-        setDataDirectory(given);
-        return;
-    }
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return;
-    for (const fs::path& dir : {self.parent_path().parent_path(), self.parent_path()})
-        if (fs::exists(dir / "Params.dat")) {
-            setDataDirectory(dir.string() + "/");
-            return;
-        }
-}
 
 int skillOf(const std::string& s) {
     for (int i = 0; i < 3; ++i)
@@ -194,7 +180,7 @@ int main(int argc, char** argv) {
             rest.push_back(a);
     }
     if (jobs < 1 || options.beamWidth < 1) return usage();
-    chooseDataDirectory(data);
+    chooseToolDataDirectory(data);
 
     // The level set, to know how many fields there are.
     GameSpace space;
