@@ -1,13 +1,10 @@
 #include "data/Recording.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <system_error>
+
+#include "data/SafeFile.h"
 
 namespace {
 
@@ -149,11 +146,14 @@ bool Recording::parse(std::istream& in, std::string& error) {
 }
 
 bool Recording::read(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
+    // Through the data layer's reader: a pipe or a device is refused instead of read forever.
+    std::string bytes;
+    const FileReadStatus status = readRegularFile(path, bytes);
+    if (status != FileReadStatus::ok) {
+        error = path + " " + describeFileRead(status, kMaxDataFileBytes);
         return false;
     }
+    std::istringstream in(bytes);
     if (!parse(in, error)) {
         error = path + ", " + error;
         return false;
@@ -178,24 +178,10 @@ std::string Recording::text() const {
 }
 
 bool Recording::write(const std::string& path, std::string& error) const {
-    namespace fs = std::filesystem;
-    const std::string temp = path + ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text();
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot rename " + temp + " to " + path + ": " + ec.message();
-        fs::remove(temp, ec);
+    // A new file renamed over the old name, as every save: a link there is replaced, never
+    // written through, and a crash leaves the old recording whole.
+    if (!replaceFileContents(path, text())) {
+        error = "cannot write " + path;
         return false;
     }
     return true;
