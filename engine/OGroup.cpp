@@ -17,8 +17,8 @@ void reportShown(OGraph* via, OGraph* g, uint8_t removal) {
             if (isLiveGraph(child) && child->visible) reportShown(group, child, removal);
     } else if (auto* clip = dynamic_cast<OClip*>(g)) {
         if (!clip->validFrame(clip->current)) return;
-        OGraph* f = clip->frames[size_t(clip->current)];
-        if (isLiveGraph(f) && f->visible) clip->notifyChanged(f, handled, removal, f->screenRect());
+        OGraph* f = clip->frames[size_t(clip->current)].get();
+        if (f && f->visible) clip->notifyChanged(f, handled, removal, f->screenRect());
     } else {
         via->notifyChanged(g, handled, removal, g->screenRect());
     }
