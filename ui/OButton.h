@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/GraphRef.h"
+#include "engine/OClip.h"
 #include "ui/Ocontrol.h"
-
-class OClip;
-class OText;
+#include "ui/Otext.h"
 
 class OButton : public OControl {
   public:
@@ -39,12 +39,12 @@ class OButton : public OControl {
     void showLook();
 
     // --- Fields -------------------------------------------------------------------------
-    // The button's four children, in this order.
-    OClip* normalClip = nullptr;
-    OClip* hoverClip = nullptr;
-    OClip* pressedClip = nullptr;
-    OGroup* labelGroup = nullptr;
-    OText* label = nullptr;  // the text inside the label group
+    // The button's four children, in this order (each reads as none once it is gone).
+    GraphRef<OClip> normalClip;
+    GraphRef<OClip> hoverClip;
+    GraphRef<OClip> pressedClip;
+    GraphRef<OGroup> labelGroup;
+    GraphRef<OText> label;  // the text inside the label group
 
   protected:
     // Depth of the label group inside the button: nearer than the looks.

@@ -55,7 +55,7 @@ class OEdit : public OButton {
     uint8_t redrawPending = 1;
     uint8_t selecting = 0;
     size_t maxLength = 50;  // the most characters the field holds (a player's name)
-    OClip* caret = nullptr;
+    GraphRef<OClip> caret;  // the blinking caret inside the label group
 
   protected:
     OEdit() = default;
