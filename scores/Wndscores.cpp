@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/OWindowSetup.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Platform.h"
 #include "scores/ResultCode.h"
@@ -13,6 +12,7 @@
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
+#include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "world/Sound.h"
 
@@ -33,14 +33,6 @@ std::string fitted(OWindow* w, const std::string& text, const FontRecord& font, 
         if (w->textWidth(candidate.c_str(), font) <= room) return candidate;
     }
     return std::string();
-}
-
-bool openModal(OWindow* w) {
-    if (w->failed || !w->open()) {
-        w->destroy();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -203,10 +195,8 @@ void OWndScores::command(const void* source, uint16_t code) {
         postClose();
     } else if (isSender(source, clearButton)) {
         gameValues.dialogAnswer = 1;
-        OWindowSetup& setup = windowSetup();
-        setup.clientWidth = OWndScoresClear::width;
-        setup.clientHeight = OWndScoresClear::height;
-        clearAsked = openModal(new OWndScoresClear(this));
+        clearAsked = openDialog(
+            makeDialog<OWndScoresClear>(this, OWndScoresClear::width, OWndScoresClear::height));
     } else if (isSender(source, publishButton)) {
         publish();
     }
@@ -233,15 +223,10 @@ void OWndScores::publish() {
 // --- Opening -------------------------------------------------------------------------------------
 
 bool openNameEntry(OWindow* gameWindow, int score) {
-    OWindowSetup& setup = windowSetup();
-    setup.clientWidth = OWndInsert::width;
-    setup.clientHeight = OWndInsert::height;
-    return openModal(new OWndInsert(gameWindow, score));
+    return openDialog(
+        makeDialog<OWndInsert>(gameWindow, OWndInsert::width, OWndInsert::height, score));
 }
 
 bool openScoreWindow(OWindow* gameWindow) {
-    OWindowSetup& setup = windowSetup();
-    setup.clientWidth = OWndScores::width;
-    setup.clientHeight = OWndScores::height;
-    return openModal(new OWndScores(gameWindow));
+    return openDialog(makeDialog<OWndScores>(gameWindow, OWndScores::width, OWndScores::height));
 }

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/OWindow.h"
-#include "engine/OWindowSetup.h"
 #include "shell/Demo.h"
 #include "shell/GameButtons.h"
 #include "shell/GameServices.h"
+#include "ui/OpenDialog.h"
 
 class DigitalScreen;
 class ForceScreen;
@@ -84,18 +84,11 @@ class OGameWindow : public OWindow, public GameServices {
     // answer is acted on in the first tick after that, by `source` (yesNoEventSource).
     template <class Dialog>
     Dialog* openModal(int w, int h, uint8_t source) {
-        OWindowSetup& setup = windowSetup();
-        setup.clientWidth = w;
-        setup.clientHeight = h;
-        auto* dialog = new Dialog(this);
-        if (dialog->failed) {
-            dialog->destroy();
-            return nullptr;
-        }
+        auto* dialog = makeDialog<Dialog>(this, w, h);
+        if (!dialog) return nullptr;
         yesNoEventSource = source;
-        if (!dialog->open()) {
+        if (!openDialog(dialog)) {
             yesNoEventSource = 0;
-            dialog->destroy();
             return nullptr;
         }
         return dialog;

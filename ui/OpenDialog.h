@@ -1,0 +1,35 @@
+#pragma once
+// Opening a modal window over another: the next window's client size is set, the window is
+// made with its owner (which it suspends while it exists) and opened. One that cannot be made
+// or opened is destroyed again at once, so nothing of it stays behind.
+
+#include <utility>
+
+#include "engine/OWindow.h"
+#include "engine/OWindowSetup.h"
+
+// Makes Dialog(owner, args...) with a client area of w x h logical pixels; nullptr when its
+// system window could not be made.
+template <class Dialog, class... Args>
+Dialog* makeDialog(OWindow* owner, int w, int h, Args&&... args) {
+    OWindowSetup& setup = windowSetup();
+    setup.clientWidth = w;
+    setup.clientHeight = h;
+    auto* dialog = new Dialog(owner, std::forward<Args>(args)...);
+    if (dialog->failed) {
+        dialog->destroy();
+        return nullptr;
+    }
+    return dialog;
+}
+
+// Opens a window made by makeDialog; false, the window destroyed, when there is none or it
+// cannot open.
+inline bool openDialog(OWindow* dialog) {
+    if (!dialog) return false;
+    if (!dialog->open()) {
+        dialog->destroy();
+        return false;
+    }
+    return true;
+}
