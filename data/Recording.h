@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,36 @@ class Recording {
     // (a bare number of two or more digits is a code too); -1 for a name it does not know.
     static std::string keyName(int code);
     static int keyCode(const std::string& name);
+};
+
+// A recording's keys played back tick by tick: each key event goes to the game at its tick,
+// and which keys are down is remembered, for the hero's question whether a key is still held.
+class KeyPlayback {
+  public:
+    // Hands press(code, down) every key of `keys` due by `tick` not handed on yet, in order.
+    template <class Press>
+    void feed(const std::vector<Recording::Key>& keys, int tick, Press press) {
+        while (next_ < keys.size() && keys[next_].tick <= tick) {
+            const Recording::Key& k = keys[next_++];
+            note(k.code, k.down);
+            press(k.code, k.down);
+        }
+    }
+    // A key that went down or up outside the recording (a game made key by key as it runs).
+    void note(int code, bool down) {
+        if (down)
+            held_.insert(code);
+        else
+            held_.erase(code);
+    }
+    bool held(int code) const { return held_.count(code) != 0; }
+    // Back to the recording's first key, nothing held.
+    void restart() {
+        next_ = 0;
+        held_.clear();
+    }
+
+  private:
+    size_t next_ = 0;
+    std::set<int> held_;
 };

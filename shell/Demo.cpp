@@ -74,9 +74,8 @@ void Demo::start() {
     g.startLevel(saved.level);
     g.playState = OGameWindow::ready;
 
-    next = 0;
+    playback.restart();
     ticksRun = 0;
-    held_.clear();
     running_ = true;
     banner = std::make_unique<Banner>(game, kCentreX, kCentreY);
     banner->show({{"DEMO \x97 press any key", 28, kGold}}, false);
@@ -86,7 +85,7 @@ void Demo::start() {
 void Demo::stop() {
     if (running_) {
         running_ = false;
-        held_.clear();
+        playback.restart();
         OGameWindow& g = *game;
         g.clearLevel();
         g.pendingCommand = GameServices::noCommand;
@@ -120,17 +119,12 @@ bool Demo::interrupt() {
 
 void Demo::feedKeys() {
     feeding_ = true;
-    const std::vector<Recording::Key>& keys = recording.keys;
-    while (next < keys.size() && keys[next].tick <= ticksRun) {
-        const Recording::Key& k = keys[next++];
-        if (k.down) {
-            held_.insert(k.code);
-            game->OGameWindow::keyDown(k.code, 0, 0);
-        } else {
-            held_.erase(k.code);
-            game->OGameWindow::keyUp(k.code, 0, 0);
-        }
-    }
+    playback.feed(recording.keys, ticksRun, [this](int code, bool down) {
+        if (down)
+            game->OGameWindow::keyDown(code, 0, 0);
+        else
+            game->OGameWindow::keyUp(code, 0, 0);
+    });
     feeding_ = false;
 }
 

@@ -6,7 +6,6 @@
 // with the score, lives, level and strength the player had; nothing of the demo is kept.
 
 #include <memory>
-#include <set>
 
 #include "data/Recording.h"
 #include "world/WorldRandom.h"
@@ -42,7 +41,7 @@ class Demo {
 
     bool running() const { return running_; }
     // Whether the demo holds `vkCode` down; the hero asks this in place of the keyboard.
-    bool keyHeld(int vkCode) const { return held_.count(vkCode) != 0; }
+    bool keyHeld(int vkCode) const { return playback.held(vkCode); }
     // Whether the game's key handlers are being handed a recorded key just now.
     bool feeding() const { return feeding_; }
 
@@ -68,8 +67,7 @@ class Demo {
     std::unique_ptr<Banner> banner;
     Recording recording;
     Saved saved;
-    std::set<int> held_;
-    size_t next = 0;
+    KeyPlayback playback;
     int ticksRun = 0;
     int idleTicks = 0;
     bool running_ = false;

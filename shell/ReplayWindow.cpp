@@ -61,17 +61,12 @@ void OReplayWindow::tick(uint32_t now) {
 }
 
 void OReplayWindow::feedKeys() {
-    const std::vector<Recording::Key>& keys = recording_.keys;
-    while (next_ < keys.size() && keys[next_].tick <= ticksRun_) {
-        const Recording::Key& k = keys[next_++];
-        if (k.down) {
-            held_.insert(k.code);
-            OGameWindow::keyDown(k.code, 0, 0);
-        } else {
-            held_.erase(k.code);
-            OGameWindow::keyUp(k.code, 0, 0);
-        }
-    }
+    playback_.feed(recording_.keys, ticksRun_, [this](int code, bool down) {
+        if (down)
+            OGameWindow::keyDown(code, 0, 0);
+        else
+            OGameWindow::keyUp(code, 0, 0);
+    });
 }
 
 void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
@@ -81,7 +76,7 @@ void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
 void OReplayWindow::keyUp(int /*code*/, int /*x*/, int /*y*/) {}
 
 bool OReplayWindow::keyHeld(int vkCode) const {
-    return held_.count(vkCode) != 0;
+    return playback_.held(vkCode);
 }
 
 void OReplayWindow::handleMessage(const platform::Message& msg) {

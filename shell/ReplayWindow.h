@@ -5,7 +5,6 @@
 // which closes the window; nothing of the replayed game is saved.
 
 #include <functional>
-#include <set>
 
 #include "data/Recording.h"
 #include "shell/Game.h"
@@ -38,6 +37,8 @@ class OReplayWindow : public OGameWindow {
     void chooseStart() override;
     // Hands the game every recorded key due by now (stamped with the ticks run so far).
     void feedKeys();
+    // The recorded keys handed on so far and which of them are held.
+    KeyPlayback playback_;
 
   private:
     // The game as it stands: level reached, score, lives, and whether a level was won.
@@ -45,8 +46,6 @@ class OReplayWindow : public OGameWindow {
 
     const Recording& recording_;
     int holdTicks_;
-    size_t next_ = 0;
-    std::set<int> held_;
     int ticksRun_ = 0;
     int levelSeen_ = 0;
     bool won_ = false;
