@@ -126,6 +126,8 @@ bool OSolverWindow::canTry(int move) const {
 
 void OSolverWindow::press(int code, bool down) {
     keys_.keys.push_back({ticksRun(), down, code});
+    // Held as a replay of these keys will hold it, so the world plays as its recording will.
+    playback_.note(code, down);
     if (down)
         OGameWindow::keyDown(code, 0, 0);
     else
