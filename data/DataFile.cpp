@@ -170,3 +170,10 @@ bool readDataFile(const std::string& path, std::string& text) {
 void writeDataFile(const std::string& path, std::string_view text) {
     replaceFileContents(path, packDataFile(text, dataFileKey()));
 }
+
+void writeDataFileKeepingOld(const std::string& path, std::string_view text,
+                             const std::string& suffix,
+                             const std::function<bool(const DataFileContent&)>& keepAside) {
+    if (keepAside(inspectDataFile(path)) && !moveFileAside(path, suffix)) return;
+    writeDataFile(path, text);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,14 @@ bool readDataFile(const std::string& path, std::string& text);
 // the new one is safely on disk, and a link at the path is replaced, never written through.
 // Failures are silent; the game treats an unreadable file like a missing one.
 void writeDataFile(const std::string& path, std::string_view text);
+
+// Writes a text as a data file like writeDataFile, but a file already at `path` that
+// `keepAside` says must not be overwritten (it judges what inspectDataFile read there: a
+// damaged or foreign file the player may still want) is first moved to `path` + `suffix`.
+// When it cannot be moved nothing is written, so it is never lost.
+void writeDataFileKeepingOld(const std::string& path, std::string_view text,
+                             const std::string& suffix,
+                             const std::function<bool(const DataFileContent&)>& keepAside);
 
 // The envelope bytes that writeDataFile puts into a file for this text and key.
 std::string packDataFile(std::string_view text, const unsigned char key[8]);

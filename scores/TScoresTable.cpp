@@ -84,19 +84,12 @@ TScoresTable::FileState TScoresTable::loadTable(const std::string& path) {
 }
 
 void TScoresTable::saveTable(const std::string& path) {
-    const DataFileContent old = inspectDataFile(path);
-    const bool damaged = old.status == DataFileStatus::malformed ||
-                         old.status == DataFileStatus::crcMismatch ||
-                         (old.status == DataFileStatus::ok && !looksLikeTable(old.text));
-    if (damaged) {
-        std::vector<uint8_t> bytes;
-        if (readWholeFile(path, bytes)) {
-            const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            // Without the copy the old bytes would be lost: keep the old file then.
-            if (!replaceFileContents(path + ".bad", raw)) return;
-        }
-    }
-    writeDataFile(path, payload());
+    // A damaged or foreign table is kept beside as table.dat.bad for the player to recover.
+    writeDataFileKeepingOld(path, payload(), ".bad", [](const DataFileContent& old) {
+        return old.status == DataFileStatus::malformed ||
+               old.status == DataFileStatus::crcMismatch ||
+               (old.status == DataFileStatus::ok && !looksLikeTable(old.text));
+    });
 }
 
 void TScoresTable::readPayload(std::string_view payload) {

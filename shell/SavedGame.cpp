@@ -71,9 +71,7 @@ void SavedGame::save(const std::string& path) const {
     // A file that is there but does not read as a saved game (no permission, damaged, a
     // device, too large) is kept beside as state.dat.bad; if it cannot be moved, it stays as
     // it is and nothing is written.
-    const DataFileContent old = inspectDataFile(path);
-    const bool replaceable =
-        old.status == DataFileStatus::ok || old.read == FileReadStatus::missing;
-    if (!replaceable && !moveFileAside(path, kDamagedSuffix)) return;
-    writeDataFile(path, encode());
+    writeDataFileKeepingOld(path, encode(), kDamagedSuffix, [](const DataFileContent& old) {
+        return old.status != DataFileStatus::ok && old.read != FileReadStatus::missing;
+    });
 }
