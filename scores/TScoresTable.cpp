@@ -70,7 +70,9 @@ bool looksLikeTable(std::string_view payload) {
 
 }  // namespace
 
-std::string TScoresTable::defaultPath() { return savedFilePath("table.dat"); }
+std::string TScoresTable::defaultPath() {
+    return savedFilePath("table.dat");
+}
 
 TScoresTable::FileState TScoresTable::loadTable(const std::string& path) {
     std::string text;
