@@ -1,9 +1,5 @@
 #include "shell/HeadlessReplay.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/GameServices.h"
@@ -38,20 +34,4 @@ HeadlessReplayResult playRecordingHeadless(const Recording& recording) {
         result.error = "the game window closed before the recorded end";
     }
     return result;
-}
-
-void chooseToolDataDirectory(const std::string& given) {
-    namespace fs = std::filesystem;
-    if (!given.empty()) {
-        setDataDirectory(given);
-        return;
-    }
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return;
-    for (const fs::path& dir : {self.parent_path().parent_path(), self.parent_path()})
-        if (fs::exists(dir / "Params.dat")) {
-            setDataDirectory(dir.string() + "/");
-            return;
-        }
 }

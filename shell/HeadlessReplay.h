@@ -16,7 +16,3 @@ struct HeadlessReplayResult {
 
 // Replays `recording`; the process's backend becomes a fresh headless desktop.
 HeadlessReplayResult playRecordingHeadless(const Recording& recording);
-
-// Where a tool of the build finds the game's data: `given` when it is not empty, else the
-// build tree that holds the tool (the tools live in build/tools, the data in build).
-void chooseToolDataDirectory(const std::string& given);

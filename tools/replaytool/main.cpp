@@ -7,14 +7,11 @@
 //                                    every skill of Params.dat (--note-missing only names
 //                                    the fields without one); --jobs N replays N at once
 // --data DIR names the game's data directory (default: the one above this program's folder).
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,13 +21,12 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
+#include "tools/ToolSupport.h"
 #include "world/GameSpace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
 
 int usage() {
     std::fprintf(
@@ -39,7 +35,6 @@ int usage() {
         "       replaytool [--data DIR] check [--complete | --note-missing] [--jobs N] FILE...\n");
     return 2;
 }
-
 
 std::string describe(const Recording::Outcome& o, int ticks) {
     return "level " + std::to_string(o.level) + " score " + std::to_string(o.score) + " lives " +
@@ -113,35 +108,14 @@ Checked checkOne(const std::string& path) {
 // Replays the files, up to `jobs` at once in processes of their own, and reports in order.
 int check(const std::vector<std::string>& paths, bool complete, bool missingNoted, int jobs) {
     std::vector<Checked> results(paths.size());
-    std::map<pid_t, std::pair<size_t, int>> running;  // pid -> (file, pipe)
-    size_t next = 0;
-    while (next < paths.size() || !running.empty()) {
-        while (next < paths.size() && static_cast<int>(running.size()) < jobs) {
-            int fds[2];
-            if (pipe(fds) != 0) return 1;
-            std::fflush(stdout);
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                const Checked c = checkOne(paths[next]);
-                ssize_t ignored = ::write(fds[1], &c, sizeof c);
-                (void)ignored;
-                _exit(0);
-            }
-            close(fds[1]);
-            if (pid < 0) return 1;
-            running[pid] = {next++, fds[0]};
-        }
-        const pid_t done = waitpid(-1, nullptr, 0);
-        auto it = running.find(done);
-        if (it == running.end()) continue;
-        Checked c;
-        if (::read(it->second.second, &c, sizeof c) != static_cast<ssize_t>(sizeof c))
-            std::snprintf(c.error, sizeof c.error, "the replay ended without a word");
-        close(it->second.second);
-        results[it->second.first] = c;
-        running.erase(it);
-    }
+    const bool started = tools::runInChildren<Checked>(
+        paths.size(), jobs, [&paths](size_t i) { return checkOne(paths[i]); },
+        [&results](size_t i, const Checked& c, bool ok) {
+            results[i] = c;
+            if (!ok)
+                std::snprintf(results[i].error, sizeof c.error, "the replay ended without a word");
+        });
+    if (!started) return 1;
     int failures = 0;
     std::set<std::pair<int, int>> proven;  // (skill, level)
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -153,7 +127,7 @@ int check(const std::vector<std::string>& paths, bool complete, bool missingNote
             continue;
         }
         const std::string field =
-            "level " + std::to_string(c.level) + " (" + kSkillNames[c.skill] + ")";
+            "level " + std::to_string(c.level) + " (" + tools::kSkillNames[c.skill] + ")";
         if (c.error[0]) {
             std::fprintf(stderr, "FAIL %s, %s: %s (got %s)\n", field.c_str(), name.c_str(), c.error,
                          describe(c.outcome, c.ticks).c_str());
@@ -176,7 +150,7 @@ int check(const std::vector<std::string>& paths, bool complete, bool missingNote
             for (size_t i = 0; i < space.levels[skill].size(); ++i)
                 if (!proven.count({skill, static_cast<int>(i) + 1})) {
                     std::fprintf(stderr, "%s level %zu (%s): no winning recording\n",
-                                 complete ? "FAIL" : "note:", i + 1, kSkillNames[skill]);
+                                 complete ? "FAIL" : "note:", i + 1, tools::kSkillNames[skill]);
                     if (complete) ++failures;
                 }
     }
@@ -194,7 +168,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) return usage();
-    chooseToolDataDirectory(data);
+    tools::chooseDataDirectory(data);
     if (args[0] == "run" && args.size() == 2) return run(args[1]);
     if (args[0] == "check") {
         bool complete = false, missingNoted = false;

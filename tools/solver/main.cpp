@@ -16,7 +16,6 @@
 #include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
+#include "tools/ToolSupport.h"
 #include "tools/solver/Search.h"
 #include "tools/solver/SolverWindow.h"
 #include "world/GameSpace.h"
@@ -40,7 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
 const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 
 int usage() {
@@ -50,10 +48,10 @@ int usage() {
     return 2;
 }
 
-
 int skillOf(const std::string& s) {
     for (int i = 0; i < 3; ++i)
-        if (s == kSkillFileNames[i] || s == kSkillNames[i] || s == std::to_string(i)) return i;
+        if (s == kSkillFileNames[i] || s == tools::kSkillNames[i] || s == std::to_string(i))
+            return i;
     return -1;
 }
 
@@ -180,7 +178,7 @@ int main(int argc, char** argv) {
             rest.push_back(a);
     }
     if (jobs < 1 || options.beamWidth < 1) return usage();
-    chooseToolDataDirectory(data);
+    tools::chooseDataDirectory(data);
 
     // The level set, to know how many fields there are.
     GameSpace space;
@@ -214,8 +212,8 @@ int main(int argc, char** argv) {
             const int level = std::atoi(rest[i].c_str());
             const int skill = skillOf(rest[i + 1]);
             if (skill < 0 || level < 1 || level > static_cast<int>(space.levels[skill].size())) {
-                std::fprintf(stderr, "solver: there is no level %s at skill %s\n",
-                             rest[i].c_str(), rest[i + 1].c_str());
+                std::fprintf(stderr, "solver: there is no level %s at skill %s\n", rest[i].c_str(),
+                             rest[i + 1].c_str());
                 return 2;
             }
             todo.push_back({level, skill, ""});
@@ -236,13 +234,7 @@ int main(int argc, char** argv) {
     options.permits = static_cast<sem_t*>(memory);
     sem_init(options.permits, 1, static_cast<unsigned>(jobs));
 
-    struct Running {
-        size_t job;
-        int fd;
-    };
-    std::map<pid_t, Running> running;
     std::vector<Outcome> outcomes(todo.size());
-    size_t next = 0;
     int failures = 0;
     auto report = [&](size_t i) {
         const Job& job = todo[i];
@@ -252,46 +244,26 @@ int main(int argc, char** argv) {
             std::printf(
                 "level %2d %-6s won in %5d ticks, %2d holes, closest %3d px; %6lld worlds, "
                 "%8lld ticks searched, %3d rounds, %5.1f s -> %s\n",
-                job.level, kSkillNames[job.skill], s.ticks, s.holes, s.closest,
+                job.level, tools::kSkillNames[job.skill], s.ticks, s.holes, s.closest,
                 static_cast<long long>(s.worlds), static_cast<long long>(s.ticksSimulated),
                 s.rounds, s.seconds, job.path.c_str());
         else
             std::printf("level %2d %-6s NOT SOLVED: %s (%lld worlds, %d rounds, %.1f s)\n",
-                        job.level, kSkillNames[job.skill], s.solved ? o.verifyNote : s.note,
+                        job.level, tools::kSkillNames[job.skill], s.solved ? o.verifyNote : s.note,
                         static_cast<long long>(s.worlds), s.rounds, s.seconds);
         std::fflush(stdout);
     };
-    while (next < todo.size() || !running.empty()) {
-        while (next < todo.size() && static_cast<int>(running.size()) < jobs) {
-            int fds[2];
-            if (pipe(fds) != 0) return 1;
-            std::fflush(stdout);
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                const Outcome o = runJob(todo[next], seed, options);
-                ssize_t ignored = ::write(fds[1], &o, sizeof o);
-                (void)ignored;
-                _exit(0);
-            }
-            close(fds[1]);
-            if (pid < 0) return 1;
-            running[pid] = {next, fds[0]};
-            ++next;
-        }
-        int status = 0;
-        const pid_t done = waitpid(-1, &status, 0);
-        auto it = running.find(done);
-        if (it == running.end()) continue;
-        Outcome o;
-        if (::read(it->second.fd, &o, sizeof o) != static_cast<ssize_t>(sizeof o))
-            std::snprintf(o.search.note, sizeof o.search.note, "the search ended without a word");
-        close(it->second.fd);
-        outcomes[it->second.job] = o;
-        if (!(o.search.solved && o.verified)) ++failures;
-        report(it->second.job);
-        running.erase(it);
-    }
+    const bool started = tools::runInChildren<Outcome>(
+        todo.size(), jobs, [&](size_t i) { return runJob(todo[i], seed, options); },
+        [&](size_t i, const Outcome& o, bool ok) {
+            outcomes[i] = o;
+            if (!ok)
+                std::snprintf(outcomes[i].search.note, sizeof o.search.note,
+                              "the search ended without a word");
+            if (!(outcomes[i].search.solved && outcomes[i].verified)) ++failures;
+            report(i);
+        });
+    if (!started) return 1;
 
     if (!csvPath.empty()) {
         std::ofstream csv(csvPath);
