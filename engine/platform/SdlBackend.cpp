@@ -62,7 +62,6 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Grubler");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_Init(SDL_INIT_EVENTS);
-    desktopEvent_ = SDL_RegisterEvents(1);
     gamepad_.open();
     // Before the video driver opens its X connections, so that SDL's own handler passes
     // errors on to ours and restores ours when it closes them.
@@ -90,10 +89,11 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
             dummyVideo_ = false;
         }
     }
-    userEvent_ = SDL_RegisterEvents(4);
+    userEvent_ = SDL_RegisterEvents(5);
     presentEvent_ = userEvent_ + 1;
     terminateEvent_ = userEvent_ + 2;
     wakeEvent_ = userEvent_ + 3;
+    desktopEvent_ = userEvent_ + 4;
     terminateEventType = terminateEvent_;
     for (auto& h : held_) h = false;
 }
