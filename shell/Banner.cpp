@@ -16,7 +16,6 @@ constexpr uint32_t kBrass = 0xC89A48;
 constexpr uint32_t kBrassShade = 0x8A6A30;
 constexpr uint32_t kWoodTop = 0x3E312C;
 constexpr uint32_t kWoodBottom = 0x221B19;
-constexpr uint32_t kShadow = 0x0A0808;  // the text's drop shadow, 0x00BBGGRR
 
 // In front of every actor and tile of the play area (the nearest floor stands at 200).
 constexpr double kDimDepth = -100, kPlateDepth = -110, kShadowDepth = -120, kTextDepth = -130;

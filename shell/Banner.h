@@ -14,11 +14,17 @@ class OWindow;
 
 class Banner {
   public:
+    // The notices' colours (0x00BBGGRR): the gold of the counters' digits for titles, the
+    // cream of the panel's captions for the other lines, and the text's drop shadow.
+    static constexpr uint32_t kGold = 0x7AD2FF;
+    static constexpr uint32_t kCream = 0xA8D8F0;
+    static constexpr uint32_t kShadow = 0x0A0808;
+
     // One line of the notice: its text (CP1252), cell height and colour (0x00BBGGRR).
     struct Line {
         std::string text;
         int height = 20;
-        uint32_t colour = 0xA8D8F0;
+        uint32_t colour = kCream;
         bool operator==(const Line&) const = default;
     };
 

@@ -15,10 +15,9 @@
 
 namespace {
 
-// Over the top of the play area, clear of the notices in its middle; in the gold and cream
-// of the other notices. "\x97" is the dash in the game's text encoding.
+// Over the top of the play area, clear of the notices in its middle. "\x97" is the dash in
+// the game's text encoding.
 constexpr int kCentreX = 400, kCentreY = 58;
-constexpr uint32_t kGold = 0x7AD2FF;
 
 }  // namespace
 
@@ -78,7 +77,7 @@ void Demo::start() {
     ticksRun = 0;
     running_ = true;
     banner = std::make_unique<Banner>(game, kCentreX, kCentreY);
-    banner->show({{"DEMO \x97 press any key", 28, kGold}}, false);
+    banner->show({{"DEMO \x97 press any key", 28, Banner::kGold}}, false);
     g.compose(false);
 }
 

@@ -10,11 +10,7 @@
 
 namespace {
 
-// Colours of the notices (0x00BBGGRR): the gold of the counters' digits and the cream of
-// the panel's captions.
-constexpr uint32_t kGold = 0x7AD2FF;
-constexpr uint32_t kCream = 0xA8D8F0;
-constexpr uint32_t kShadow = 0x0A0808;
+constexpr uint32_t kGold = Banner::kGold, kCream = Banner::kCream, kShadow = Banner::kShadow;
 constexpr int kCentreX = 400, kCentreY = 262;  // the middle of the play area
 constexpr double kGameOverDepth = -130, kGameOverShadowDepth = -120;
 
