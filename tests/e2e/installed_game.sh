@@ -9,22 +9,13 @@
 set -u
 build=$1
 decoder=$2
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
+. "$(dirname "$0")/desktop.sh"
 
 for tool in desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh installs it)"
 done
 
-work=$(mktemp -d /tmp/grubler_install.XXXXXX)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    sleep 0.2
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_scratch grubler_install
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -58,41 +49,16 @@ done
 listing() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
 listing >"$work/before"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export XDG_DATA_HOME=$work/xdg XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/elsewhere" && chmod 700 "$XDG_RUNTIME_DIR"
-
-display=
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    [ -n "$n" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && { display=:$n; break; }
-    kill -0 "${pids[-1]}" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$display" ] || skip "no X server could be started"
-export DISPLAY=$display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+private_home "$work/xdg"
+mkdir -p "$work/elsewhere"
+start_desktop 1280x800x24
 
 (cd "$work/elsewhere" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec $command) \
     >"$work/game.log" 2>&1 &
 gamepid=$!
 pids+=($gamepid)
 
-win=
-for _ in $(seq 300); do
-    for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
-        geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
-        [ "$geo" = "800x600" ] && { win=$w; break; }
-    done
-    [ -n "$win" ] && break
-    kill -0 $gamepid 2>/dev/null || { cat "$work/game.log"; fail "the game ended before its window appeared"; }
-    sleep 0.1
-done
-[ -n "$win" ] || { cat "$work/game.log"; fail "no 800x600 game window appeared"; }
+wait_game_window $gamepid 30
 class=$(xprop -id "$win" WM_CLASS 2>/dev/null)
 echo "window class: $class"
 case "$class" in *'"grubler"'*) ;; *) fail "the window class is not grubler" ;; esac

@@ -9,25 +9,16 @@ set -u
 build=$1
 decoder=$2
 shots=${3:-}
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
+. "$(dirname "$0")/desktop.sh"
 
 for tool in Xvfb openbox xdotool wmctrl import compare xdpyinfo; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -x "$build/grubler" ] || fail "no game at $build/grubler"
 
-work=$(mktemp -d /tmp/grubler_e2e.XXXXXX)
+begin_scratch grubler_e2e
 [ -n "$shots" ] || shots=$work/shots
 mkdir -p "$shots"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    sleep 0.2
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # The game keeps state.dat beside itself: run a copy of it beside links to the shipped data.
 game=$work/game
@@ -37,43 +28,14 @@ ln -s "$build/CLP" "$game/CLP"
 ln -s "$build/Params.dat" "$game/Params.dat"
 for w in "$build"/*.wav "$build"/*.WAV; do [ -e "$w" ] && ln -s "$w" "$game/"; done
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-# Xvfb picks a free display itself and writes its number once it accepts clients, so
-# tests running side by side never share a server.
-display=
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    [ -n "$n" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && { display=:$n; break; }
-    kill -0 "${pids[-1]}" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$display" ] || skip "no X server could be started"
-export DISPLAY=$display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+private_home "$work/home/.local/share"
+start_desktop 1024x768x24
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game/grubler" >"$work/game.log" 2>&1 &
 gamepid=$!
 pids+=($gamepid)
 
-# Wait for the 800 x 600 game window (the intro before it is 400 x 400).
-win=
-for _ in $(seq 100); do
-    for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
-        geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
-        [ "$geo" = "800x600" ] && { win=$w; break; }
-    done
-    [ -n "$win" ] && break
-    kill -0 $gamepid 2>/dev/null || { cat "$work/game.log"; fail "the game ended before its window appeared"; }
-    sleep 0.1
-done
-[ -n "$win" ] || fail "no 800x600 game window appeared"
+wait_game_window $gamepid 10
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win"
 sleep 1.0
 
@@ -104,18 +66,6 @@ hole=$(differ 2-walked 3-dug 560x14+0+121)
 echo "pixels changed by walking: $walk, in the tile row by digging: $hole"
 [ "${walk:-0}" -gt 200 ] || fail "the hero did not move (screenshots in $shots)"
 [ "${hole:-0}" -gt 40 ] || fail "no hole appeared (screenshots in $shots)"
-
-# Milliseconds since the epoch, for timing how fast the game goes.
-ms() { date +%s%3N; }
-# Waits up to $2 seconds for process $1 to end; prints how many milliseconds it took.
-ends_within() {
-    local start=$(ms) limit=$(($2 * 1000))
-    while kill -0 "$1" 2>/dev/null; do
-        [ $(($(ms) - start)) -gt $limit ] && return 1
-        sleep 0.01
-    done
-    echo $(($(ms) - start))
-}
 
 # The help page: F1 opens it over the game, Escape closes it.
 dialog_window() { xdotool search --name '^Dialog window$' 2>/dev/null | head -n 1; }
@@ -196,15 +146,7 @@ start_game() {
     SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game/grubler" >"$work/game.log" 2>&1 &
     gamepid=$!
     pids+=($gamepid)
-    for _ in $(seq 100); do
-        for w in $(xdotool search --name '^Grubler$' 2>/dev/null); do
-            geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')
-            [ "$geo" = "800x600" ] && return 0
-        done
-        kill -0 $gamepid 2>/dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    fail "no 800x600 game window appeared"
+    wait_game_window $gamepid 10
 }
 
 # The session ending (logout, Ctrl+C, a closed terminal) saves and ends with 0, asking nothing.
