@@ -51,6 +51,20 @@ platform::HeadlessBackend* desktop() {
     return installed;
 }
 
+// Loads the game's data as the intro does (its game window closes at once), when the
+// start-up benchmark did not run first in this process.
+void loadGame() {
+    if (gameSpace) return;
+    ProgramWindows windows = gameProgramWindows();
+    auto makeGame = windows.makeGame;
+    windows.makeGame = [&]() {
+        OWindow* w = makeGame();
+        platform::backend().requestClose(w->windowId);
+        return w;
+    };
+    runProgram(windows);
+}
+
 // The whole start-up, from the intro's construction to the game window's first frame; the
 // game window is closed again at once and the program ends. Runs once: loading fills
 // tables for the whole process.
@@ -81,17 +95,7 @@ BENCHMARK(BM_StartupWork)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 void BM_PlayingTick(benchmark::State& state) {
     dataDir();
     desktop();
-    if (!gameSpace) {
-        // Loading as the intro does, when the start-up benchmark did not run first.
-        ProgramWindows windows = gameProgramWindows();
-        auto makeGame = windows.makeGame;
-        windows.makeGame = [&]() {
-            OWindow* w = makeGame();
-            platform::backend().requestClose(w->windowId);
-            return w;
-        };
-        runProgram(windows);
-    }
+    loadGame();
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     gameValues = GameValues{};
     gameSpace->currentLevel = 0;
@@ -135,16 +139,7 @@ BENCHMARK(BM_PlayingTick)->Unit(benchmark::kMicrosecond);
 void BM_PlayingAtRealPace(benchmark::State& state) {
     dataDir();
     platform::HeadlessBackend* desk = desktop();
-    if (!gameSpace) {
-        ProgramWindows windows = gameProgramWindows();
-        auto makeGame = windows.makeGame;
-        windows.makeGame = [&]() {
-            OWindow* w = makeGame();
-            platform::backend().requestClose(w->windowId);
-            return w;
-        };
-        runProgram(windows);
-    }
+    loadGame();
     OGameWindow* win = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());

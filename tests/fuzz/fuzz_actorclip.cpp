@@ -33,24 +33,8 @@
 
 namespace {
 
-// The game window as the world sees it: a real window the sprites attach to.
-class Services : public GameServices {
-  public:
-    void addScore(int) override {}
-    void scheduleCommand(int, int) override {}
-    void lifeLost() override {}
-    OWindow* gameWindow() override { return window; }
-    int skill() const override { return 0; }
-    int lives() const override { return livesLeft; }
-    void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
-    int strengthPercent() const override { return 40; }
-    void addStrengthPercent(int) override {}
-
-    OWindow* window = nullptr;
-    int livesLeft = 2;
-};
-
-Services services;
+// The game window as the world sees it.
+tinyworld::QuietServices services;
 GameSpace* space = nullptr;
 
 // The clips a fuzzed file may stand in for: everything an actor, a cell or the HUD shows.

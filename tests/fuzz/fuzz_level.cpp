@@ -30,23 +30,8 @@
 
 namespace {
 
-// The game window as the world sees it: it keeps nothing but the lives.
-class Services : public GameServices {
-  public:
-    void addScore(int) override {}
-    void scheduleCommand(int, int) override {}
-    void lifeLost() override {}
-    OWindow* gameWindow() override { return nullptr; }
-    int skill() const override { return 0; }
-    int lives() const override { return livesLeft; }
-    void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
-    int strengthPercent() const override { return 40; }  // weak: collected widgets come back
-    void addStrengthPercent(int) override {}
-
-    int livesLeft = 2;  // below three, so "h" places a heart
-};
-
-Services services;
+// The game window as the world sees it.
+tinyworld::QuietServices services;
 
 // With GRUBLER_FUZZ_VERBOSE set, what happened to each level goes to standard error: a seed
 // that never gets built is easy to spot.

@@ -7,10 +7,32 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/GameServices.h"
+
 class GameField;
 class Grubler;
+class OWindow;
 
 namespace tinyworld {
+
+// The game window as a tiny world sees it: it keeps nothing but the lives (two, below three,
+// so a heart placed in a level stays) and the window sprites attach to, if any; the hero is
+// weak, so collected widgets come back.
+class QuietServices : public GameServices {
+  public:
+    void addScore(int) override {}
+    void scheduleCommand(int, int) override {}
+    void lifeLost() override {}
+    OWindow* gameWindow() override { return window; }
+    int skill() const override { return 0; }
+    int lives() const override { return livesLeft; }
+    void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
+    int strengthPercent() const override { return 40; }
+    void addStrengthPercent(int) override {}
+
+    OWindow* window = nullptr;
+    int livesLeft = 2;
+};
 
 // How long the actors of a tiny world take over their actions, in game ticks at 50 ticks
 // per second (and the widget timings of the parameters).
