@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,7 +31,8 @@ namespace fs = std::filesystem;
 // A data directory of the benchmark's own (links to the shipped data), so that the saved
 // game it writes never lands beside the real game.
 const fs::path& dataDir() {
-    static fs::path dir = [] {
+    // Never destroyed: the folder is removed at exit, after the statics have gone.
+    static const fs::path* dir = new fs::path([] {
         fs::path d = fs::temp_directory_path() / ("grubler_bench_" + std::to_string(::getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
@@ -40,10 +42,14 @@ const fs::path& dataDir() {
                 fs::create_symlink(entry.path(), d / name);
         }
         setDataDirectory(d.string() + "/");
-        std::atexit([] { fs::remove_all(dataDir()); });
         return d;
-    }();
-    return dir;
+    }());
+    static const int removedAtExit = std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(*dir, ec);
+    });
+    (void)removedAtExit;
+    return *dir;
 }
 
 platform::HeadlessBackend* desktop() {
