@@ -2,7 +2,8 @@
 // face and N moving 40 x 60 sprites; the clearing of the background; the sprite
 // blending loop against plain memory copies.
 //
-// Goals: 10 moving sprites compose in under 100 us; no pixel is cleared or
+// Goals: 10 moving sprites compose in under 100 us, and 200 in at most 25 times that
+// (the work grows with the sprites, not with their pairs); no pixel is cleared or
 // presented twice in a frame (cleared/dirty and presented/dirty stay at 1); opaque
 // keyed blending runs at no less than a quarter of memcpy speed of the same bytes:
 // BM_BlendPixels (keyed, actor, short key runs) against BM_MemcpySprite/64, and
@@ -76,7 +77,7 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
     }
     w->compose(true);
     const FrameComposer::Counters start = w->composer.counters;
-    uint64_t dirty = 0;
+    uint64_t dirty = 0, pieces = 0;
     for (auto _ : state) {
         for (Mover& m : movers) {
             double nx = m.b->x + m.vx, ny = m.b->y + m.vy;
@@ -86,6 +87,7 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
         }
         // The dirty area of this frame, as the composer will see it.
         const std::vector<platform::Rect>& rects = w->composer.compose(false);
+        pieces += rects.size();
         for (const platform::Rect& r : rects)
             dirty += uint64_t(r.right - r.left) * (r.bottom - r.top) * 3;
         platform::backend().present(w->windowId, w->composer.drawingBuffer(), rects.data(),
@@ -97,6 +99,7 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
     state.counters["drawn/frame"] = double(end.drawn - start.drawn) / frames;
     state.counters["presented/frame"] = double(end.presented - start.presented) / frames;
     state.counters["dirty/frame"] = double(dirty) / frames;
+    state.counters["rects/frame"] = double(pieces) / frames;
     state.counters["cleared/dirty"] = double(end.cleared - start.cleared) / double(dirty);
     state.counters["presented/dirty"] = double(end.presented - start.presented) / double(dirty);
     state.counters["drawn/dirty"] = double(end.drawn - start.drawn) / double(dirty);

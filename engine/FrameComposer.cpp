@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -45,6 +46,57 @@ void subtract(const platform::Rect& p, const platform::Rect& e, std::vector<plat
     if (c.left < e.left) out.push_back({c.left, c.top, e.left, c.bottom});
 }
 
+// The union of two overlapping rectangles as at most three bands, each as wide as
+// the rectangles are together at its rows; bands of equal width are joined.
+int unionBands(const platform::Rect& a, const platform::Rect& b, platform::Rect out[3]) {
+    int ys[4] = {a.top, a.bottom, b.top, b.bottom};
+    std::sort(ys, ys + 4);
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int y0 = ys[k], y1 = ys[k + 1];
+        if (y0 == y1) continue;
+        const bool inA = a.top <= y0 && y1 <= a.bottom, inB = b.top <= y0 && y1 <= b.bottom;
+        const int left = inA && inB ? std::min(a.left, b.left) : inA ? a.left : b.left;
+        const int right = inA && inB ? std::max(a.right, b.right) : inA ? a.right : b.right;
+        if (n > 0 && out[n - 1].left == left && out[n - 1].right == right)
+            out[n - 1].bottom = y1;
+        else
+            out[n++] = {left, y0, right, y1};
+    }
+    return n;
+}
+
+// Joins rectangles that share a whole edge, first side by side and then one above the
+// other: the same pixels in fewer rectangles, each with fewer or longer rows.
+void joinNeighbours(std::vector<platform::Rect>& v) {
+    std::sort(v.begin(), v.end(), [](const platform::Rect& a, const platform::Rect& b) {
+        return std::tie(a.top, a.bottom, a.left) < std::tie(b.top, b.bottom, b.left);
+    });
+    size_t n = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const platform::Rect r = v[i];
+        if (n > 0 && v[n - 1].top == r.top && v[n - 1].bottom == r.bottom &&
+            v[n - 1].right == r.left)
+            v[n - 1].right = r.right;
+        else
+            v[n++] = r;
+    }
+    v.resize(n);
+    std::sort(v.begin(), v.end(), [](const platform::Rect& a, const platform::Rect& b) {
+        return std::tie(a.left, a.right, a.top) < std::tie(b.left, b.right, b.top);
+    });
+    n = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const platform::Rect r = v[i];
+        if (n > 0 && v[n - 1].left == r.left && v[n - 1].right == r.right &&
+            v[n - 1].bottom == r.top)
+            v[n - 1].bottom = r.bottom;
+        else
+            v[n++] = r;
+    }
+    v.resize(n);
+}
+
 // Back to front: farther objects first, then those added to the window earlier.
 bool drawsBefore(const OGraphNotify& a, const OGraphNotify& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
@@ -70,6 +122,8 @@ void FrameComposer::createBuffers(int w, int h, uint32_t bg) {
     backPixels.assign(size_t(stride) * logicalHeight + 4, 0);
     backBuffer = {backPixels.data(), logicalWidth, logicalHeight, stride};
     makeBackgroundRow(backRow, stride, bg);
+    dirtyGrid.reset(logicalWidth, logicalHeight);
+    for (uint32_t i = 0; i < dirtyRects.size(); ++i) dirtyGrid.add(dirtyRects, i);
     scaledMode = false;
     sx = sy = 1.0;
 }
@@ -113,19 +167,31 @@ void FrameComposer::refreshOrders() {
 }
 
 void FrameComposer::addDirtyRect(const GraphRect& r) {
-    const platform::Rect n = toIntRect(r);
+    addDirtyPixels(toIntRect(r));
+}
+
+void FrameComposer::addDirtyPixels(const platform::Rect& n) {
     if (n.empty()) return;
     // Only dirty rectangles that overlap the new one can cut it (its pieces stay inside
-    // it), so the others are skipped; the cutting order is still the list order.
+    // it), and only those near it can overlap it, so the others are skipped; the
+    // cutting order is still the list order.
+    if (dirtyGrid.count() != dirtyRects.size()) {
+        dirtyGrid.clear();
+        for (uint32_t i = 0; i < dirtyRects.size(); ++i) dirtyGrid.add(dirtyRects, i);
+    }
+    dirtyGrid.overlapping(n, dirtyRects, nearDirty);
     pieces.assign(1, n);
-    for (const platform::Rect& e : dirtyRects) {
-        if (!overlaps(n, e)) continue;
+    for (uint32_t i : nearDirty) {
+        const platform::Rect e = dirtyRects[i];
         nextPieces.clear();
         for (const platform::Rect& p : pieces) subtract(p, e, nextPieces);
         pieces.swap(nextPieces);
         if (pieces.empty()) return;
     }
-    dirtyRects.insert(dirtyRects.end(), pieces.begin(), pieces.end());
+    for (const platform::Rect& p : pieces) {
+        dirtyRects.push_back(p);
+        dirtyGrid.add(dirtyRects, uint32_t(dirtyRects.size() - 1));
+    }
 }
 
 platform::Rect FrameComposer::toDrawingPixels(platform::Rect d) const {
@@ -205,13 +271,50 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
             displaySet.insert_or_assign(w.object.raw(), w);
             drawListStale = true;
         }
-        addDirtyRect(w.rect());
+    }
+    for (size_t i = 0; i < work.size(); ++i) {
+        // An object that moved a little leaves and enters overlapping places: their
+        // union is dirtied as whole bands rather than the old place and thin slivers of
+        // the new one, which gives fewer and shorter rows to clear, draw and present.
+        const platform::Rect a = toIntRect(work[i].rect());
+        if (i + 1 < work.size() && work[i + 1].object.raw() == work[i].object.raw()) {
+            const platform::Rect b = toIntRect(work[i + 1].rect());
+            if (!a.empty() && !b.empty() && overlaps(a, b)) {
+                platform::Rect bands[3];
+                for (int k = 0, n = unionBands(a, b, bands); k < n; ++k) addDirtyPixels(bands[k]);
+                ++i;
+                continue;
+            }
+        }
+        addDirtyPixels(a);
     }
     if (drawListStale) buildDrawList();
+    joinNeighbours(dirtyRects);
+    dirtyGrid.clear();
+    for (uint32_t i = 0; i < dirtyRects.size(); ++i) dirtyGrid.add(dirtyRects, i);
+    // Every dirty rectangle is cleared, then each object, back to front, draws into the
+    // dirty rectangles it overlaps. The rectangles are disjoint, so each of them still
+    // receives its objects in drawing order, and an object far from every change costs
+    // one comparison with the bounds of the dirty area.
+    platform::Rect bounds{logicalWidth, logicalHeight, 0, 0};
     for (const platform::Rect& d : dirtyRects) {
         fillBackground(d);
-        for (const Shown& e : drawList) {
-            if (!overlaps(d, e.rect) || !isLiveGraph(e.record->object)) continue;
+        bounds = {std::min(bounds.left, d.left), std::min(bounds.top, d.top),
+                  std::max(bounds.right, d.right), std::max(bounds.bottom, d.bottom)};
+    }
+    for (const Shown& e : drawList) {
+        if (!overlaps(bounds, e.rect)) continue;
+        const bool coversAll = e.rect.left <= bounds.left && e.rect.top <= bounds.top &&
+                               e.rect.right >= bounds.right && e.rect.bottom >= bounds.bottom;
+        if (coversAll) {  // a background: every dirty rectangle, without a search
+            drawTargets.resize(dirtyRects.size());
+            for (uint32_t i = 0; i < drawTargets.size(); ++i) drawTargets[i] = i;
+        } else {
+            dirtyGrid.overlapping(e.rect, dirtyRects, drawTargets);
+        }
+        for (uint32_t i : drawTargets) {
+            if (!isLiveGraph(e.record->object)) break;
+            const platform::Rect& d = dirtyRects[i];
             GraphRect r{double(d.left), double(d.top), double(d.right), double(d.bottom)};
             e.record->object->draw(r);
         }
@@ -224,6 +327,7 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
     }
     ++counters.frames;
     dirtyRects.clear();
+    dirtyGrid.clear();
     work.clear();
     return presentRects;
 }
@@ -231,6 +335,7 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
 void FrameComposer::clear() {
     pendingChanges.clear();
     dirtyRects.clear();
+    dirtyGrid.clear();
     displaySet.clear();
     drawList.clear();
     drawListStale = true;

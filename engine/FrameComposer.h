@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/OGraphNotify.h"
+#include "engine/RectGrid.h"
 #include "engine/platform/Platform.h"
 
 class FrameComposer {
@@ -63,6 +64,8 @@ class FrameComposer {
     // The logical rectangle in drawing buffer pixels, cut to the buffer.
     platform::Rect toDrawingPixels(platform::Rect logical) const;
     void collapse(std::vector<OGraphNotify>& work);
+    // addDirtyRect for a rectangle already in whole pixels.
+    void addDirtyPixels(const platform::Rect& r);
     void buildDrawList();
 
     std::vector<uint8_t> backPixels, screenPixels;
@@ -80,4 +83,9 @@ class FrameComposer {
     bool drawListStale = true;
     std::vector<platform::Rect> presentRects;
     std::vector<platform::Rect> pieces, nextPieces;  // scratch of addDirtyRect
+    // Where the dirty rectangles lie, so that each search for those overlapping a
+    // rectangle looks at its neighbourhood only.
+    RectGrid dirtyGrid{6};
+    std::vector<uint32_t> nearDirty;    // scratch of addDirtyRect
+    std::vector<uint32_t> drawTargets;  // scratch of compose: where one object draws
 };

@@ -347,3 +347,78 @@ TEST_F(ComposeTest, IncrementalFramesEqualAFullRedrawOfTheScene) {
         w->destroy();
     }
 }
+
+// The other half of exactness: a frame presents every pixel that changed once and no
+// other pixel. Sprites crowd a small window and move by a few pixels (their old and new
+// places overlap) or jump, appear and vanish; the presented rectangles must cover
+// exactly the union of the old and new places of what changed, without overlapping.
+TEST_F(ComposeTest, AFramePresentsExactlyTheChangedPixelsOnce) {
+    for (const unsigned seed : {3u, 17u, 2024u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int W = 120, H = 90;
+        OWindow* w = makeWindow(W, H);
+        std::mt19937 rng(seed);
+        auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::vector<OBitmap*> sprites;
+        for (int i = 0; i < 40; ++i) {
+            OBitmap* b = solidBitmap(roll(1, 30), roll(1, 30), uint32_t(roll(1, 0xFFFFFF)));
+            b->moveTo(roll(-10, W), roll(-10, H), roll(0, 2));
+            w->addGraph(b);
+            sprites.push_back(b);
+        }
+        w->compose(true);
+        struct Place {
+            double x, y, z;
+            bool visible;
+        };
+        auto placeOf = [](const OBitmap* b) { return Place{b->absX, b->absY, b->absZ, b->visible}; };
+        for (int frame = 0; frame < 200; ++frame) {
+            std::vector<Place> before;
+            for (const OBitmap* b : sprites) before.push_back(placeOf(b));
+            std::vector<bool> touched(sprites.size(), false);
+            for (int c = roll(1, 12); c > 0; --c) {
+                const size_t pick = size_t(roll(0, int(sprites.size()) - 1));
+                OBitmap* b = sprites[pick];
+                touched[pick] = true;
+                // Every change really changes something: a move is never a move by nothing.
+                int dx = 0, dy = 0;
+                switch (roll(0, 5)) {
+                    case 0:
+                        dx = roll(-10, W) - int(b->x), dy = roll(-10, H) - int(b->y);
+                        break;
+                    case 1:
+                        b->setVisible(!b->visible);
+                        continue;
+                    default:
+                        dx = roll(-4, 4), dy = roll(-4, 4);
+                        break;
+                }
+                if (dx == 0 && dy == 0) dx = 1;
+                b->moveTo(b->x + dx, b->y + dy, b->z);
+            }
+            // A sprite that changed makes dirty where it was at the last frame and where
+            // it is now (not where it passed in between).
+            std::vector<int> expected(size_t(W) * H, 0);
+            auto mark = [&](const OBitmap* b, const Place& p) {
+                if (!p.visible) return;
+                for (int y = std::max(0, int(p.y)); y < std::min(H, int(p.y + b->height)); ++y)
+                    for (int x = std::max(0, int(p.x)); x < std::min(W, int(p.x + b->width)); ++x)
+                        expected[size_t(y) * W + x] = 1;
+            };
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                if (!touched[i]) continue;
+                mark(sprites[i], before[i]);
+                mark(sprites[i], placeOf(sprites[i]));
+            }
+            std::vector<int> got(size_t(W) * H, 0);
+            for (const R& r : w->composer.compose(false))
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) ++got[size_t(y) * W + x];
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(got[size_t(y) * W + x], expected[size_t(y) * W + x])
+                        << "frame " << frame << ", pixel (" << x << ", " << y << ")";
+        }
+        w->destroy();
+    }
+}
