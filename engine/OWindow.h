@@ -3,6 +3,10 @@
 // It has a fixed logical size and a 24-bit back buffer, owns the graph objects
 // attached to it, routes the player's input to its controls and is advanced by
 // the tick thread at its own frame rate.
+//
+// One class in four files: OWindow.cpp (life, placement, dragging, messages, ticks,
+// attached objects), WindowRegistry.cpp (the list of windows and the window procedure),
+// WindowInput.cpp (input routing to controls) and WindowCanvas.cpp (frames, text, blits).
 
 #include <cstdint>
 #include <vector>
@@ -124,8 +128,6 @@ class OWindow {
     // Draws the block (dx, dy, w, h) of the window (logical) from the bitmap's pixels
     // at (sx, sy), through its key, tolerance and translucency.
     void blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int sy);
-    // Fills `to` with `from` resized to `to`'s size, smoothly.
-    void stretchInto(OBitmap* to, OBitmap* from);
     bool isScaled() const { return composer.scaled(); }
     const platform::PixelBuffer& drawingBuffer() const { return composer.drawingBuffer(); }
 
