@@ -173,17 +173,13 @@ void OBitmap::draw(GraphRect& r) {
 void OBitmap::setVisible(bool b) {
     if (b == visible) return;
     visible = b;
-    bool handled = false;
-    notifyChanged(this, handled, b ? 0 : 1, screenRect());
+    notifyChanged(this, b ? 0 : 1, screenRect());
 }
 
 void OBitmap::setTranslucency(int32_t v) {
     translucency = v;
     if (isLiveGraph(scaledCopy)) scaledCopy->translucency = v;
-    if (visible) {
-        bool handled = false;
-        notifyChanged(this, handled, 0, screenRect());
-    }
+    if (visible) notifyChanged(this, 0, screenRect());
 }
 
 void OBitmap::create(double w, double h, int32_t bitsPerPixel, int32_t fill) {

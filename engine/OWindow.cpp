@@ -25,7 +25,7 @@ using namespace windowinternal;
 
 OWindow::OWindow(OWindow* ownerWindow) {
     Lock lock(platform::engineLock());
-    failed = 1;
+    failed = constructionFailed;
     if (!platform::hasBackend()) return;
     if (uiThread == std::thread::id{}) uiThread = std::this_thread::get_id();
     platform::Backend& be = platform::backend();
@@ -69,7 +69,7 @@ OWindow::OWindow(OWindow* ownerWindow) {
     }
     byId()[windowId] = this;
     if (owner) owner->setSuspended(true);
-    failed = 0;
+    failed = constructed;
 
     composer.createBuffers(cw, ch, background);
     allWindows().push_back(this);
@@ -148,19 +148,17 @@ void OWindow::handleMessage(const platform::Message& msg) {
             compose(true);
             break;
         case T::Close: {
-            bool allow = true;
-            if (!closing && msg.code != platform::closeWithoutAsking) queryClose(allow);
+            const bool allow = closing || msg.code == platform::closeWithoutAsking || queryClose();
             if (allow) onDestroyed();
             break;
         }
         case T::KeyDown:
         case T::KeyUp: {
-            int cx = 0, cy = 0;
-            cursorPosition(cx, cy);
+            const Point p = cursorPosition();
             if (msg.type == T::KeyDown)
-                keyDown(msg.code, cx, cy);
+                keyDown(msg.code, p.x, p.y);
             else
-                keyUp(msg.code, cx, cy);
+                keyUp(msg.code, p.x, p.y);
             break;
         }
         case T::Char:
@@ -183,7 +181,9 @@ void OWindow::handleMessage(const platform::Message& msg) {
     }
 }
 
-void OWindow::queryClose(bool&) {}
+bool OWindow::queryClose() {
+    return true;
+}
 
 bool OWindow::frameDue(uint32_t now) {
     const platform::FineTime t = passTime(now);
@@ -237,11 +237,10 @@ void OWindow::tick(uint32_t now) {
     compose(false);
 }
 
-void OWindow::graphChanged(OGraph* top, OGraph* changed, bool& handled, uint8_t kind, GraphRect r) {
-    handled = true;
-    if (closing || (kind != 0 && kind != 1) || !changed) return;
+bool OWindow::graphChanged(OGraph* top, OGraph* changed, uint8_t kind, GraphRect r) {
+    if (closing || (kind != 0 && kind != 1) || !changed) return true;
     const GraphRect i = roundRect(r);
-    if (i.empty()) return;
+    if (i.empty()) return true;
     OGraphNotify n;
     n.topObject = top;
     n.order = top ? top->order : 0;
@@ -253,6 +252,7 @@ void OWindow::graphChanged(OGraph* top, OGraph* changed, bool& handled, uint8_t 
     n.depth = changed->absZ;
     n.removal = kind;
     composer.queue(n);
+    return true;
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------

@@ -89,11 +89,10 @@ void OWindow::command(const void* sourceObject, uint16_t code) {
 
 // --- Input -----------------------------------------------------------------------------------
 
-void OWindow::cursorPosition(int& cx, int& cy) {
+OWindow::Point OWindow::cursorPosition() {
     int px = 0, py = 0;
     if (!windowId || !platform::backend().cursorPosition(windowId, px, py)) px = py = 0;
-    cx = logicalX(px);
-    cy = logicalY(py);
+    return {logicalX(px), logicalY(py)};
 }
 
 int OWindow::logicalX(int cx) const {

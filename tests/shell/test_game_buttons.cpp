@@ -370,7 +370,7 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
 
 TEST_F(GameButtonsTest, AnUnknownDialogSourceEndsTheProgramThroughTheFailureBox) {
     open();
-    win->yesNoEventSource = 4;
+    win->yesNoEventSource = OGameWindow::YesNoSource(4);  // no dialog has this number
     tickPass();
     EXPECT_EQ(tickFailure(), "Unknown yesNoEventSource");
     deliver();
