@@ -109,7 +109,7 @@ class OGameWindow : public OWindow, public GameServices {
     void openHelp();
 
     // --- Fields ---------------------------------------------------------------------------
-    uint8_t playState = ready;
+    PlayState playState = ready;
     std::set<int> gameKeys;
     YesNoSource yesNoEventSource = noDialog;  // which dialog is open
     int pendingCommand = noCommand;
