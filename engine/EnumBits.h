@@ -1,7 +1,7 @@
 #pragma once
 // Bit-set operators for enums whose values name single bits (window styles, the edges
-// an object aligns to). An enum takes part by a specialisation of BitSetEnum next to
-// it; a combination of its bits then keeps the enum's type:
+// an object aligns to). An enum takes part when BitSetEnum of it is declared true next
+// to it; a combination of its bits then keeps the enum's type:
 //     template <> struct BitSetEnum<OGraph::Align> : std::true_type {};
 //     OGraph::Align a = OGraph::alignLeft | OGraph::alignTop;
 
