@@ -47,6 +47,7 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
         SDL_Event e{};
         e.type = terminateEventType.load();
         if (e.type != 0) SDL_PushEvent(&e);
+        EventWait::wake();
     });
     // Without this SDL puts an OpenGL renderer behind window surfaces, which costs a core
     // under software GL and breaks when the surface is re-created.
@@ -141,6 +142,7 @@ void SdlBackend::wakeTicker() {
         SDL_Event e{};
         e.type = wakeEvent_;
         SDL_PushEvent(&e);
+        EventWait::wake();
     }
 }
 
@@ -224,6 +226,7 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
         std::fprintf(stderr, "grubler: cannot create a window (%s)\n", SDL_GetError());
         return 0;
     }
+    if (!dummyVideo_) waiter_.attach(sw);
     const WindowId id = nextId_++;
     std::lock_guard<std::mutex> g(presentMutex_);
     Win& win = windows_[id];
@@ -389,6 +392,7 @@ void SdlBackend::present(WindowId w, const PixelBuffer& buffer, const Rect* rect
         SDL_Event e{};
         e.type = presentEvent_;
         SDL_PushEvent(&e);
+        EventWait::wake();
     }
 }
 
@@ -674,12 +678,16 @@ bool SdlBackend::getMessage(Message& msg) {
         // A tick pass that is due runs first; otherwise the wait ends when the next one is.
         int timeout = runDuePass();
         if (timeout == 0) continue;
+        if (devicePaused_) restDevice();
         SDL_Event e;
         if (dragging_) {
             // While a drag lasts the pointer is followed directly: motion events may not
             // arrive while the window moves under the pointer.
             followDrag();
             if (!SDL_WaitEventTimeout(&e, timeout < 0 ? 10 : std::min(timeout, 10))) continue;
+        } else if (waiter_.attached()) {
+            waitForEvents(timeout);
+            continue;
         } else if (timeout > 0) {
             if (!SDL_WaitEventTimeout(&e, timeout)) continue;
         } else if (!SDL_WaitEvent(&e)) {
@@ -693,11 +701,33 @@ bool SdlBackend::getMessage(Message& msg) {
     }
 }
 
+void SdlBackend::waitForEvents(int timeout) {
+    // SDL reads the display connection (and the pads) only when there may be something:
+    // after the wait saw the connection or another thread stir, when Xlib read events while
+    // the pass drew, while a pad is plugged in, and once a second for pads being plugged in.
+    const uint32_t now = nowMs();
+    const bool pads = SDL_NumJoysticks() > 0;
+    if (pumpWanted_ || waiter_.queued() || pads || now - lastPump_ >= 1000) {
+        SDL_PumpEvents();
+        pumpWanted_ = false;
+        lastPump_ = now;
+    }
+    SDL_Event e;
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        translate(e);
+        return;
+    }
+    // A pad's presses are read by pumping: with one plugged in the wait stays short.
+    const int limit = pads ? 10 : 1000;
+    if (waiter_.wait(timeout < 0 ? limit : std::min(timeout, limit))) pumpWanted_ = true;
+}
+
 void SdlBackend::postMessage(const Message& msg) {
     SDL_Event e{};
     e.type = userEvent_;
     e.user.data1 = new Message(msg);
     if (SDL_PushEvent(&e) != 1) delete static_cast<Message*>(e.user.data1);
+    EventWait::wake();
 }
 
 void SdlBackend::postQuit(int exitCode) {
@@ -775,22 +805,27 @@ void SdlBackend::setScreenSaverAllowed(bool allowed) {
     SDL_Event e{};
     e.type = desktopEvent_;
     SDL_PushEvent(&e);
+    EventWait::wake();
 }
 
 // --- Sound ---------------------------------------------------------------------------------------
 
 bool SdlBackend::ensureDevice() {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ != 0) return deviceState_ == 1;
+    if (deviceState_ == 1 || deviceState_ == -1) return deviceState_ == 1;
+    const bool resting = deviceState_ == 2;
     deviceState_ = -1;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!resting && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(1);
-    Mix_ReserveChannels(1);  // channel 0: the single voice
+    // Channel 0 is the single voice; each loaded sound has the next one of its own.
+    const int channels = int(sounds_.size()) + 1;
+    Mix_AllocateChannels(channels);
+    Mix_ReserveChannels(channels);
     deviceState_ = 1;
+    devicePaused_ = false;
     // The mixer's device is the one that plays now (SDL_mixer does not name it).
     audioDevice_ = 0;
     for (SDL_AudioDeviceID id = 1; id < 32 && !audioDevice_; ++id)
@@ -811,6 +846,18 @@ void SdlBackend::afterMix(void* self, uint8_t*, int) {
     if (++be->silentMixes_ < silentMixesBeforePause || !be->audioDevice_) return;
     SDL_PauseAudioDevice(be->audioDevice_, 1);
     be->devicePaused_ = true;
+    // A paused device still wakes its thread for every buffer: the UI thread closes it.
+    EventWait::wake();
+}
+
+void SdlBackend::restDevice() {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (!devicePaused_ || deviceState_ != 1) return;
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    deviceState_ = 2;
+    audioDevice_ = 0;
+    devicePaused_ = false;
 }
 
 void SdlBackend::wakeDevice() {
@@ -847,6 +894,7 @@ bool SdlBackend::mixerOpen() {
 SoundId SdlBackend::loadSound(const uint8_t* wave, size_t size) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
     if (!mixerOpen_ || !wave || size == 0 || size > size_t(INT32_MAX)) return -1;
+    if (!ensureDevice()) return -1;  // sounds are converted to the open device's format
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1);
     if (!chunk) return -1;
     sounds_.push_back(chunk);
@@ -859,7 +907,7 @@ SoundId SdlBackend::loadSound(const uint8_t* wave, size_t size) {
 
 void SdlBackend::playSound(SoundId id) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!mixerOpen_ || id < 0 || size_t(id) >= sounds_.size()) return;
+    if (!mixerOpen_ || id < 0 || size_t(id) >= sounds_.size() || !ensureDevice()) return;
     Mix_PlayChannel(int(id) + 1, sounds_[size_t(id)], 0);  // replaying restarts it
     wakeDevice();
 }
@@ -875,8 +923,8 @@ void SdlBackend::closeMixer() {
     if (voice_) Mix_FreeChunk(voice_);
     voice_ = nullptr;
     mixerOpen_ = false;
-    if (deviceState_ == 1) {
-        Mix_CloseAudio();
+    if (deviceState_ == 1) Mix_CloseAudio();
+    if (deviceState_ == 1 || deviceState_ == 2) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceState_ = 0;
     }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/EventWait.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlGamepad.h"
@@ -112,12 +113,19 @@ class SdlBackend : public Backend {
               bool repeat = false);
     // Moves the dragged window to follow the pointer; ends the drag once the button is up.
     void followDrag();
+    // One step of getMessage on X11: translates one event if there is one, else sleeps
+    // until there may be one or `timeout` ms (-1: none) pass (EventWait.h).
+    void waitForEvents(int timeout);
     // Runs the tick pass if it is due: 0 after running it, else the milliseconds until it is
     // due, or -1 when the ticker is stopped.
     int runDuePass();
-    bool ensureDevice();  // opens the audio device once; false when there is none
+    // Opens the audio device (again after a rest); false when there is none.
+    bool ensureDevice();
     // Pauses the device after silentMixesBeforePause buffers of silence (audio thread).
     static void afterMix(void* self, uint8_t* stream, int length);
+    // Closes a device paused by silence, so that its thread stops waking for every buffer
+    // (UI thread); the next sound opens it again.
+    void restDevice();
     // Resumes a paused device for a sound about to play.
     void wakeDevice();
     static constexpr int silentMixesBeforePause = 43;  // half a second of 512-frame buffers
@@ -146,6 +154,10 @@ class SdlBackend : public Backend {
     bool dragReleasePending_ = false;
     int dragPointerX_ = 0, dragPointerY_ = 0, dragWindowX_ = 0, dragWindowY_ = 0;
 
+    EventWait waiter_;
+    bool pumpWanted_ = true;  // SDL should read the display connection before the next wait
+    uint32_t lastPump_ = 0;
+
     std::mutex presentMutex_;
     bool presentPosted_ = false;
 
@@ -158,7 +170,7 @@ class SdlBackend : public Backend {
     std::function<uint32_t()> pass_;
 
     std::recursive_mutex soundMutex_;
-    int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
+    int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed, 2 resting (closed after silence)
     bool mixerOpen_ = false;
     SDL_AudioDeviceID audioDevice_ = 0;
     std::atomic<int> silentMixes_{0};
