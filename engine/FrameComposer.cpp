@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,12 +98,6 @@ void joinNeighbours(std::vector<platform::Rect>& v) {
     v.resize(n);
 }
 
-// Back to front: farther objects first, then those added to the window earlier.
-bool drawsBefore(const OGraphNotify& a, const OGraphNotify& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
-}
-
 }  // namespace
 
 void FrameComposer::makeBackgroundRow(std::vector<uint8_t>& row, int stride, uint32_t bg) {
@@ -153,9 +148,38 @@ void FrameComposer::forget(OGraph* g) {
     auto shown = displaySet.find(g);
     if (shown != displaySet.end()) {
         addDirtyRect(shown->second.rect());
+        unlist(shown->second);
         displaySet.erase(shown);
-        drawListStale = true;
     }
+}
+
+// The drawing order in full: farther first, then earlier added, then by address (the
+// order of the display set), so that every record has exactly one place in the list.
+bool FrameComposer::listedBefore(const OGraphNotify& a, const OGraphNotify& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return std::less<OGraph*>()(a.object.raw(), b.object.raw());
+}
+
+std::vector<FrameComposer::Shown>::iterator FrameComposer::placeOf(const OGraphNotify& record) {
+    return std::lower_bound(drawList.begin(), drawList.end(), record,
+                            [](const Shown& e, const OGraphNotify& r) {
+                                return listedBefore(*e.record, r);
+                            });
+}
+
+void FrameComposer::list(const OGraphNotify& record) {
+    if (drawListStale) return;
+    drawList.insert(placeOf(record), {&record, toIntRect(record.rect())});
+}
+
+void FrameComposer::unlist(const OGraphNotify& record) {
+    if (drawListStale) return;
+    auto at = placeOf(record);
+    if (at == drawList.end() || at->record != &record)
+        drawListStale = true;  // not where it belongs: the list is built again
+    else
+        drawList.erase(at);
 }
 
 void FrameComposer::refreshOrders() {
@@ -253,8 +277,8 @@ void FrameComposer::buildDrawList() {
     drawList.reserve(displaySet.size());
     for (auto& [object, record] : displaySet)
         drawList.push_back({&record, toIntRect(record.rect())});
-    std::stable_sort(drawList.begin(), drawList.end(), [](const Shown& a, const Shown& b) {
-        return drawsBefore(*a.record, *b.record);
+    std::sort(drawList.begin(), drawList.end(), [](const Shown& a, const Shown& b) {
+        return listedBefore(*a.record, *b.record);
     });
     drawListStale = false;
 }
@@ -264,12 +288,27 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
     if (full) addDirtyRect({0, 0, double(logicalWidth), double(logicalHeight)});
     collapse(work);
     if (work.empty() && dirtyRects.empty()) return presentRects;
+    // The display set takes the changes, and the drawing list follows each one in place
+    // (a search and a move in the sorted list) instead of being sorted again.
     for (const OGraphNotify& w : work) {
+        auto shown = displaySet.find(w.object.raw());
         if (w.removal) {
-            if (displaySet.erase(w.object.raw())) drawListStale = true;
+            if (shown == displaySet.end()) continue;
+            unlist(shown->second);
+            displaySet.erase(shown);
+        } else if (shown == displaySet.end()) {
+            list(displaySet.emplace(w.object.raw(), w).first->second);
+        } else if (!listedBefore(shown->second, w) && !listedBefore(w, shown->second)) {
+            auto at = drawListStale ? drawList.end() : placeOf(shown->second);
+            shown->second = w;
+            if (at != drawList.end() && at->record == &shown->second)
+                at->rect = toIntRect(w.rect());
+            else
+                drawListStale = true;
         } else {
-            displaySet.insert_or_assign(w.object.raw(), w);
-            drawListStale = true;
+            unlist(shown->second);
+            shown->second = w;
+            list(shown->second);
         }
     }
     for (size_t i = 0; i < work.size(); ++i) {

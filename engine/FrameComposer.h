@@ -79,7 +79,12 @@ class FrameComposer {
         platform::Rect rect;
     };
     std::vector<OGraphNotify> work;
-    std::vector<Shown> drawList;
+    std::vector<Shown> drawList;  // the display set in drawing order
+    static bool listedBefore(const OGraphNotify& a, const OGraphNotify& b);
+    std::vector<Shown>::iterator placeOf(const OGraphNotify& record);
+    // A record entering or leaving the display set takes or leaves its place in drawList.
+    void list(const OGraphNotify& record);
+    void unlist(const OGraphNotify& record);
     bool drawListStale = true;
     std::vector<platform::Rect> presentRects;
     std::vector<platform::Rect> pieces, nextPieces;  // scratch of addDirtyRect
