@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/platform/Cp1252.h"
+#include "engine/platform/PixelRow.h"
 #include "engine/platform/SdlKeymap.h"
 #include "engine/platform/SignalWatch.h"
 #include "engine/platform/WebAddress.h"
@@ -433,17 +434,8 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
             if (bpp == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && f->Rloss == 0 &&
                 f->Gloss == 0 && f->Bloss == 0) {
                 // The usual X surface: blue, green, red in memory as in our buffer, with a
-                // fourth byte. Four bytes are read at once (the last pixel of a row by bytes,
-                // so that nothing past the row is read); the loop vectorises.
-                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
-                const int n = right - left;
-                for (int i = 0; i + 1 < n; ++i) {
-                    uint32_t v;
-                    std::memcpy(&v, src + 3 * i, 4);
-                    d[i] = (v & 0xFFFFFFu) | f->Amask;
-                }
-                const uint8_t* p = src + 3 * (n - 1);
-                d[n - 1] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | f->Amask;
+                // fourth byte.
+                bgrToBgrx(reinterpret_cast<uint32_t*>(dst), src, right - left, f->Amask);
             } else if (bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
                 uint32_t* d = reinterpret_cast<uint32_t*>(dst);
                 for (int x = left; x < right; ++x, src += 3)
