@@ -808,7 +808,10 @@ bool SdlBackend::ensureDevice() {
     const bool resting = deviceState_ == 2;
     deviceState_ = -1;
     if (!resting && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+    // The game's sounds are 16-bit mono at 22050 Hz: mixed in their own format they are kept
+    // as they are instead of four times their size as 44100 Hz stereo (SDL converts the mix
+    // for the sound card). 256 frames keep the latency of about 12 ms.
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 256) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -270,11 +270,14 @@ TEST(SdlNoAudio, EverySoundCallIsASilentNoOp) {
 
 namespace {
 
-// A wave in the device's own format (44100 Hz, 16-bit stereo) holding one constant sample,
-// so that the mixed output tells which wave was heard.
+// The device's own format: the game's sounds are 16-bit mono at 22050 Hz, and so is the mix.
+constexpr int deviceRate = 22050;
+
+// A wave in the device's own format holding one constant sample, so that the mixed output
+// tells which wave was heard.
 std::vector<uint8_t> constantWave(int16_t value, int ms) {
-    const size_t frames = size_t(44100 * ms / 1000);
-    return pcmWave(2, 44100, std::vector<int16_t>(frames * 2, value));
+    const size_t frames = size_t(deviceRate * ms / 1000);
+    return pcmWave(1, deviceRate, std::vector<int16_t>(frames, value));
 }
 
 // Plays through the disk audio driver and returns the mixed samples.
@@ -381,8 +384,46 @@ TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
         voiceHeard += v == 3600;
     }
     EXPECT_GT(firstHeard, 0u);
-    EXPECT_GT(laterHeard, 44100u / 10) << "the sound after the silence was lost";
-    EXPECT_GT(voiceHeard, 44100u / 20) << "the single voice after the silence was lost";
+    EXPECT_GT(laterHeard, deviceRate / 10u) << "the sound after the silence was lost";
+    EXPECT_GT(voiceHeard, deviceRate / 20u) << "the single voice after the silence was lost";
+}
+
+// A device paused by silence is closed by the event loop (its thread would still wake for
+// every buffer); the next sound, loaded before the rest, opens it again and is heard in
+// full, and so is the single voice. (The disk driver starts its file anew when the device
+// opens again, so only what follows the rest is checked.)
+TEST(SdlSilence, ADeviceClosedAfterSilenceOpensAgainForTheNextSound) {
+    const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
+               voice = constantWave(3600, 300);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+        ASSERT_TRUE(be.openMixer());
+        const platform::SoundId a = be.loadSound(first.data(), first.size());
+        const platform::SoundId b = be.loadSound(later.data(), later.size());
+        be.playSound(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));  // well past the pause
+        // One turn of the event loop: it closes the paused device.
+        platform::Message m;
+        m.type = platform::MessageType::User;
+        be.postMessage(m);
+        platform::Message got;
+        ASSERT_TRUE(be.getMessage(got));
+        EXPECT_TRUE(be.mixerOpen());
+        be.playSound(b);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        be.playWave(voice.data(), voice.size(), true);  // nothing plays: it is not dropped
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        be.closeMixer();
+    });
+    if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
+    size_t firstHeard = 0, laterHeard = 0, voiceHeard = 0;
+    for (int16_t v : pcm) {
+        firstHeard += v == 1200;
+        laterHeard += v == 2400;
+        voiceHeard += v == 3600;
+    }
+    EXPECT_EQ(firstHeard, 0u) << "the device was not closed by the silence";
+    EXPECT_GE(laterHeard, deviceRate * 300u / 1000) << "the sound after the rest was cut";
+    EXPECT_GT(voiceHeard, deviceRate / 20u) << "the single voice after the rest was lost";
 }
 
 }  // namespace
