@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/platform/Cp1252.h"
+#include "engine/platform/PixelRows.h"
 #include "engine/platform/SdlKeymap.h"
 #include "engine/platform/SignalWatch.h"
 #include "engine/platform/WebAddress.h"
@@ -95,7 +96,6 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     wakeEvent_ = userEvent_ + 3;
     desktopEvent_ = userEvent_ + 4;
     terminateEventType = terminateEvent_;
-    for (auto& h : held_) h = false;
 }
 
 SdlBackend::~SdlBackend() {
@@ -206,6 +206,17 @@ SdlBackend::Win* SdlBackend::findSdl(uint32_t sdlWindowId) {
     for (auto& [id, win] : windows_)
         if (win.window == sw) return &win;
     return nullptr;
+}
+
+std::vector<WindowId> SdlBackend::windowIds() const {
+    std::vector<WindowId> ids;
+    for (const auto& [id, win] : windows_) ids.push_back(id);
+    return ids;
+}
+
+bool SdlBackend::takesInput(WindowId w) {
+    const Win* win = find(w);
+    return win && win->enabled;
 }
 
 WindowId SdlBackend::createWindow(const WindowParams& params) {
@@ -337,13 +348,6 @@ void SdlBackend::activate(WindowId w) {
     if (Win* win = find(w)) SDL_RaiseWindow(win->window);
 }
 
-void SdlBackend::requestClose(WindowId w) {
-    Message m;
-    m.type = MessageType::Close;
-    m.window = w;
-    postMessage(m);
-}
-
 void SdlBackend::setDragTest(WindowId w, std::function<bool(int, int)> isDragArea) {
     // The layer moves the window itself while the button is held: asking the window manager
     // to do it (SDL's hit test) is ignored by some of them, and there may be none.
@@ -416,43 +420,30 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const SDL_PixelFormat* f = s->format;
     const int bpp = f->BytesPerPixel;
+    const bool rows32 = bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+    Surface32 surface;
+    surface.pixels = static_cast<uint8_t*>(s->pixels);
+    surface.pitch = s->pitch;
+    surface.width = s->w;
+    surface.height = s->h;
+    surface.rshift = f->Rshift;
+    surface.gshift = f->Gshift;
+    surface.bshift = f->Bshift;
+    surface.amask = f->Amask;
     for (const Rect& r : todo) {
-        const int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        const int right = std::min({r.right, s->w, b.pixels ? b.width : 0});
-        const int bottom = std::min({r.bottom, s->h, b.pixels ? b.height : 0});
-        if (left >= right || top >= bottom) continue;
-        for (int y = top; y < bottom; ++y) {
-            const uint8_t* src =
-                b.pixels + size_t(b.height - 1 - y) * size_t(b.stride) + size_t(left) * 3;
+        const Rect c = rows32 ? copyRect(b, r, surface) : clipToBuffer(r, b, s->w, s->h);
+        if (c.empty()) continue;
+        // A surface of another depth: each pixel goes through SDL's own mapping.
+        for (int y = c.top; !rows32 && y < c.bottom; ++y) {
+            const uint8_t* src = bufferRow(b, y) + size_t(c.left) * 3;
             uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
-                           size_t(left) * size_t(bpp);
-            if (bpp == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && f->Rloss == 0 &&
-                f->Gloss == 0 && f->Bloss == 0) {
-                // The usual X surface: blue, green, red in memory as in our buffer, with a
-                // fourth byte. Four bytes are read at once (the last pixel of a row by bytes,
-                // so that nothing past the row is read); the loop vectorises.
-                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
-                const int n = right - left;
-                for (int i = 0; i + 1 < n; ++i) {
-                    uint32_t v;
-                    std::memcpy(&v, src + 3 * i, 4);
-                    d[i] = (v & 0xFFFFFFu) | f->Amask;
-                }
-                const uint8_t* p = src + 3 * (n - 1);
-                d[n - 1] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | f->Amask;
-            } else if (bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
-                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
-                for (int x = left; x < right; ++x, src += 3)
-                    *d++ = (uint32_t(src[2]) << f->Rshift) | (uint32_t(src[1]) << f->Gshift) |
-                           (uint32_t(src[0]) << f->Bshift) | f->Amask;
-            } else {
-                for (int x = left; x < right; ++x, src += 3, dst += bpp) {
-                    const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
-                    std::memcpy(dst, &px, size_t(bpp));
-                }
+                           size_t(c.left) * size_t(bpp);
+            for (int x = c.left; x < c.right; ++x, src += 3, dst += bpp) {
+                const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
+                std::memcpy(dst, &px, size_t(bpp));
             }
         }
-        shown.push_back({left, top, right - left, bottom - top});
+        shown.push_back({c.left, c.top, c.right - c.left, c.bottom - c.top});
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole && shown.empty()) shown.push_back({0, 0, s->w, s->h});
@@ -504,17 +495,14 @@ void SdlBackend::translate(const SDL_Event& e) {
     if (e.type == terminateEvent_) {
         // The session ends the program: every window closes without asking, newest first, so
         // that the game saves and ends as if the player had closed it.
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-            push(MessageType::Close, it->first, closeWithoutAsking);
-        if (windows_.empty()) push(MessageType::Quit, 0, 0);
+        for (const Message& m : closeEveryWindow(windowIds(), closeWithoutAsking))
+            ready_.push_back(m);
         return;
     }
     switch (e.type) {
         case SDL_QUIT: {
             // The desktop asks the program to quit: every window is asked to close.
-            for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-                push(MessageType::Close, it->first);
-            if (windows_.empty()) push(MessageType::Quit, 0, 0);
+            for (const Message& m : closeEveryWindow(windowIds(), 0)) ready_.push_back(m);
             break;
         }
         case SDL_WINDOWEVENT: {
@@ -566,7 +554,7 @@ void SdlBackend::translate(const SDL_Event& e) {
             const int code = vkFromSdlKey(e.key.keysym.sym);
             if (code <= 0 || code > 255) break;
             const bool down = e.type == SDL_KEYDOWN;
-            held_[size_t(code)] = down;
+            keyChanged(code, down);
             Win* win = findSdl(e.key.windowID);
             if (!win || !win->enabled) break;
             push(down ? MessageType::KeyDown : MessageType::KeyUp, win->id, code, 0, 0,
@@ -602,7 +590,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             const int code = buttonCode(e.button.button);
             if (code == 0) break;
-            held_[size_t(code)] = e.type == SDL_MOUSEBUTTONDOWN;
+            keyChanged(code, e.type == SDL_MOUSEBUTTONDOWN);
             if (code == vk::LButton && dragReleasePending_) {
                 dragReleasePending_ = false;
                 if (e.type == SDL_MOUSEBUTTONUP) break;
@@ -665,10 +653,7 @@ bool SdlBackend::getMessage(Message& msg) {
         while (!ready_.empty()) {
             msg = ready_.front();
             ready_.pop_front();
-            if (isInputMessage(msg.type)) {
-                Win* win = find(msg.window);
-                if (!win || !win->enabled) continue;
-            }
+            if (!deliverable(msg)) continue;
             return msg.type != MessageType::Quit;
         }
         // A tick pass that is due runs first; otherwise the wait ends when the next one is.
@@ -698,17 +683,6 @@ void SdlBackend::postMessage(const Message& msg) {
     e.type = userEvent_;
     e.user.data1 = new Message(msg);
     if (SDL_PushEvent(&e) != 1) delete static_cast<Message*>(e.user.data1);
-}
-
-void SdlBackend::postQuit(int exitCode) {
-    Message m;
-    m.type = MessageType::Quit;
-    m.code = exitCode;
-    postMessage(m);
-}
-
-bool SdlBackend::keyHeld(int vkCode) {
-    return vkCode > 0 && vkCode < 256 && held_[size_t(vkCode)].load();
 }
 
 bool SdlBackend::cursorPosition(WindowId w, int& x, int& y) {

@@ -14,13 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/DesktopRules.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlGamepad.h"
 
 namespace platform {
 
-class SdlBackend : public Backend {
+class SdlBackend : public DesktopRules {
   public:
     SdlBackend();
     ~SdlBackend() override;
@@ -42,14 +43,11 @@ class SdlBackend : public Backend {
     void setMinimized(WindowId w, bool minimized) override;
     void setEnabled(WindowId w, bool enabled) override;
     void activate(WindowId w) override;
-    void requestClose(WindowId w) override;
     void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
     void setMouseCapture(WindowId w, bool captured) override;
     void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
     bool getMessage(Message& msg) override;
     void postMessage(const Message& msg) override;
-    void postQuit(int exitCode) override;
-    bool keyHeld(int vkCode) override;
     bool cursorPosition(WindowId w, int& x, int& y) override;
     void setClipboardText(std::string_view cp1252) override;
     std::string clipboardText() override;
@@ -66,6 +64,9 @@ class SdlBackend : public Backend {
     void setScreenSaverAllowed(bool allowed) override;
     void setFullscreen(bool on) override;
     bool hasDisplay() override { return video_; }
+
+  protected:
+    bool takesInput(WindowId w) override;
 
   private:
     struct Win {
@@ -89,6 +90,7 @@ class SdlBackend : public Backend {
 
     Win* find(WindowId w);
     Win* findSdl(uint32_t sdlWindowId);
+    std::vector<WindowId> windowIds() const;  // oldest first
     bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
     // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
     // caller holds engineLock while the copy reads the buffer.
@@ -133,7 +135,6 @@ class SdlBackend : public Backend {
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;
     std::deque<Message> ready_;  // translated messages not yet delivered (UI thread)
-    std::array<std::atomic<bool>, 256> held_{};
     std::string clipboardFallback_;
     uint32_t desktopEvent_ = 0;            // the screensaver wish changed (UI thread acts)
     std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
