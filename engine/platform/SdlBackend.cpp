@@ -529,7 +529,7 @@ void SdlBackend::translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_LEAVE:
                     // The pointer left the window: its controls see it go, so no button
                     // keeps its hover look.
-                    if (!win->enabled) break;
+                    if (!takesInput(win->id)) break;
                     win->pointerX = win->pointerY = -1;
                     push(MessageType::MouseMove, win->id, 0, -1, -1);
                     break;
@@ -556,7 +556,7 @@ void SdlBackend::translate(const SDL_Event& e) {
             const bool down = e.type == SDL_KEYDOWN;
             keyChanged(code, down);
             Win* win = findSdl(e.key.windowID);
-            if (!win || !win->enabled) break;
+            if (!win) break;  // a disabled window's keys are dropped on delivery
             push(down ? MessageType::KeyDown : MessageType::KeyUp, win->id, code, 0, 0,
                  down && e.key.repeat != 0);
             if (down) {
@@ -569,7 +569,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT: {
             Win* win = findSdl(e.text.windowID);
-            if (!win || !win->enabled) break;
+            if (!win) break;
             for (char c : utf8ToCp1252(e.text.text))
                 if (uint8_t(c) >= 32) push(MessageType::Char, win->id, uint8_t(c));
             break;
@@ -580,7 +580,9 @@ void SdlBackend::translate(const SDL_Event& e) {
                 break;
             }
             Win* win = findSdl(e.motion.windowID);
-            if (!win || !win->enabled) break;
+            // A window that takes no input keeps no pointer position (its next press is
+            // preceded by a move) and starts no drag.
+            if (!win || !takesInput(win->id)) break;
             win->pointerX = win->box.logicalX(e.motion.x);
             win->pointerY = win->box.logicalY(e.motion.y);
             push(MessageType::MouseMove, win->id, 0, win->pointerX, win->pointerY);
@@ -605,7 +607,7 @@ void SdlBackend::translate(const SDL_Event& e) {
                 break;
             }
             Win* win = findSdl(e.button.windowID);
-            if (!win || !win->enabled) break;
+            if (!win || !takesInput(win->id)) break;
             const int lx = win->box.logicalX(e.button.x), ly = win->box.logicalY(e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN && code == vk::LButton && win->dragTest &&
                 !win->fullscreen && win->dragTest(lx, ly)) {
