@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "actors/Grubler.h"
@@ -107,7 +107,8 @@ void BM_PlayingTick(benchmark::State& state) {
     gameSpace->currentLevel = 0;
     OWindowSetup& s = windowSetup();
     s.background = 0x656D7A;
-    s.style = 7;
+    s.style =
+        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
     s.clientWidth = 800;
     s.clientHeight = 600;
     auto* win = new OGameWindow();
@@ -153,7 +154,8 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
         gameSpace->currentLevel = 0;
         OWindowSetup& s = windowSetup();
         s.background = 0x656D7A;
-        s.style = 7;
+        s.style =
+            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
         s.clientWidth = 800;
         s.clientHeight = 600;
         win = new OGameWindow();

@@ -42,7 +42,7 @@ int finish(int code) {
     return code;
 }
 
-void setUp(uint32_t background, uint32_t style, int32_t w, int32_t h) {
+void setUp(uint32_t background, OWindowSetup::Style style, int32_t w, int32_t h) {
     OWindowSetup& s = windowSetup();
     s.background = background;
     s.style = style;
@@ -56,7 +56,7 @@ int run(const ProgramWindows& windows) {
         return 1;
     }
     lastErrorText().clear();  // only this run's failures are told
-    setUp(0xFFC0C0, 3, 400, 400);
+    setUp(0xFFC0C0, OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize, 400, 400);
     // Windows and their contents are made under the engine lock, like all engine work,
     // so the tick thread never sees a half-built window or object.
     std::unique_lock<std::recursive_mutex> making(platform::engineLock());
@@ -103,7 +103,10 @@ int run(const ProgramWindows& windows) {
             boxWithDetail("Could not load data");
             return finish(1);
         }
-        setUp(0x656D7A, 7, 800, 600);
+        setUp(
+            0x656D7A,
+            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder,
+            800, 600);
         making.lock();
         game = windows.makeGame();
         making.unlock();

@@ -33,9 +33,10 @@ Slot& at(uint32_t slot) {
     return chunks[slot >> chunkBits].load(std::memory_order_acquire)[slot & (chunkSize - 1)];
 }
 
-void acquire(uint32_t& slot, uint32_t& generation) {
+GraphIdentity acquire() {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
+    uint32_t slot = 0;
     if (!t.free.empty()) {
         slot = t.free.back();
         t.free.pop_back();
@@ -46,7 +47,7 @@ void acquire(uint32_t& slot, uint32_t& generation) {
         if (!chunks[chunk].load(std::memory_order_relaxed))
             chunks[chunk].store(new Slot[chunkSize], std::memory_order_release);
     }
-    generation = at(slot).generation.load(std::memory_order_relaxed);
+    return {slot, at(slot).generation.load(std::memory_order_relaxed)};
 }
 
 void retire(uint32_t slot) {

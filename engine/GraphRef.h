@@ -11,6 +11,12 @@
 
 class OGraph;
 
+// The identity of one graph object for as long as it exists.
+struct GraphIdentity {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
+
 namespace graphslots {
 
 // Every graph object holds a slot of the table while it exists; the slot's generation
@@ -19,20 +25,14 @@ struct Slot {
     std::atomic<uint32_t> generation{0};
 };
 
-// Takes a free slot for a new object and tells its generation.
-void acquire(uint32_t& slot, uint32_t& generation);
+// Takes a free slot for a new object: the object's identity, with the slot's generation.
+GraphIdentity acquire();
 // Gives the slot back when its object is deleted; references to it read as gone.
 void retire(uint32_t slot);
 // The slot's entry (slots never move once made).
 Slot& at(uint32_t slot);
 
 }  // namespace graphslots
-
-// The identity of one graph object for as long as it exists.
-struct GraphIdentity {
-    uint32_t slot = 0;
-    uint32_t generation = 0;
-};
 
 // The identity of `g`, which must exist now (defined with OGraph).
 GraphIdentity identityOf(const OGraph* g);

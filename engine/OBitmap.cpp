@@ -173,17 +173,13 @@ void OBitmap::draw(GraphRect& r) {
 void OBitmap::setVisible(bool b) {
     if (b == visible) return;
     visible = b;
-    bool handled = false;
-    notifyChanged(this, handled, b ? 0 : 1, screenRect());
+    notifyChanged(this, b ? 0 : 1, screenRect());
 }
 
 void OBitmap::setTranslucency(int32_t v) {
     translucency = v;
     if (isLiveGraph(scaledCopy)) scaledCopy->translucency = v;
-    if (visible) {
-        bool handled = false;
-        notifyChanged(this, handled, 0, screenRect());
-    }
+    if (visible) notifyChanged(this, 0, screenRect());
 }
 
 void OBitmap::create(double w, double h, int32_t bitsPerPixel, int32_t fill) {
@@ -270,9 +266,43 @@ OBitmap* OBitmap::getScaledCopy(double w, double h) {
     // key stretches to itself.
     c->create(w, h, bpp, colourKey);
     c->translucency = translucency;
-    window->stretchInto(c, this);
+    stretchInto(c, this);
     c->scaledFrom = this;
     c->keyTolerance = std::abs(keyTolerance + 25);
     scaledCopy = c;
     return c;
+}
+
+void OBitmap::stretchInto(OBitmap* to, OBitmap* from) {
+    if (!to || !from || !to->hasPixels() || !from->hasPixels()) return;
+    BitmapPixels& t = *to->pixels;
+    const BitmapPixels& f = *from->pixels;
+    if (t.width == f.width && std::abs(t.height) == std::abs(f.height) &&
+        t.bitsPerPixel == f.bitsPerPixel) {
+        for (int y = 0; y < std::abs(t.height); ++y)
+            std::memcpy(t.bytes.data() + t.rowOffset(y), f.bytes.data() + f.rowOffset(y),
+                        size_t(t.stride));
+        return;
+    }
+    if (t.bitsPerPixel != 24 || f.bitsPerPixel != 24) return;
+    // Bilinear filter through the pixel centres: smooth edges, and a plain image stays plain.
+    const int tw = t.width, th = std::abs(t.height), fw = f.width, fh = std::abs(f.height);
+    for (int y = 0; y < th; ++y) {
+        const double fy = std::clamp((y + 0.5) * fh / th - 0.5, 0.0, double(fh - 1));
+        const int y0 = int(fy), y1 = std::min(y0 + 1, fh - 1);
+        const double wy = fy - y0;
+        const uint8_t* r0 = f.bytes.data() + f.rowOffset(y0);
+        const uint8_t* r1 = f.bytes.data() + f.rowOffset(y1);
+        uint8_t* out = t.bytes.data() + t.rowOffset(y);
+        for (int x = 0; x < tw; ++x) {
+            const double fx = std::clamp((x + 0.5) * fw / tw - 0.5, 0.0, double(fw - 1));
+            const int x0 = int(fx), x1 = std::min(x0 + 1, fw - 1);
+            const double wx = fx - x0;
+            for (int c = 0; c < 3; ++c) {
+                const double top = r0[3 * x0 + c] * (1 - wx) + r0[3 * x1 + c] * wx;
+                const double bottom = r1[3 * x0 + c] * (1 - wx) + r1[3 * x1 + c] * wx;
+                out[3 * x + c] = uint8_t(std::lround(top * (1 - wy) + bottom * wy));
+            }
+        }
+    }
 }

@@ -61,6 +61,8 @@ class OBitmap : public OGraph {
     void keyFromFirstPixel();
     // The cached copy of this bitmap stretched to w x h for a scaled window.
     OBitmap* getScaledCopy(double w, double h);
+    // Fills `to` with `from` resized to `to`'s size, smoothly.
+    static void stretchInto(OBitmap* to, OBitmap* from);
     // Whether the bitmap has pixels to draw.
     bool hasPixels() const { return pixels && !pixels->bytes.empty(); }
 

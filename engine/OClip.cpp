@@ -230,10 +230,7 @@ void OClip::setVisible(bool b) {
     }
     if (b) visible = true;
     OGraph* f = frames[current];
-    if (f->visible) {
-        bool handled = false;
-        notifyChanged(f, handled, b ? 0 : 1, f->screenRect());
-    }
+    if (f->visible) notifyChanged(f, b ? 0 : 1, f->screenRect());
     visible = b;
 }
 
@@ -244,10 +241,10 @@ void OClip::setTranslucency(int32_t v) {
     }
 }
 
-void OClip::notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r) {
-    if (changed == this) return;
-    handled = true;
-    if (visible) OGraph::notifyChanged(changed, handled, removal, r);
+bool OClip::notifyChanged(OGraph* changed, uint8_t removal, GraphRect r) {
+    if (changed == this) return false;
+    if (visible) OGraph::notifyChanged(changed, removal, r);
+    return true;
 }
 
 void OClip::addChild(OGraph* g) {

@@ -42,7 +42,7 @@ class OClip : public OGraph {
     void setVisible(bool b) override;
     void setTranslucency(int32_t v) override;
     // Frames' changes reach the window only while the clip is shown.
-    void notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r) override;
+    bool notifyChanged(OGraph* changed, uint8_t removal, GraphRect r) override;
     int32_t clipFrameRate() const override { return frameRate; }
 
     // Appends a frame (only the first one starts visible); the clip grows to cover it.

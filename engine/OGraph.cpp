@@ -61,7 +61,7 @@ GraphIdentity identityOf(const OGraph* g) {
 }
 
 OGraph::OGraph() {
-    graphslots::acquire(identity.slot, identity.generation);
+    identity = graphslots::acquire();
     std::lock_guard<std::mutex> lock(registryLock());
     registry().insert(this);
 }
@@ -110,10 +110,7 @@ void OGraph::attach(OWindow* w) {
         if (a->parent == a) break;
     }
     if (w) applyAlign();
-    if (w && visible) {
-        bool handled = false;
-        notifyChanged(this, handled, 0, screenRect());
-    }
+    if (w && visible) notifyChanged(this, 0, screenRect());
 }
 
 OGraph* OGraph::clone() {
@@ -181,16 +178,13 @@ void OGraph::setTranslucency(int32_t v) {
     translucency = v;
 }
 
-void OGraph::notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r) {
-    if (!changed) return;
+bool OGraph::notifyChanged(OGraph* changed, uint8_t removal, GraphRect r) {
+    if (!changed) return false;
     clipToBounds(r);
-    if (r.empty()) return;
-    if (isLiveGraph(parent))
-        parent->notifyChanged(changed, handled, removal, r);
-    else if (window)
-        window->graphChanged(this, changed, handled, removal, r);
-    else
-        handled = true;
+    if (r.empty()) return false;
+    if (isLiveGraph(parent)) return parent->notifyChanged(changed, removal, r);
+    if (window) return window->graphChanged(this, changed, removal, r);
+    return true;
 }
 
 int32_t OGraph::clipFrameRate() const {

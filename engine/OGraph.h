@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <istream>
 #include <set>
+#include <type_traits>
 #include <vector>
 
+#include "engine/EnumBits.h"
 #include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
 
@@ -18,8 +20,9 @@ class OGraph {
     // State bits of `flags`.
     static constexpr uint32_t releasing = 2;  // being disposed of: containers leave it alone
     static constexpr uint32_t aligning = 4;   // inside applyAlign (no recursion)
-    // Bits of `align`.
-    static constexpr uint8_t alignLeft = 1, alignRight = 2, alignTop = 4, alignBottom = 8;
+    // Bits of `align`: the edges of its container an object keeps to; both edges of a
+    // direction centre it (15 centres both ways).
+    enum Align : uint8_t { alignLeft = 1, alignRight = 2, alignTop = 4, alignBottom = 8 };
 
     // A new object is live, detached, visible and not kept.
     OGraph();
@@ -59,7 +62,10 @@ class OGraph {
     // 0 opaque … 255: how much of what lies behind shows through.
     virtual void setTranslucency(int32_t v);
     // Passes a change of `changed` (removal 1 or appearance 0 at `r`) up to the window.
-    virtual void notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r);
+    // True when it was taken care of (queued by the window, or nothing to draw: detached,
+    // in a hidden clip); false when there was nothing to pass on (no object, or no part
+    // of `r` inside the object's containers).
+    virtual bool notifyChanged(OGraph* changed, uint8_t removal, GraphRect r);
     // The frame rate of a clip (OClip overrides it); a window attaching the object
     // raises its own tick rate to it. 0 for everything that is not a clip.
     virtual int32_t clipFrameRate() const;
@@ -87,7 +93,7 @@ class OGraph {
     int32_t useCount = 0;  // clones whose source this is
     std::vector<int32_t> commands;  // frame commands when this is a frame of a clip
     uint32_t flags = 0;
-    uint8_t align = 0;
+    Align align{};
     double absX = 0, absY = 0, absZ = 0;  // window coordinates; z is depth, larger is farther back
     double x = 0, y = 0, z = 0;           // relative to the parent
     double width = 0, height = 0, depth = 0;
@@ -99,6 +105,9 @@ class OGraph {
     // Who this object is for as long as it exists (what a GraphRef to it remembers).
     GraphIdentity identity;
 };
+
+template <>
+struct BitSetEnum<OGraph::Align> : std::true_type {};
 
 // Every existing graph object, by address.
 const std::set<OGraph*>& liveGraphs();

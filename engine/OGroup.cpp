@@ -10,7 +10,6 @@ namespace {
 // frame, anything else reports itself. So no picture of a hidden control stays drawn,
 // however deep it sits.
 void reportShown(OGraph* via, OGraph* g, uint8_t removal) {
-    bool handled = false;
     if (auto* group = dynamic_cast<OGroup*>(g)) {
         std::vector<GraphRef<OGraph>> list = group->frames;
         for (const GraphRef<OGraph>& child : list)
@@ -18,9 +17,9 @@ void reportShown(OGraph* via, OGraph* g, uint8_t removal) {
     } else if (auto* clip = dynamic_cast<OClip*>(g)) {
         if (!clip->validFrame(clip->current)) return;
         OGraph* f = clip->frames[size_t(clip->current)].get();
-        if (f && f->visible) clip->notifyChanged(f, handled, removal, f->screenRect());
+        if (f && f->visible) clip->notifyChanged(f, removal, f->screenRect());
     } else {
-        via->notifyChanged(g, handled, removal, g->screenRect());
+        via->notifyChanged(g, removal, g->screenRect());
     }
 }
 

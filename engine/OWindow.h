@@ -3,6 +3,10 @@
 // It has a fixed logical size and a 24-bit back buffer, owns the graph objects
 // attached to it, routes the player's input to its controls and is advanced by
 // the tick thread at its own frame rate.
+//
+// One class in four files: OWindow.cpp (life, placement, dragging, messages, ticks,
+// attached objects), WindowRegistry.cpp (the list of windows and the window procedure),
+// WindowInput.cpp (input routing to controls) and WindowCanvas.cpp (frames, text, blits).
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "engine/FrameComposer.h"
 #include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
+#include "engine/OWindowSetup.h"
 #include "engine/platform/Platform.h"
 
 class OGraph;
@@ -30,6 +35,12 @@ class OWindow {
                       // deleted once the message or tick pass that ended it has returned
     };
 
+    // What `failed` holds: whether the window could be made.
+    enum Construction : int32_t {
+        constructed = 0,         // the system window and its back buffer exist
+        constructionFailed = 1,  // still being made, or it could not be made
+    };
+
     // Makes the system window from windowSetup(); an owned window is a modal child
     // that suspends its owner while it exists. The creator tests `failed` afterwards
     // and calls open().
@@ -46,8 +57,8 @@ class OWindow {
     virtual bool closeContents();
     // One message of the system window (close, paint, size, focus, keys, mouse).
     virtual void handleMessage(const platform::Message& msg);
-    // Asked before the window closes; leave `allow` true to let it close.
-    virtual void queryClose(bool& allow);
+    // Asked before the window closes; true lets it close.
+    virtual bool queryClose();
     // One pass of the tick thread; counts only when the window's next frame is due.
     virtual void tick(uint32_t now);
     virtual void releaseCapture();
@@ -56,9 +67,9 @@ class OWindow {
     virtual void keyDown(int code, int x, int y);
     virtual void keyUp(int code, int x, int y);
     virtual void charInput(char ch);
-    // A change reported by an attached object: queued for the next frame.
-    virtual void graphChanged(OGraph* top, OGraph* changed, bool& handled, uint8_t kind,
-                              GraphRect r);
+    // A change reported by an attached object: queued for the next frame. True: the
+    // change needs nothing more from the object.
+    virtual bool graphChanged(OGraph* top, OGraph* changed, uint8_t kind, GraphRect r);
     // An event of a control (1024 = clicked); the base passes it on to the owner.
     virtual void command(const void* source, uint16_t code);
 
@@ -94,8 +105,11 @@ class OWindow {
     void setRestored(bool restored);
 
     // --- Input ------------------------------------------------------------------------------
-    // The pointer in logical coordinates.
-    void cursorPosition(int& cx, int& cy);
+    // The pointer in logical coordinates ((0, 0) when it cannot be asked).
+    struct Point {
+        int x = 0, y = 0;
+    };
+    Point cursorPosition();
     void setCapture(OControlInput* c);
     void setFocus(OControlInput* c);
     // Tab: the focus goes to the next focusable control (none after the last).
@@ -124,8 +138,6 @@ class OWindow {
     // Draws the block (dx, dy, w, h) of the window (logical) from the bitmap's pixels
     // at (sx, sy), through its key, tolerance and translucency.
     void blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int sy);
-    // Fills `to` with `from` resized to `to`'s size, smoothly.
-    void stretchInto(OBitmap* to, OBitmap* from);
     bool isScaled() const { return composer.scaled(); }
     const platform::PixelBuffer& drawingBuffer() const { return composer.drawingBuffer(); }
 
@@ -149,14 +161,14 @@ class OWindow {
     double logicalWidth = 0, logicalHeight = 0;
     int32_t placement = 15;
     OWindow* owner = nullptr;
-    uint32_t style = 0;
+    OWindowSetup::Style style{};
     bool closing = false;  // teardown has begun: nothing is drawn, changed or asked any more
     std::vector<GraphRef<OGraph>> objects;
     std::vector<OControlInput*> controls;
     OControlInput* focusControl = nullptr;
     OControlInput* captureControl = nullptr;
     bool suspended = false;
-    int32_t failed = 1;
+    Construction failed = constructionFailed;
     bool isMainWindow = false;
     uint32_t background = 0;
     int32_t frameRate = 50;

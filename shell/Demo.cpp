@@ -132,7 +132,7 @@ bool Demo::tick() {
     if (!running_) {
         const bool waiting = enabled && g.playState == OGameWindow::ready &&
                              g.pendingCommand == GameServices::noCommand &&
-                             g.yesNoEventSource == 0 && g.currentField;
+                             g.yesNoEventSource == OGameWindow::noDialog && g.currentField;
         if (!waiting) {
             idleTicks = 0;
             return false;

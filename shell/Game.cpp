@@ -89,7 +89,7 @@ bool OGameWindow::open() {
     this->saved = true;
     playState = ready;
     pendingCommand = noCommand;
-    yesNoEventSource = 0;
+    yesNoEventSource = noDialog;
 
     gameKeys = {
         platform::vk::Right, platform::vk::Left,   platform::vk::Up, platform::vk::Down, 'D', 'F',
@@ -236,19 +236,19 @@ void OGameWindow::tick(uint32_t now) {
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (demo.tick()) return;
-    if (yesNoEventSource != 0) {
-        uint8_t source = yesNoEventSource;
-        yesNoEventSource = 0;
+    if (yesNoEventSource != noDialog) {
+        const YesNoSource source = yesNoEventSource;
+        yesNoEventSource = noDialog;
         switch (source) {
-            case 1:
+            case quitQuestion:
                 if (gameValues.dialogAnswer == 0) postClose();
                 break;
-            case 3:
+            case optionsDialog:
             case newGameQuestion:
                 if (gameValues.dialogAnswer == 0) newGame();
                 break;
-            case 2:
-            case 5:
+            case nameEntryDialog:
+            case helpPage:
                 break;
             default:
                 throw GameFieldException("Unknown yesNoEventSource");
@@ -288,8 +288,8 @@ void OGameWindow::tick(uint32_t now) {
 void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
-        yesNoEventSource = 2;
-        if (!openNameEntry(this, nameEntryScore)) yesNoEventSource = 0;
+        yesNoEventSource = nameEntryDialog;
+        if (!openNameEntry(this, nameEntryScore)) yesNoEventSource = noDialog;
     }
     OWindow::mouseMove(x, y);
 }
@@ -417,15 +417,15 @@ void OGameWindow::command(const void* source, uint16_t code) {
 }
 
 void OGameWindow::openQuitQuestion() {
-    openModal<OWndQuit>(316, 185, 1);
+    openModal<OWndQuit>(316, 185, quitQuestion);
 }
 
 void OGameWindow::openHelp() {
-    openModal<OWndHelp>(780, 580, 5);
+    openModal<OWndHelp>(780, 580, helpPage);
 }
 
 void OGameWindow::openOptions() {
-    openModal<OOptionsWindow>(OOptionsWindow::width, OOptionsWindow::height, 3);
+    openModal<OOptionsWindow>(OOptionsWindow::width, OOptionsWindow::height, optionsDialog);
 }
 
 void OGameWindow::openScores() {

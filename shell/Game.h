@@ -80,15 +80,25 @@ class OGameWindow : public OWindow, public GameServices {
     static std::string savedGamePath();
 
     // --- Dialogs ---------------------------------------------------------------------------
+    // Which dialog is open, so that its answer is acted on once it has closed
+    // (`yesNoEventSource`).
+    enum YesNoSource : uint8_t {
+        noDialog = 0,
+        quitQuestion = 1,     // "Are you sure?": yes ends the game
+        nameEntryDialog = 2,  // the name for a new best result
+        optionsDialog = 3,    // OK starts a new game
+        helpPage = 5,
+        newGameQuestion = 6,  // "Start a new game?" after F2
+    };
     // Opens a modal window of w x h over the game, which stands still until it closes; its
     // answer is acted on in the first tick after that, by `source` (yesNoEventSource).
     template <class Dialog>
-    Dialog* openModal(int w, int h, uint8_t source) {
+    Dialog* openModal(int w, int h, YesNoSource source) {
         auto* dialog = makeDialog<Dialog>(this, w, h);
         if (!dialog) return nullptr;
         yesNoEventSource = source;
         if (!openDialog(dialog)) {
-            yesNoEventSource = 0;
+            yesNoEventSource = noDialog;
             return nullptr;
         }
         return dialog;
@@ -99,11 +109,9 @@ class OGameWindow : public OWindow, public GameServices {
     void openHelp();
 
     // --- Fields ---------------------------------------------------------------------------
-    uint8_t playState = ready;
+    PlayState playState = ready;
     std::set<int> gameKeys;
-    // Which dialog is open: 0 none, 1 quit, 2 name, 3 options, 5 help, newGameQuestion.
-    uint8_t yesNoEventSource = 0;
-    static constexpr uint8_t newGameQuestion = 6;  // "Start a new game?" after F2
+    YesNoSource yesNoEventSource = noDialog;  // which dialog is open
     int pendingCommand = noCommand;
     int commandDelay = 0;       // ticks left before the pending command runs
     int strengthInitial = 0;    // "ForceScreen:initialValue", a percentage

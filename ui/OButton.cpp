@@ -108,8 +108,8 @@ void OButton::unload() {
     OControl::unload();
 }
 
-void OButton::notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect) {
-    OControl::notifyChanged(changed, handled, removal, screenRect());
+bool OButton::notifyChanged(OGraph* changed, uint8_t removal, GraphRect) {
+    return OControl::notifyChanged(changed, removal, screenRect());
 }
 
 void OButton::setText(const char* text) {

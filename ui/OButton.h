@@ -24,7 +24,7 @@ class OButton : public OControl {
     // A copy with clones of the three looks and the label, the same sounds and focus rule.
     OGraph* clone() override;
     // Shown, any change inside the button redraws the whole button.
-    void notifyChanged(OGraph* changed, bool& handled, uint8_t removal, GraphRect r) override;
+    bool notifyChanged(OGraph* changed, uint8_t removal, GraphRect r) override;
 
     // --- Control operations -----------------------------------------------------------
     void setText(const char* text) override;

@@ -39,7 +39,8 @@ class CoreTest : public ::testing::Test {
         s.clientWidth = w;
         s.clientHeight = h;
         s.background = background;
-        s.style = 7;
+        s.style =
+            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
         auto* win = new OWindow(owner);
         EXPECT_EQ(win->failed, 0);
         return win;

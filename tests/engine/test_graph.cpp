@@ -74,9 +74,7 @@ TEST_F(GraphTest, ReleaseDeletesUnlessKeptOrShared) {
 TEST_F(GraphTest, ChangesOutsideTheWindowOrWhileDetachedMakeNoRecord) {
     OWindow* w = makeWindow(100, 100);
     OBitmap* b = solidBitmap(10, 10, 0xFF);
-    bool handled = false;
-    b->notifyChanged(b, handled, 0, b->screenRect());  // detached: absorbed
-    EXPECT_TRUE(handled);
+    EXPECT_TRUE(b->notifyChanged(b, 0, b->screenRect())) << "detached: absorbed";
     w->addGraph(b);
     w->compose(false);
     b->moveTo(200, 200, 0);
@@ -100,7 +98,7 @@ TEST_F(GraphTest, AlignmentCentresInTheParentOrTheWindow) {
     OGraph parent;
     parent.setSize(100, 60, 0);
     OBitmap* b = solidBitmap(40, 20, 0xFF);
-    b->align = 15;
+    b->align = OGraph::alignLeft | OGraph::alignRight | OGraph::alignTop | OGraph::alignBottom;
     b->setParent(&parent);
     EXPECT_EQ(b->x, 30);
     EXPECT_EQ(b->y, 20);

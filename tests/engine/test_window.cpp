@@ -249,9 +249,9 @@ namespace {
 struct Dialog : OWindow {
     explicit Dialog(OWindow* owner, std::string* journal) : OWindow(owner), log(journal) {}
     ~Dialog() override { *log += "deleted "; }
-    void queryClose(bool& allow) override {
+    bool queryClose() override {
         *log += "query ";
-        allow = allowClose;
+        return allowClose;
     }
     std::string* log;
     bool allowClose = true;

@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     OWindowSetup& s = windowSetup();
     s.clientWidth = 800;
     s.clientHeight = 600;
-    s.style = 7;
+    s.style =
+        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
     services.window = new OWindow(nullptr);
     services.window->open();
     // The fuzzer ticks the window itself, one input at a time.

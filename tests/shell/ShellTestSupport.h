@@ -89,7 +89,8 @@ inline OGameWindow* openGameWindow() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     OWindowSetup& s = windowSetup();
     s.background = 0x656D7A;
-    s.style = 7;
+    s.style =
+        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
     s.clientWidth = 800;
     s.clientHeight = 600;
     auto* game = new OGameWindow();

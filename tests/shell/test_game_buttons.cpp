@@ -291,7 +291,8 @@ TEST_F(GameButtonsTest, F1PausesWithTheHelpPageAndAnArrowPlaysOnAfterIt) {
 
 TEST_F(GameButtonsTest, F1OpensTheHelpPageInEveryState) {
     open();
-    for (uint8_t state : {OGameWindow::ready, OGameWindow::gameOver, OGameWindow::paused}) {
+    for (OGameWindow::PlayState state :
+         {OGameWindow::ready, OGameWindow::gameOver, OGameWindow::paused}) {
         SCOPED_TRACE(int(state));
         win->playState = state;
         tap(vk::F1);
@@ -370,7 +371,7 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
 
 TEST_F(GameButtonsTest, AnUnknownDialogSourceEndsTheProgramThroughTheFailureBox) {
     open();
-    win->yesNoEventSource = 4;
+    win->yesNoEventSource = OGameWindow::YesNoSource(4);  // no dialog has this number
     tickPass();
     EXPECT_EQ(tickFailure(), "Unknown yesNoEventSource");
     deliver();

@@ -58,7 +58,7 @@ TEST(Startup, IntroLoadsEverythingInThirtyTicks) {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     OWindowSetup& s = windowSetup();
     s.background = 0xFFC0C0;
-    s.style = 3;
+    s.style = OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize;
     s.clientWidth = 400;
     s.clientHeight = 400;
     auto* intro = new OWndIntro();

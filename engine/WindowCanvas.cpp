@@ -1,0 +1,152 @@
+// The window's canvas: composing and presenting frames, the background, text in the
+// window's fonts, and bitmaps blended into the back buffer.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/BlendPixels.h"
+#include "engine/OBitmap.h"
+#include "engine/OWindow.h"
+#include "engine/WindowInternal.h"
+
+namespace {
+
+platform::Font toFont(const FontRecord& r, double sx = 1.0, double sy = 1.0) {
+    platform::Font f;
+    f.face = std::string(r.face, strnlen(r.face, sizeof r.face));
+    f.height = int(r.height * sy);
+    f.width = int(r.width * sx);
+    f.weight = r.weight;
+    f.italic = r.italic != 0;
+    f.underline = r.underline != 0;
+    return f;
+}
+
+}  // namespace
+
+using namespace windowinternal;
+
+// --- Drawing ------------------------------------------------------------------------------
+
+void OWindow::compose(bool full) {
+    Lock lock(platform::engineLock());
+    if (closing) return;
+    const std::vector<platform::Rect>& rects = composer.compose(full);
+    if (!rects.empty() && windowId && !systemWindowGone)
+        platform::backend().present(windowId, composer.drawingBuffer(), rects.data(), rects.size());
+}
+
+void OWindow::addDirtyRect(const GraphRect& r) {
+    composer.addDirtyRect(r);
+}
+
+void OWindow::fillBackground(platform::Rect d) {
+    composer.fillBackground(d);
+}
+
+int32_t OWindow::textWidth(const char* s, const FontRecord& font) {
+    int cx = 0, cy = 0;
+    if (!s || !platform::textExtent(toFont(font), s, cx, cy)) return 0;
+    return cx;
+}
+
+int32_t OWindow::textHeight(const char* s, const FontRecord& font) {
+    int cx = 0, cy = 0;
+    if (!s || !platform::textExtent(toFont(font), s, cx, cy)) return 0;
+    return cy;
+}
+
+void OWindow::drawText(const TextBox* box, const char* s, const FontRecord& font, int32_t tx,
+                       int32_t ty, const GraphRect* clip, int32_t selA, int32_t selB) {
+    if (!s || !*s) return;
+    const bool scaled = composer.scaled();
+    const double sx = scaled ? composer.scaleX() : 1.0, sy = scaled ? composer.scaleY() : 1.0;
+    GraphRect c = clip ? *clip : GraphRect{0, 0, logicalWidth, logicalHeight};
+    c = roundRect({c.left * sx, c.top * sy, c.right * sx, c.bottom * sy});
+    int x = int(tx * sx), y = int(ty * sy);
+    const platform::Font f = toFont(font, sx, sy);
+    if (scaled && box) {
+        // The text is centred in the scaled box of its object.
+        int cx = 0, cy = 0;
+        platform::textExtent(f, box->wholeText ? box->wholeText : s, cx, cy);
+        const int dx = roundPixel((box->width * sx - cx) / 2);
+        const int dy = roundPixel((box->height * sy - cy) / 2);
+        x += dx;
+        y += dy;
+        c = {c.left + dx, c.top + dy, c.right - dx, c.bottom - dy};
+    }
+    const platform::Rect ic{int(c.left), int(c.top), int(c.right), int(c.bottom)};
+    const int n = int(std::strlen(s));
+    const int a = std::clamp(std::min(selA, selB), 0, n);
+    const int b = std::clamp(std::max(selA, selB), 0, n);
+    const std::string_view text(s, size_t(n));
+    const platform::PixelBuffer& target = composer.drawingBuffer();
+    const uint32_t selColour = box ? box->selectionColour : 0xAAAAAA;
+    const uint32_t selBack = box ? box->selectionBackground : 0x555555;
+    const std::string_view runs[3] = {
+        text.substr(0, size_t(a)), text.substr(size_t(a), size_t(b - a)), text.substr(size_t(b))};
+    for (int i = 0; i < 3; ++i) {
+        if (runs[i].empty()) continue;
+        int cx = 0, cy = 0;
+        if (!platform::textExtent(f, runs[i], cx, cy) || cx <= 0) continue;
+        if (i == 1)
+            platform::drawText(target, f, runs[i], x, y, ic, selColour, true, selBack);
+        else
+            platform::drawText(target, f, runs[i], x, y, ic, font.colour);
+        x += cx;
+    }
+}
+
+void OWindow::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int sy) {
+    if (!b) return;
+    OBitmap* src = b;
+    const platform::PixelBuffer& dst = composer.drawingBuffer();
+    if (composer.scaled()) {
+        const double kx = composer.scaleX(), ky = composer.scaleY();
+        src = b->getScaledCopy(b->width * kx, b->height * ky);
+        if (!src) return;
+        const int l = roundPixel(dx * kx), t = roundPixel(dy * ky);
+        const int r = roundPixel(kx * (dx + w)), btm = roundPixel(ky * (dy + h));
+        sx = l - roundPixel(kx * roundPixel(b->absX));
+        sy = t - roundPixel(ky * roundPixel(b->absY));
+        dx = l;
+        dy = t;
+        w = r - l;
+        h = btm - t;
+    }
+    if (!src->hasPixels() || src->pixels->bitsPerPixel != 24 || !dst.pixels) return;
+    const BitmapPixels& p = *src->pixels;
+    // Clip the destination to the buffer and the source to the bitmap.
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min({w, dst.width - dx, p.width - sx});
+    h = std::min({h, dst.height - dy, std::abs(p.height) - sy});
+    if (w <= 0 || h <= 0) return;
+    uint8_t* d = dst.pixels + long(dst.height - 1 - dy) * dst.stride + 3L * dx;
+    const uint8_t* s = p.bytes.data() + p.rowOffset(sy) + 3L * sx;
+    const long srcStride = p.height > 0 ? -long(p.stride) : long(p.stride);
+    blendPixels(d, -long(dst.stride), s, srcStride, w, h, src->translucency & 0xFF,
+                uint32_t(src->colourKey), src->keyTolerance);
+    composer.counters.drawn += uint64_t(w) * h * 3;
+}
