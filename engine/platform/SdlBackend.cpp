@@ -227,10 +227,13 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     const bool scalable = params.owner == 0;
     if (scalable) flags |= SDL_WINDOW_RESIZABLE;
     const int scale = scalable ? openingScale(params.clientWidth, params.clientHeight) : 1;
+    int width = params.clientWidth * scale, height = params.clientHeight * scale;
+    // A dialog opens at its owner's scale.
+    if (!scalable)
+        dialogSize(find(params.owner), params.clientWidth, params.clientHeight, width, height);
     const std::string title = cp1252ToUtf8(params.title);
-    SDL_Window* sw =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         params.clientWidth * scale, params.clientHeight * scale, flags);
+    SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags);
     if (!sw) {
         std::fprintf(stderr, "grubler: cannot create a window (%s)\n", SDL_GetError());
         return 0;
@@ -245,8 +248,7 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     win.scalable = scalable;
     win.logicalW = params.clientWidth;
     win.logicalH = params.clientHeight;
-    win.box =
-        Letterbox::fit(win.logicalW, win.logicalH, win.logicalW * scale, win.logicalH * scale);
+    win.box = Letterbox::fit(win.logicalW, win.logicalH, width, height);
     if (scalable) SDL_SetWindowMinimumSize(sw, params.clientWidth / 2, params.clientHeight / 2);
     if (scalable && fullscreenWanted_) applyFullscreen(win, true);
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
@@ -289,6 +291,16 @@ void SdlBackend::showWindow(WindowId w) {
 void SdlBackend::moveWindow(WindowId w, int x, int y) {
     Win* win = find(w);
     if (!win || win->fullscreen) return;
+    if (const Win* owner = find(win->owner)) {
+        // A dialog's place is kept in its owner's logical pixels and mapped from there.
+        int cx = 0, cy = 0;
+        logicalCorner(*owner, cx, cy);
+        win->placed = true;
+        win->placeX = x - cx;
+        win->placeY = y - cy;
+        followOwner(*win);
+        return;
+    }
     // The engine places the logical client area; a scaled window keeps its centre there.
     x -= (win->box.windowWidth() - win->logicalW) / 2;
     y -= (win->box.windowHeight() - win->logicalH) / 2;
@@ -298,11 +310,12 @@ void SdlBackend::moveWindow(WindowId w, int x, int y) {
 bool SdlBackend::windowRect(WindowId w, Rect& outer) {
     Win* win = find(w);
     if (!win) return false;
-    int x = 0, y = 0, cw = 0, ch = 0, l = 0, t = 0, r = 0, b = 0;
-    SDL_GetWindowPosition(win->window, &x, &y);
-    SDL_GetWindowSize(win->window, &cw, &ch);
+    // The engine sees the logical client area where its pixels are shown: centred in a
+    // scaled top-level window, a dialog's mapped back through its owner's letterbox.
+    int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
+    logicalCorner(*win, x, y);
     borderSizes(w, l, t, r, b);
-    outer = {x - l, y - t, x + cw + r, y + ch + b};
+    outer = {x - l, y - t, x + win->logicalW + r, y + win->logicalH + b};
     return true;
 }
 
@@ -523,6 +536,9 @@ void SdlBackend::translate(const SDL_Event& e) {
                     windowResized(*win, e.window.data1, e.window.data2);
                     push(MessageType::Paint, win->id);
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    dialogsFollow(*win);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     push(MessageType::FocusLost, win->id);
                     break;
@@ -648,6 +664,14 @@ void SdlBackend::followDrag() {
     }
     SDL_SetWindowPosition(drag->window, dragWindowX_ + gx - dragPointerX_,
                           dragWindowY_ + gy - dragPointerY_);
+    if (const Win* owner = find(drag->owner); owner && drag->placed) {
+        // A dialog stays where it was dragged to when its owner changes size.
+        int x = 0, y = 0, ox = 0, oy = 0;
+        SDL_GetWindowPosition(drag->window, &x, &y);
+        SDL_GetWindowPosition(owner->window, &ox, &oy);
+        drag->placeX = owner->box.logicalX(x - ox);
+        drag->placeY = owner->box.logicalY(y - oy);
+    }
 }
 
 bool SdlBackend::getMessage(Message& msg) {

@@ -84,6 +84,11 @@ class SdlBackend : public DesktopRules {
         bool fullscreen = false;
         int logicalW = 0, logicalH = 0;
         Letterbox box;
+        // A dialog is drawn at its owner's scale and sits where the engine's place for it
+        // maps to through the owner's letterbox: its logical position from the owner's
+        // logical corner, as the engine last placed it (or a drag left it).
+        bool placed = false;
+        int placeX = 0, placeY = 0;
         // Where the engine last saw the pointer, so a press elsewhere is preceded by a move.
         int pointerX = -1, pointerY = -1;
     };
@@ -103,6 +108,17 @@ class SdlBackend : public DesktopRules {
     int openingScale(int logicalW, int logicalH);
     // The window's real client size changed: the letterbox follows, the window is redrawn.
     void windowResized(Win& win, int width, int height);
+    // The screen point the engine takes for the window's logical corner: a scaled top-level
+    // window keeps its logical area centred in the real one, a dialog's is its place mapped
+    // back through its owner's letterbox.
+    void logicalCorner(const Win& win, int& x, int& y);
+    // The real size a dialog of logicalW x logicalH has at its owner's scale, as far as the
+    // screen holds it.
+    void dialogSize(const Win* owner, int logicalW, int logicalH, int& width, int& height);
+    // Gives the dialog its owner's scale and moves it to its mapped place.
+    void followOwner(Win& dialog);
+    // The window's size or place changed: its dialogs follow.
+    void dialogsFollow(const Win& owner);
     void applyFullscreen(Win& win, bool on);
     // F11 and Alt+Enter: true when the key press was the toggle (it goes no further).
     bool fullscreenKey(const SDL_Event& e);
