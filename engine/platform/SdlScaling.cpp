@@ -124,7 +124,9 @@ void SdlBackend::followOwner(Win& dialog) {
     if (cw != w || ch != h) {
         SDL_SetWindowSize(dialog.window, w, h);
         SDL_GetWindowSize(dialog.window, &w, &h);
-        windowResized(dialog, w, h);
+        dialog.box = Letterbox::fit(dialog.logicalW, dialog.logicalH, w, h);
+        std::lock_guard<std::recursive_mutex> lock(engineLock());
+        copyToSurface(dialog, {}, true);
     }
     if (dialog.placed) {
         // The logical rectangle the engine placed mapped through the owner's letterbox; a
@@ -149,6 +151,8 @@ void SdlBackend::followOwner(Win& dialog) {
     // Over a full-screen owner the dialog stays in front.
     if (owner->fullscreen && (SDL_GetWindowFlags(dialog.window) & SDL_WINDOW_SHOWN))
         SDL_RaiseWindow(dialog.window);
+    // A move of our own is not reported back as one: the dialog's own dialogs follow now.
+    dialogsFollow(dialog);
 }
 
 void SdlBackend::dialogsFollow(const Win& owner) {

@@ -224,6 +224,56 @@ TEST(SdlScalingTest, ADialogHasItsOwnersScaleSitsAtTheMappedPlaceAndFollowsTheOw
     EXPECT_LE(x + w, screen.x + screen.w);
     EXPECT_LE(y + h, screen.y + screen.h);
     be->destroyWindow(big);
+
+    // A dialog of a dialog keeps its place in its own owner's pixels when the game window
+    // moves: 2 and 3 logical pixels from the first dialog's corner, at 2x.
+    SDL_SetWindowSize(owner.sdl, 180, 120);
+    drain(*be);
+    p.clientWidth = 30;
+    p.clientHeight = 20;
+    const platform::WindowId first = be->createWindow(p);
+    ASSERT_NE(first, 0u);
+    placeDialog(first);
+    be->showWindow(first);
+    p.clientWidth = p.clientHeight = 10;
+    p.owner = first;
+    const platform::WindowId second = be->createWindow(p);
+    ASSERT_NE(second, 0u);
+    platform::Rect firstRect;
+    ASSERT_TRUE(be->windowRect(first, firstRect));
+    be->moveWindow(second, firstRect.left + 2, firstRect.top + 3);
+    be->showWindow(second);
+    drain(*be);
+    // The invisible driver moves without telling: the move is told as a window manager's.
+    SDL_SetWindowPosition(owner.sdl, 300, 200);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.windowID = SDL_GetWindowID(owner.sdl);
+    moved.window.data1 = 300;
+    moved.window.data2 = 200;
+    SDL_PushEvent(&moved);
+    drain(*be);
+    // The two newest SDL windows, the first dialog's before the second's.
+    std::vector<SDL_Window*> open;
+    for (uint32_t sdlId = 1; sdlId < 64; ++sdlId)
+        if (SDL_Window* sw = SDL_GetWindowFromID(sdlId)) open.push_back(sw);
+    ASSERT_EQ(open.size(), 3u);
+    SDL_Window* firstSdl = open[1];
+    SDL_Window* secondSdl = open[2];
+    ASSERT_NE(firstSdl, nullptr);
+    ASSERT_NE(secondSdl, nullptr);
+    SDL_GetWindowPosition(firstSdl, &x, &y);
+    EXPECT_EQ(x, 300 + 10 + 10);
+    EXPECT_EQ(y, 200 + 14);
+    SDL_GetWindowPosition(secondSdl, &x, &y);
+    SDL_GetWindowSize(secondSdl, &w, &h);
+    EXPECT_EQ(x, 300 + 10 + 10 + 4);
+    EXPECT_EQ(y, 200 + 14 + 6);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 20);
+    be->destroyWindow(second);
+    be->destroyWindow(first);
     be->destroyWindow(owner.id);
 }
 
