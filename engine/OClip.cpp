@@ -13,7 +13,7 @@
 namespace {
 
 uint32_t clockNow() {
-    return platform::hasBackend() ? platform::backend().nowMs() : 0;
+    return platform::hasBackend() ? platform::clockPort().nowMs() : 0;
 }
 
 // A read-only stream over bytes already in memory.

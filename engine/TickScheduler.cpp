@@ -43,7 +43,7 @@ void clearTickFailure() {
 }
 
 bool tickThreadRunning() {
-    return platform::hasBackend() && platform::backend().tickerRunning();
+    return platform::hasBackend() && platform::clockPort().tickerRunning();
 }
 
 void haltTicking() {
@@ -51,9 +51,9 @@ void haltTicking() {
 }
 
 void startTickThread() {
-    if (!platform::hasBackend() || platform::backend().tickerRunning()) return;
+    if (!platform::hasBackend() || platform::clockPort().tickerRunning()) return;
     halted = false;
-    platform::backend().startTicker(&tickPass);
+    platform::clockPort().startTicker(&tickPass);
 }
 
 bool stopTickThread(uint32_t timeoutMs) {
@@ -64,7 +64,7 @@ bool stopTickThread(uint32_t timeoutMs) {
         halted = true;
         return false;
     }
-    return platform::backend().stopTicker(timeoutMs);
+    return platform::clockPort().stopTicker(timeoutMs);
 }
 
 platform::FineTime passTime(uint32_t now) {
@@ -81,8 +81,8 @@ uint32_t tickPass() {
         ~Leave() { OWindow::leaveEngineCall(); }
     } leave;
     passThread = std::this_thread::get_id();
-    platform::Backend& be = platform::backend();
-    const platform::FineTime start = be.nowFine();
+    platform::ClockPort& clock = platform::clockPort();
+    const platform::FineTime start = clock.nowFine();
     passStart = start;
     inPass = true;
     int32_t fastestSuspended = 0;
@@ -108,7 +108,7 @@ uint32_t tickPass() {
     inPass = false;
     passThread = std::thread::id{};
     if (halted) return 1000;
-    const platform::FineTime end = be.nowFine();
+    const platform::FineTime end = clock.nowFine();
     // The next pass comes at the earliest deadline of the windows that are ticked ...
     int64_t wait = 1000000;
     for (OWindow* w : windows)

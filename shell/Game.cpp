@@ -136,7 +136,7 @@ bool OGameWindow::open() {
     }
 
     setDragArea(0, 0, 800, 20);
-    worldRandom().seed(platform::backend().nowMs());
+    worldRandom().seed(platform::clockPort().nowMs());
     chooseStart();
 
     ParameterStore& params = globalParameterStore();

@@ -39,11 +39,11 @@ bool ASoundBuffer::fill() {
     put32(image, 40, length);
     wave.rewind();
     wave.read(image.data() + 44, static_cast<int32_t>(length));
-    sound = platform::backend().loadSound(image.data(), image.size());
+    sound = platform::soundPort().loadSound(image.data(), image.size());
     return sound >= 0;
 }
 
 void ASoundBuffer::play() {
     if (sound < 0 && !fill()) return;
-    platform::backend().playSound(sound);
+    platform::soundPort().playSound(sound);
 }

@@ -62,7 +62,7 @@ void play(const std::string& name, bool noStop) {
     }
     auto it = waveImages.find(name);
     if (it != waveImages.end() && !it->second.empty())
-        platform::backend().playWave(it->second.data(), it->second.size(), noStop);
+        platform::soundPort().playWave(it->second.data(), it->second.size(), noStop);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void loadSounds() {
 
 bool directSoundSupported() {
     if (!platform::hasBackend()) return false;
-    platform::Backend& b = platform::backend();
+    platform::SoundPort& b = platform::soundPort();
     if (b.mixerOpen()) return true;
     if (!b.openMixer()) return false;
     b.closeMixer();
@@ -102,7 +102,7 @@ bool directSoundSupported() {
 bool startDirectSound() {
     gameValues.directSoundOn = false;
     if (!platform::hasBackend()) return false;
-    platform::Backend& b = platform::backend();
+    platform::SoundPort& b = platform::soundPort();
     if (directSound) stopDirectSound();
     if (!b.mixerOpen() && !b.openMixer()) return false;
     directSound = true;
@@ -120,7 +120,7 @@ bool startDirectSound() {
 
 void stopDirectSound() {
     soundBuffers.clear();
-    if (directSound && platform::hasBackend()) platform::backend().closeMixer();
+    if (directSound && platform::hasBackend()) platform::soundPort().closeMixer();
     directSound = false;
     gameValues.directSoundOn = false;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/PixelRows.h"
 #include "engine/platform/WebAddress.h"
 
 namespace platform {
@@ -126,14 +127,7 @@ void HeadlessBackend::injectResize(WindowId w, int width, int height) {
 
 void HeadlessBackend::injectQuitRequest() {
     Guard g(mutex_);
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        Message m;
-        m.type = MessageType::Close;
-        m.window = it->first;
-        m.code = closeWithoutAsking;
-        queue_.push_back(m);
-    }
-    if (windows_.empty()) postQuit(0);
+    for (const Message& m : closeEveryWindow(windows(), closeWithoutAsking)) queue_.push_back(m);
 }
 
 void HeadlessBackend::injectAt(uint32_t timeMs, const Message& msg) {
@@ -202,17 +196,13 @@ bool HeadlessBackend::takeQueued(Message& msg) {
     while (!queue_.empty()) {
         Message m = queue_.front();
         queue_.pop_front();
-        if (m.type == MessageType::KeyDown) held_.insert(m.code);
-        if (m.type == MessageType::KeyUp) held_.erase(m.code);
-        if (isInputMessage(m.type)) {
-            Window* win = find(m.window);
-            if (!win || !win->enabled) continue;
-            if (m.type == MessageType::MouseMove || m.type == MessageType::MouseDown ||
-                m.type == MessageType::MouseUp) {
-                cursorWindow_ = m.window;
-                cursorX_ = m.x;
-                cursorY_ = m.y;
-            }
+        keyChanged(m);
+        if (!deliverable(m)) continue;
+        if (m.type == MessageType::MouseMove || m.type == MessageType::MouseDown ||
+            m.type == MessageType::MouseUp) {
+            cursorWindow_ = m.window;
+            cursorX_ = m.x;
+            cursorY_ = m.y;
         }
         msg = m;
         return true;
@@ -368,13 +358,6 @@ void HeadlessBackend::activate(WindowId w) {
     queue_.push_back(m);
 }
 
-void HeadlessBackend::requestClose(WindowId w) {
-    Message m;
-    m.type = MessageType::Close;
-    m.window = w;
-    postMessage(m);
-}
-
 void HeadlessBackend::setDragTest(WindowId w, std::function<bool(int, int)> isDragArea) {
     Guard g(mutex_);
     if (Window* win = find(w)) win->dragTest = std::move(isDragArea);
@@ -391,22 +374,12 @@ void HeadlessBackend::present(WindowId w, const PixelBuffer& buffer, const Rect*
     Window* win = find(w);
     if (!win || !buffer.pixels) return;
     ++win->presents;
-    const int maxX = std::min(win->width, buffer.width);
-    const int maxY = std::min(win->height, buffer.height);
-    for (size_t i = 0; i < count; ++i) {
-        const int left = std::max(rects[i].left, 0), top = std::max(rects[i].top, 0);
-        const int right = std::min(rects[i].right, maxX);
-        const int bottom = std::min(rects[i].bottom, maxY);
-        for (int y = top; y < bottom; ++y) {
-            const uint8_t* src =
-                buffer.pixels + size_t(buffer.height - 1 - y) * size_t(buffer.stride);
-            uint32_t* dst = &win->screen[size_t(y) * size_t(win->width)];
-            for (int x = left; x < right; ++x) {
-                const uint8_t* p = src + size_t(x) * 3;
-                dst[x] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-            }
-        }
-    }
+    Surface32 screen;  // 0x00RRGGBB, rows top-down
+    screen.pixels = reinterpret_cast<uint8_t*>(win->screen.data());
+    screen.pitch = win->width * 4;
+    screen.width = win->width;
+    screen.height = win->height;
+    for (size_t i = 0; i < count; ++i) copyRect(buffer, rects[i], screen);
 }
 
 bool HeadlessBackend::getMessage(Message& msg) {
@@ -434,16 +407,10 @@ void HeadlessBackend::postMessage(const Message& msg) {
     queue_.push_back(msg);
 }
 
-void HeadlessBackend::postQuit(int exitCode) {
-    Message m;
-    m.type = MessageType::Quit;
-    m.code = exitCode;
-    postMessage(m);
-}
-
-bool HeadlessBackend::keyHeld(int vkCode) {
+bool HeadlessBackend::takesInput(WindowId w) {
     Guard g(mutex_);
-    return held_.count(vkCode) != 0;
+    const Window* win = find(w);
+    return win && win->enabled;
 }
 
 bool HeadlessBackend::cursorPosition(WindowId w, int& x, int& y) {

@@ -5,16 +5,16 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/platform/DesktopRules.h"
 #include "engine/platform/PadMapper.h"
 #include "engine/platform/Platform.h"
 
 namespace platform {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public DesktopRules {
   public:
     // One window as the test sees it. The screen holds what was presented, 0x00RRGGBB per
     // pixel, rows top-down.
@@ -117,14 +117,11 @@ class HeadlessBackend : public Backend {
     void setMinimized(WindowId w, bool minimized) override;
     void setEnabled(WindowId w, bool enabled) override;
     void activate(WindowId w) override;
-    void requestClose(WindowId w) override;
     void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
     void setMouseCapture(WindowId w, bool captured) override;
     void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
     bool getMessage(Message& msg) override;
     void postMessage(const Message& msg) override;
-    void postQuit(int exitCode) override;
-    bool keyHeld(int vkCode) override;
     bool cursorPosition(WindowId w, int& x, int& y) override;
     void setClipboardText(std::string_view cp1252) override;
     std::string clipboardText() override;
@@ -138,6 +135,9 @@ class HeadlessBackend : public Backend {
     void playSound(SoundId id) override;
     void closeMixer() override;
 
+  protected:
+    bool takesInput(WindowId w) override;
+
   private:
     struct Timed {
         uint32_t at;
@@ -147,8 +147,8 @@ class HeadlessBackend : public Backend {
     Window* find(WindowId w);
     // Moves timed input that is due at the current clock into the queue.
     void releaseDue();
-    // Takes the first deliverable message from the queue (dropping input to disabled or
-    // destroyed windows); false when the queue holds none.
+    // Takes the first deliverable message from the queue (input to disabled or destroyed
+    // windows is dropped, its keys still counted); false when the queue holds none.
     bool takeQueued(Message& msg);
     // Runs the pass that is due next (advancing the clock to it), or moves the clock to
     // the next timed input if that comes first. False when nothing can ever happen.
@@ -165,7 +165,6 @@ class HeadlessBackend : public Backend {
     std::map<WindowId, Window> windows_;
     WindowId nextId_ = 1;
     WindowId active_ = 0;
-    std::set<int> held_;
     int cursorX_ = 0, cursorY_ = 0;
     WindowId cursorWindow_ = 0;
     int screenW_ = 1024, screenH_ = 768;

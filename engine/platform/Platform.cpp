@@ -25,6 +25,18 @@ Backend& backend() {
     return *b;
 }
 
+DesktopPort& desktopPort() {
+    return backend();
+}
+
+SoundPort& soundPort() {
+    return backend();
+}
+
+ClockPort& clockPort() {
+    return backend();
+}
+
 bool isInputMessage(MessageType t) {
     switch (t) {
         case MessageType::KeyDown:

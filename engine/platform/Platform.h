@@ -111,11 +111,15 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
-class Backend {
-  public:
-    virtual ~Backend() = default;
+// The platform seam is cut by concern: the desktop with its windows, input and services;
+// sound; the clock and the ticker. A caller that needs one of them takes that part alone
+// (desktopPort(), soundPort(), clockPort()); the installed Backend is all three at once.
 
-    // --- Time ---------------------------------------------------------------
+// --- The clock and the ticker ------------------------------------------------------------
+class ClockPort {
+  public:
+    virtual ~ClockPort() = default;
+
     // Milliseconds since an arbitrary start, wrapping at 2^32.
     virtual uint32_t nowMs() = 0;
     // The same clock read once with its microseconds within the millisecond (0 … 999), so
@@ -123,7 +127,6 @@ class Backend {
     // whole milliseconds answers 0 for the fraction.
     virtual FineTime nowFine() { return {nowMs(), 0}; }
 
-    // --- The ticker ------------------------------------------------------------
     // `pass` runs one pass of the engine's tick loop and returns how many ms to
     // wait before the next pass. The SDL backend runs the passes on the UI thread
     // inside getMessage, its wait for the next event ending when the next pass is due
@@ -138,6 +141,30 @@ class Backend {
     // Ends the ticker's current wait at once, so that a window opened while it sleeps is
     // ticked without waiting out the rest of a long wait. Ignored when it is not running.
     virtual void wakeTicker() {}
+};
+
+// --- Sound ---------------------------------------------------------------------------------
+class SoundPort {
+  public:
+    virtual ~SoundPort() = default;
+
+    // Single voice: plays a wave file image (RIFF) asynchronously. A new sound replaces the one
+    // playing unless noStop is set, in which case it is dropped while another plays.
+    virtual void playWave(const uint8_t* wave, size_t size, bool noStop) = 0;
+    // Mixing: opens the mixing device; false when there is none (then sound is a no-op).
+    virtual bool openMixer() = 0;
+    virtual bool mixerOpen() = 0;
+    // Loads a wave file image into a sound of its own; negative on failure.
+    virtual SoundId loadSound(const uint8_t* wave, size_t size) = 0;
+    // Plays the sound from its start; playing it again restarts it, other sounds mix.
+    virtual void playSound(SoundId id) = 0;
+    virtual void closeMixer() = 0;
+};
+
+// --- The desktop: windows, presenting, messages, input and desktop services ----------------
+class DesktopPort {
+  public:
+    virtual ~DesktopPort() = default;
 
     // --- Windows (UI thread only) ----------------------------------------------
     // Creates a window of the given client size, hidden. Returns 0 on failure.
@@ -200,19 +227,6 @@ class Backend {
     // The directory that holds the program file, ending in '/'.
     virtual std::string programDirectory() = 0;
 
-    // --- Sound ---------------------------------------------------------------------------------
-    // Single voice: plays a wave file image (RIFF) asynchronously. A new sound replaces the one
-    // playing unless noStop is set, in which case it is dropped while another plays.
-    virtual void playWave(const uint8_t* wave, size_t size, bool noStop) = 0;
-    // Mixing: opens the mixing device; false when there is none (then sound is a no-op).
-    virtual bool openMixer() = 0;
-    virtual bool mixerOpen() = 0;
-    // Loads a wave file image into a sound of its own; negative on failure.
-    virtual SoundId loadSound(const uint8_t* wave, size_t size) = 0;
-    // Plays the sound from its start; playing it again restarts it, other sounds mix.
-    virtual void playSound(SoundId id) = 0;
-    virtual void closeMixer() = 0;
-
     // --- Desktop integration (a desktop without a window system ignores these) ---------------
     // The picture the window system shows for the game's windows: a BMP file with alpha.
     virtual void setWindowIcon(const std::string& /*bmpPath*/) {}
@@ -227,10 +241,17 @@ class Backend {
     virtual bool hasDisplay() { return true; }
 };
 
+// A whole platform: the desktop, sound and the clock of one system.
+class Backend : public DesktopPort, public SoundPort, public ClockPort {};
+
 // The installed backend. install() takes ownership; installing replaces the old one.
 Backend& backend();
 bool hasBackend();
 void install(std::unique_ptr<Backend> backend);
+// The parts of the installed backend, for callers that need only one of them.
+DesktopPort& desktopPort();
+SoundPort& soundPort();
+ClockPort& clockPort();
 // Makes the SDL backend (real windows, sound, clipboard). Never returns null.
 std::unique_ptr<Backend> makeSdlBackend();
 

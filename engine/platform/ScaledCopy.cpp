@@ -16,10 +16,6 @@ inline uint32_t pack(const Surface32& d, uint32_t r, uint32_t g, uint32_t b) {
     return (r << d.rshift) | (g << d.gshift) | (b << d.bshift) | d.amask;
 }
 
-inline const uint8_t* srcRow(const PixelBuffer& s, int y) {
-    return s.pixels + size_t(s.height - 1 - y) * size_t(s.stride);
-}
-
 Rect intersect(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
@@ -58,14 +54,14 @@ void copyNearest(const PixelBuffer& s, const Letterbox& box, const Rect& w, cons
         if (ly == lastRow && previous) {
             std::memcpy(row, previous, size_t(w.right - w.left) * 4);
         } else if (aligned) {
-            const uint8_t* p = srcRow(s, ly) + size_t(firstLx) * 3;
+            const uint8_t* p = bufferRow(s, ly) + size_t(firstLx) * 3;
             uint32_t* out = row;
             for (int lx = firstLx; lx <= lastLx; ++lx, p += 3) {
                 const uint32_t px = pack(d, p[2], p[1], p[0]);
                 for (int i = 0; i < k; ++i) *out++ = px;
             }
         } else {
-            const uint8_t* src = srcRow(s, ly);
+            const uint8_t* src = bufferRow(s, ly);
             for (size_t i = 0; i < column.size(); ++i) {
                 const uint8_t* p = src + column[i];
                 row[i] = pack(d, p[2], p[1], p[0]);
@@ -175,7 +171,7 @@ void copySmooth(const PixelBuffer& s, const Letterbox& box, const Rect& w, const
         if (cached[1] == sy) return cache[1].data();
         // The older row makes room.
         const int slot = cached[0] < cached[1] ? 0 : 1;
-        const uint8_t* row = srcRow(s, sy);
+        const uint8_t* row = bufferRow(s, sy);
         uint32_t* out = cache[slot].data();
         for (size_t i = 0; i < n; ++i) {
             left[i] = load(row + cols[i].a);

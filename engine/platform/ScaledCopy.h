@@ -6,18 +6,10 @@
 #include <cstdint>
 
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/PixelRows.h"
 #include "engine/platform/Platform.h"
 
 namespace platform {
-
-// A 32-bit window surface and where its channels sit in a pixel.
-struct Surface32 {
-    uint8_t* pixels = nullptr;
-    int pitch = 0;  // bytes per row
-    int width = 0, height = 0;
-    int rshift = 16, gshift = 8, bshift = 0;
-    uint32_t amask = 0;
-};
 
 // Draws the logical rectangle `logical` of `src` (the engine's bottom-up BGR buffer of the
 // letterbox's logical size) into `dst` through `box`; returns the window rectangle written

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "engine/platform/Cp1252.h"
-#include "engine/platform/PixelRow.h"
+#include "engine/platform/PixelRows.h"
 #include "engine/platform/SdlKeymap.h"
 #include "engine/platform/SignalWatch.h"
 #include "engine/platform/WebAddress.h"
@@ -97,7 +97,6 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     wakeEvent_ = userEvent_ + 3;
     desktopEvent_ = userEvent_ + 4;
     terminateEventType = terminateEvent_;
-    for (auto& h : held_) h = false;
 }
 
 SdlBackend::~SdlBackend() {
@@ -211,6 +210,17 @@ SdlBackend::Win* SdlBackend::findSdl(uint32_t sdlWindowId) {
     return nullptr;
 }
 
+std::vector<WindowId> SdlBackend::windowIds() const {
+    std::vector<WindowId> ids;
+    for (const auto& [id, win] : windows_) ids.push_back(id);
+    return ids;
+}
+
+bool SdlBackend::takesInput(WindowId w) {
+    const Win* win = find(w);
+    return win && win->enabled;
+}
+
 WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (!video_ || params.clientWidth <= 0 || params.clientHeight <= 0) return 0;
     uint32_t flags = SDL_WINDOW_HIDDEN;
@@ -219,10 +229,13 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     const bool scalable = params.owner == 0;
     if (scalable) flags |= SDL_WINDOW_RESIZABLE;
     const int scale = scalable ? openingScale(params.clientWidth, params.clientHeight) : 1;
+    int width = params.clientWidth * scale, height = params.clientHeight * scale;
+    // A dialog opens at its owner's scale.
+    if (!scalable)
+        dialogSize(find(params.owner), params.clientWidth, params.clientHeight, width, height);
     const std::string title = cp1252ToUtf8(params.title);
-    SDL_Window* sw =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         params.clientWidth * scale, params.clientHeight * scale, flags);
+    SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags);
     if (!sw) {
         std::fprintf(stderr, "grubler: cannot create a window (%s)\n", SDL_GetError());
         return 0;
@@ -238,8 +251,7 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     win.scalable = scalable;
     win.logicalW = params.clientWidth;
     win.logicalH = params.clientHeight;
-    win.box =
-        Letterbox::fit(win.logicalW, win.logicalH, win.logicalW * scale, win.logicalH * scale);
+    win.box = Letterbox::fit(win.logicalW, win.logicalH, width, height);
     if (scalable) SDL_SetWindowMinimumSize(sw, params.clientWidth / 2, params.clientHeight / 2);
     if (scalable && fullscreenWanted_) applyFullscreen(win, true);
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
@@ -282,6 +294,16 @@ void SdlBackend::showWindow(WindowId w) {
 void SdlBackend::moveWindow(WindowId w, int x, int y) {
     Win* win = find(w);
     if (!win || win->fullscreen) return;
+    if (const Win* owner = find(win->owner)) {
+        // A dialog's place is kept in its owner's logical pixels and mapped from there.
+        int cx = 0, cy = 0;
+        logicalCorner(*owner, cx, cy);
+        win->placed = true;
+        win->placeX = x - cx;
+        win->placeY = y - cy;
+        followOwner(*win);
+        return;
+    }
     // The engine places the logical client area; a scaled window keeps its centre there.
     x -= (win->box.windowWidth() - win->logicalW) / 2;
     y -= (win->box.windowHeight() - win->logicalH) / 2;
@@ -291,11 +313,12 @@ void SdlBackend::moveWindow(WindowId w, int x, int y) {
 bool SdlBackend::windowRect(WindowId w, Rect& outer) {
     Win* win = find(w);
     if (!win) return false;
-    int x = 0, y = 0, cw = 0, ch = 0, l = 0, t = 0, r = 0, b = 0;
-    SDL_GetWindowPosition(win->window, &x, &y);
-    SDL_GetWindowSize(win->window, &cw, &ch);
+    // The engine sees the logical client area where its pixels are shown: centred in a
+    // scaled top-level window, a dialog's mapped back through its owner's letterbox.
+    int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
+    logicalCorner(*win, x, y);
     borderSizes(w, l, t, r, b);
-    outer = {x - l, y - t, x + cw + r, y + ch + b};
+    outer = {x - l, y - t, x + win->logicalW + r, y + win->logicalH + b};
     return true;
 }
 
@@ -339,13 +362,6 @@ void SdlBackend::setEnabled(WindowId w, bool enabled) {
 
 void SdlBackend::activate(WindowId w) {
     if (Win* win = find(w)) SDL_RaiseWindow(win->window);
-}
-
-void SdlBackend::requestClose(WindowId w) {
-    Message m;
-    m.type = MessageType::Close;
-    m.window = w;
-    postMessage(m);
 }
 
 void SdlBackend::setDragTest(WindowId w, std::function<bool(int, int)> isDragArea) {
@@ -421,34 +437,30 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const SDL_PixelFormat* f = s->format;
     const int bpp = f->BytesPerPixel;
+    const bool rows32 = bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+    Surface32 surface;
+    surface.pixels = static_cast<uint8_t*>(s->pixels);
+    surface.pitch = s->pitch;
+    surface.width = s->w;
+    surface.height = s->h;
+    surface.rshift = f->Rshift;
+    surface.gshift = f->Gshift;
+    surface.bshift = f->Bshift;
+    surface.amask = f->Amask;
     for (const Rect& r : todo) {
-        const int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        const int right = std::min({r.right, s->w, b.pixels ? b.width : 0});
-        const int bottom = std::min({r.bottom, s->h, b.pixels ? b.height : 0});
-        if (left >= right || top >= bottom) continue;
-        for (int y = top; y < bottom; ++y) {
-            const uint8_t* src =
-                b.pixels + size_t(b.height - 1 - y) * size_t(b.stride) + size_t(left) * 3;
+        const Rect c = rows32 ? copyRect(b, r, surface) : clipToBuffer(r, b, s->w, s->h);
+        if (c.empty()) continue;
+        // A surface of another depth: each pixel goes through SDL's own mapping.
+        for (int y = c.top; !rows32 && y < c.bottom; ++y) {
+            const uint8_t* src = bufferRow(b, y) + size_t(c.left) * 3;
             uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
-                           size_t(left) * size_t(bpp);
-            if (bpp == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && f->Rloss == 0 &&
-                f->Gloss == 0 && f->Bloss == 0) {
-                // The usual X surface: blue, green, red in memory as in our buffer, with a
-                // fourth byte.
-                bgrToBgrx(reinterpret_cast<uint32_t*>(dst), src, right - left, f->Amask);
-            } else if (bpp == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
-                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
-                for (int x = left; x < right; ++x, src += 3)
-                    *d++ = (uint32_t(src[2]) << f->Rshift) | (uint32_t(src[1]) << f->Gshift) |
-                           (uint32_t(src[0]) << f->Bshift) | f->Amask;
-            } else {
-                for (int x = left; x < right; ++x, src += 3, dst += bpp) {
-                    const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
-                    std::memcpy(dst, &px, size_t(bpp));
-                }
+                           size_t(c.left) * size_t(bpp);
+            for (int x = c.left; x < c.right; ++x, src += 3, dst += bpp) {
+                const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
+                std::memcpy(dst, &px, size_t(bpp));
             }
         }
-        shown.push_back({left, top, right - left, bottom - top});
+        shown.push_back({c.left, c.top, c.right - c.left, c.bottom - c.top});
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole && shown.empty()) shown.push_back({0, 0, s->w, s->h});
@@ -500,17 +512,14 @@ void SdlBackend::translate(const SDL_Event& e) {
     if (e.type == terminateEvent_) {
         // The session ends the program: every window closes without asking, newest first, so
         // that the game saves and ends as if the player had closed it.
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-            push(MessageType::Close, it->first, closeWithoutAsking);
-        if (windows_.empty()) push(MessageType::Quit, 0, 0);
+        for (const Message& m : closeEveryWindow(windowIds(), closeWithoutAsking))
+            ready_.push_back(m);
         return;
     }
     switch (e.type) {
         case SDL_QUIT: {
             // The desktop asks the program to quit: every window is asked to close.
-            for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-                push(MessageType::Close, it->first);
-            if (windows_.empty()) push(MessageType::Quit, 0, 0);
+            for (const Message& m : closeEveryWindow(windowIds(), 0)) ready_.push_back(m);
             break;
         }
         case SDL_WINDOWEVENT: {
@@ -531,13 +540,16 @@ void SdlBackend::translate(const SDL_Event& e) {
                     windowResized(*win, e.window.data1, e.window.data2);
                     push(MessageType::Paint, win->id);
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    dialogsFollow(*win);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     push(MessageType::FocusLost, win->id);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     // The pointer left the window: its controls see it go, so no button
                     // keeps its hover look.
-                    if (!win->enabled) break;
+                    if (!takesInput(win->id)) break;
                     win->pointerX = win->pointerY = -1;
                     push(MessageType::MouseMove, win->id, 0, -1, -1);
                     break;
@@ -562,9 +574,9 @@ void SdlBackend::translate(const SDL_Event& e) {
             const int code = vkFromSdlKey(e.key.keysym.sym);
             if (code <= 0 || code > 255) break;
             const bool down = e.type == SDL_KEYDOWN;
-            held_[size_t(code)] = down;
+            keyChanged(code, down);
             Win* win = findSdl(e.key.windowID);
-            if (!win || !win->enabled) break;
+            if (!win) break;  // a disabled window's keys are dropped on delivery
             push(down ? MessageType::KeyDown : MessageType::KeyUp, win->id, code, 0, 0,
                  down && e.key.repeat != 0);
             if (down) {
@@ -577,7 +589,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT: {
             Win* win = findSdl(e.text.windowID);
-            if (!win || !win->enabled) break;
+            if (!win) break;
             for (char c : utf8ToCp1252(e.text.text))
                 if (uint8_t(c) >= 32) push(MessageType::Char, win->id, uint8_t(c));
             break;
@@ -588,7 +600,9 @@ void SdlBackend::translate(const SDL_Event& e) {
                 break;
             }
             Win* win = findSdl(e.motion.windowID);
-            if (!win || !win->enabled) break;
+            // A window that takes no input keeps no pointer position (its next press is
+            // preceded by a move) and starts no drag.
+            if (!win || !takesInput(win->id)) break;
             win->pointerX = win->box.logicalX(e.motion.x);
             win->pointerY = win->box.logicalY(e.motion.y);
             push(MessageType::MouseMove, win->id, 0, win->pointerX, win->pointerY);
@@ -598,7 +612,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             const int code = buttonCode(e.button.button);
             if (code == 0) break;
-            held_[size_t(code)] = e.type == SDL_MOUSEBUTTONDOWN;
+            keyChanged(code, e.type == SDL_MOUSEBUTTONDOWN);
             if (code == vk::LButton && dragReleasePending_) {
                 dragReleasePending_ = false;
                 if (e.type == SDL_MOUSEBUTTONUP) break;
@@ -613,7 +627,7 @@ void SdlBackend::translate(const SDL_Event& e) {
                 break;
             }
             Win* win = findSdl(e.button.windowID);
-            if (!win || !win->enabled) break;
+            if (!win || !takesInput(win->id)) break;
             const int lx = win->box.logicalX(e.button.x), ly = win->box.logicalY(e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN && code == vk::LButton && win->dragTest &&
                 !win->fullscreen && win->dragTest(lx, ly)) {
@@ -654,6 +668,14 @@ void SdlBackend::followDrag() {
     }
     SDL_SetWindowPosition(drag->window, dragWindowX_ + gx - dragPointerX_,
                           dragWindowY_ + gy - dragPointerY_);
+    if (const Win* owner = find(drag->owner); owner && drag->placed) {
+        // A dialog stays where it was dragged to when its owner changes size.
+        int x = 0, y = 0, ox = 0, oy = 0;
+        SDL_GetWindowPosition(drag->window, &x, &y);
+        SDL_GetWindowPosition(owner->window, &ox, &oy);
+        drag->placeX = owner->box.logicalX(x - ox);
+        drag->placeY = owner->box.logicalY(y - oy);
+    }
 }
 
 bool SdlBackend::getMessage(Message& msg) {
@@ -661,10 +683,7 @@ bool SdlBackend::getMessage(Message& msg) {
         while (!ready_.empty()) {
             msg = ready_.front();
             ready_.pop_front();
-            if (isInputMessage(msg.type)) {
-                Win* win = find(msg.window);
-                if (!win || !win->enabled) continue;
-            }
+            if (!deliverable(msg)) continue;
             return msg.type != MessageType::Quit;
         }
         // A tick pass that is due runs first; otherwise the wait ends when the next one is.
@@ -720,17 +739,6 @@ void SdlBackend::postMessage(const Message& msg) {
     e.user.data1 = new Message(msg);
     if (SDL_PushEvent(&e) != 1) delete static_cast<Message*>(e.user.data1);
     EventWait::wake();
-}
-
-void SdlBackend::postQuit(int exitCode) {
-    Message m;
-    m.type = MessageType::Quit;
-    m.code = exitCode;
-    postMessage(m);
-}
-
-bool SdlBackend::keyHeld(int vkCode) {
-    return vkCode > 0 && vkCode < 256 && held_[size_t(vkCode)].load();
 }
 
 bool SdlBackend::cursorPosition(WindowId w, int& x, int& y) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/DesktopRules.h"
 #include "engine/platform/EventWait.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
@@ -21,7 +22,7 @@
 
 namespace platform {
 
-class SdlBackend : public Backend {
+class SdlBackend : public DesktopRules {
   public:
     SdlBackend();
     ~SdlBackend() override;
@@ -43,14 +44,11 @@ class SdlBackend : public Backend {
     void setMinimized(WindowId w, bool minimized) override;
     void setEnabled(WindowId w, bool enabled) override;
     void activate(WindowId w) override;
-    void requestClose(WindowId w) override;
     void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
     void setMouseCapture(WindowId w, bool captured) override;
     void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
     bool getMessage(Message& msg) override;
     void postMessage(const Message& msg) override;
-    void postQuit(int exitCode) override;
-    bool keyHeld(int vkCode) override;
     bool cursorPosition(WindowId w, int& x, int& y) override;
     void setClipboardText(std::string_view cp1252) override;
     std::string clipboardText() override;
@@ -68,6 +66,9 @@ class SdlBackend : public Backend {
     void setFullscreen(bool on) override;
     bool hasDisplay() override { return video_; }
 
+  protected:
+    bool takesInput(WindowId w) override;
+
   private:
     struct Win {
         WindowId id = 0;
@@ -84,12 +85,18 @@ class SdlBackend : public Backend {
         bool fullscreen = false;
         int logicalW = 0, logicalH = 0;
         Letterbox box;
+        // A dialog is drawn at its owner's scale and sits where the engine's place for it
+        // maps to through the owner's letterbox: its logical position from the owner's
+        // logical corner, as the engine last placed it (or a drag left it).
+        bool placed = false;
+        int placeX = 0, placeY = 0;
         // Where the engine last saw the pointer, so a press elsewhere is preceded by a move.
         int pointerX = -1, pointerY = -1;
     };
 
     Win* find(WindowId w);
     Win* findSdl(uint32_t sdlWindowId);
+    std::vector<WindowId> windowIds() const;  // oldest first
     bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
     // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
     // caller holds engineLock while the copy reads the buffer.
@@ -102,6 +109,17 @@ class SdlBackend : public Backend {
     int openingScale(int logicalW, int logicalH);
     // The window's real client size changed: the letterbox follows, the window is redrawn.
     void windowResized(Win& win, int width, int height);
+    // The screen point the engine takes for the window's logical corner: a scaled top-level
+    // window keeps its logical area centred in the real one, a dialog's is its place mapped
+    // back through its owner's letterbox.
+    void logicalCorner(const Win& win, int& x, int& y);
+    // The real size a dialog of logicalW x logicalH has at its owner's scale, as far as the
+    // screen holds it.
+    void dialogSize(const Win* owner, int logicalW, int logicalH, int& width, int& height);
+    // Gives the dialog its owner's scale and moves it to its mapped place.
+    void followOwner(Win& dialog);
+    // The window's size or place changed: its dialogs follow.
+    void dialogsFollow(const Win& owner);
     void applyFullscreen(Win& win, bool on);
     // F11 and Alt+Enter: true when the key press was the toggle (it goes no further).
     bool fullscreenKey(const SDL_Event& e);
@@ -141,7 +159,6 @@ class SdlBackend : public Backend {
     std::map<WindowId, Win> windows_;
     WindowId nextId_ = 1;
     std::deque<Message> ready_;  // translated messages not yet delivered (UI thread)
-    std::array<std::atomic<bool>, 256> held_{};
     std::string clipboardFallback_;
     uint32_t desktopEvent_ = 0;            // the screensaver wish changed (UI thread acts)
     std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited

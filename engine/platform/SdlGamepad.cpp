@@ -146,7 +146,7 @@ void SdlBackend::padInput(const SDL_Event& e) {
     }
     const std::vector<PadKey> keys = gamepad_.translate(e, target && target->owner != 0);
     for (const PadKey& k : keys) {
-        if (k.code > 0 && k.code < 256) held_[size_t(k.code)] = k.down;
+        keyChanged(k.code, k.down);
         if (!target) continue;
         push(k.down ? MessageType::KeyDown : MessageType::KeyUp, target->id, k.code);
         if (k.ch) push(MessageType::Char, target->id, k.ch);

@@ -64,8 +64,100 @@ int SdlBackend::openingScale(int logicalW, int logicalH) {
 
 void SdlBackend::windowResized(Win& win, int width, int height) {
     win.box = Letterbox::fit(win.logicalW, win.logicalH, width, height);
-    std::lock_guard<std::recursive_mutex> lock(engineLock());
-    copyToSurface(win, {}, true);
+    {
+        std::lock_guard<std::recursive_mutex> lock(engineLock());
+        copyToSurface(win, {}, true);
+    }
+    dialogsFollow(win);
+}
+
+void SdlBackend::logicalCorner(const Win& win, int& x, int& y) {
+    SDL_GetWindowPosition(win.window, &x, &y);
+    if (const Win* owner = find(win.owner)) {
+        int ox = 0, oy = 0, cx = 0, cy = 0;
+        SDL_GetWindowPosition(owner->window, &ox, &oy);
+        logicalCorner(*owner, cx, cy);
+        x = cx + owner->box.logicalX(x - ox);
+        y = cy + owner->box.logicalY(y - oy);
+        return;
+    }
+    x += (win.box.windowWidth() - win.logicalW) / 2;
+    y += (win.box.windowHeight() - win.logicalH) / 2;
+}
+
+namespace {
+
+// The part of the screen a dialog of the window may use: all of it over a full-screen
+// window, else what the desktop's panels leave.
+SDL_Rect screenFor(SDL_Window* window, bool fullscreen) {
+    SDL_Rect r{0, 0, 1 << 20, 1 << 20};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if ((fullscreen ? SDL_GetDisplayBounds(display, &r)
+                    : SDL_GetDisplayUsableBounds(display, &r)) != 0 ||
+        r.w <= 0 || r.h <= 0)
+        r = {0, 0, 1 << 20, 1 << 20};
+    return r;
+}
+
+}  // namespace
+
+void SdlBackend::dialogSize(const Win* owner, int logicalW, int logicalH, int& width, int& height) {
+    width = logicalW;
+    height = logicalH;
+    if (!owner || owner->box.identity()) return;
+    // The owner's picture scale, so that a dialog's pixels are as large as the game's.
+    const Rect pic = owner->box.picture();
+    const double sx = double(pic.right - pic.left) / owner->logicalW;
+    const double sy = double(pic.bottom - pic.top) / owner->logicalH;
+    const SDL_Rect screen = screenFor(owner->window, owner->fullscreen);
+    const double fit = std::min({1.0, screen.w / (logicalW * sx), screen.h / (logicalH * sy)});
+    width = std::max(1, int(std::lround(logicalW * sx * fit)));
+    height = std::max(1, int(std::lround(logicalH * sy * fit)));
+}
+
+void SdlBackend::followOwner(Win& dialog) {
+    const Win* owner = find(dialog.owner);
+    if (!owner || !dialog.window) return;
+    int w = 0, h = 0, cw = 0, ch = 0;
+    dialogSize(owner, dialog.logicalW, dialog.logicalH, w, h);
+    SDL_GetWindowSize(dialog.window, &cw, &ch);
+    if (cw != w || ch != h) {
+        SDL_SetWindowSize(dialog.window, w, h);
+        SDL_GetWindowSize(dialog.window, &w, &h);
+        dialog.box = Letterbox::fit(dialog.logicalW, dialog.logicalH, w, h);
+        std::lock_guard<std::recursive_mutex> lock(engineLock());
+        copyToSurface(dialog, {}, true);
+    }
+    if (dialog.placed) {
+        // The logical rectangle the engine placed mapped through the owner's letterbox; a
+        // dialog the screen made smaller keeps its centre there.
+        const Letterbox& b = owner->box;
+        const int left = b.windowX(dialog.placeX);
+        const int top = b.windowY(dialog.placeY);
+        const int right = b.windowX(dialog.placeX + dialog.logicalW);
+        const int bottom = b.windowY(dialog.placeY + dialog.logicalH);
+        int ox = 0, oy = 0;
+        SDL_GetWindowPosition(owner->window, &ox, &oy);
+        int x = ox + left + (right - left - w) / 2;
+        int y = oy + top + (bottom - top - h) / 2;
+        // The whole dialog stays on the screen, frame and all.
+        int bl = 0, bt = 0, br = 0, bb = 0;
+        if (SDL_GetWindowBordersSize(dialog.window, &bt, &bl, &bb, &br) != 0) bl = bt = br = bb = 0;
+        const SDL_Rect screen = screenFor(owner->window, owner->fullscreen);
+        x = std::max(std::min(x, screen.x + screen.w - w - br), screen.x + bl);
+        y = std::max(std::min(y, screen.y + screen.h - h - bb), screen.y + bt);
+        SDL_SetWindowPosition(dialog.window, x, y);
+    }
+    // Over a full-screen owner the dialog stays in front.
+    if (owner->fullscreen && (SDL_GetWindowFlags(dialog.window) & SDL_WINDOW_SHOWN))
+        SDL_RaiseWindow(dialog.window);
+    // A move of our own is not reported back as one: the dialog's own dialogs follow now.
+    dialogsFollow(dialog);
+}
+
+void SdlBackend::dialogsFollow(const Win& owner) {
+    for (auto& [id, win] : windows_)
+        if (win.owner == owner.id && &win != &owner) followOwner(win);
 }
 
 void SdlBackend::applyFullscreen(Win& win, bool on) {

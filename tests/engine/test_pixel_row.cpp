@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/platform/PixelRow.h"
+#include "engine/platform/PixelRows.h"
 
 TEST(PixelRow, EveryLengthConvertsEachPixelAndWritesNothingBeyondTheRow) {
     std::mt19937 rng(5);
@@ -17,7 +17,9 @@ TEST(PixelRow, EveryLengthConvertsEachPixelAndWritesNothingBeyondTheRow) {
             std::vector<uint8_t> from(size_t(3 * n));
             for (uint8_t& b : from) b = uint8_t(rng());
             std::vector<uint32_t> to(size_t(n) + 2, 0x5A5A5A5Au);
-            platform::bgrToBgrx(to.data() + 1, from.data(), n, fill);
+            platform::Surface32 format;
+            format.amask = fill;
+            if (n > 0) platform::convertRow(from.data(), to.data() + 1, n, format);
             EXPECT_EQ(to[0], 0x5A5A5A5Au) << n;
             EXPECT_EQ(to[size_t(n) + 1], 0x5A5A5A5Au) << n;
             for (int i = 0; i < n; ++i) {

@@ -1,5 +1,7 @@
 // The headless desktop that every engine and game test runs on: its clock and tick pump,
-// the order of injected input, disabled windows, presenting and the desktop services.
+// the order of injected and timed input, focus, resizing and the desktop services. What it
+// promises like every desktop (disabled windows, close requests, presenting) is checked in
+// test_platform_contract.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -128,24 +130,6 @@ TEST_F(Headless, InputAndPassesInterleaveByTime) {
     EXPECT_EQ(log, (std::vector<std::string>{"pass@1000", "char@1050", "pass@1050"}));
 }
 
-TEST_F(Headless, DisabledWindowGetsNoInputButFrameMessages) {
-    be.setEnabled(win, false);
-    be.injectKey(win, 'A', true);
-    be.injectChar(win, 'a');
-    be.injectMouse(win, MessageType::MouseDown, 5, 5, 1);
-    be.requestClose(win);
-    be.injectKey(win, 'A', false);
-    std::vector<Message> got = drain();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].type, MessageType::Close);
-    be.setEnabled(win, true);
-    be.injectKey(win, 'B', true, true);
-    got = drain();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].code, 'B');
-    EXPECT_TRUE(got[0].repeat);
-}
-
 TEST_F(Headless, NothingToWaitForEndsInsteadOfHanging) {
     Message m;
     EXPECT_FALSE(be.getMessage(m));
@@ -180,30 +164,6 @@ TEST_F(Headless, QuitRequestAsksEveryWindowToCloseNewestFirst) {
     Message m;
     EXPECT_FALSE(be.getMessage(m));
     EXPECT_EQ(m.code, 0);
-}
-
-TEST_F(Headless, PresentCopiesExactlyTheRectangles) {
-    // A bottom-up BGR buffer whose every pixel encodes its own position.
-    const int w = 40, h = 30, stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> pixels(size_t(stride) * h);
-    auto encode = [](int x, int y) { return uint32_t(0x800000 | (x << 8) | y); };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &pixels[size_t(h - 1 - y) * stride + size_t(x) * 3];
-            const uint32_t c = encode(x, y);
-            p[0] = uint8_t(c);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c >> 16);
-        }
-    platform::PixelBuffer buf{pixels.data(), w, h, stride};
-    const platform::Rect rects[] = {{2, 3, 5, 7}, {30, 25, 45, 35}};
-    be.present(win, buf, rects, 2);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool inside = (x >= 2 && x < 5 && y >= 3 && y < 7) || (x >= 30 && y >= 25);
-            ASSERT_EQ(be.screenPixel(win, x, y), inside ? encode(x, y) : 0x112233u)
-                << x << "," << y;
-        }
 }
 
 TEST_F(Headless, FocusMovesWithShowAndActivate) {

@@ -1,10 +1,11 @@
 // A top-level window of the SDL desktop at another size than the engine's: the engine keeps
 // its logical size, the picture reaches the window surface scaled and letterboxed, and the
-// pointer arrives in logical pixels.
+// pointer arrives in logical pixels. Its dialogs follow its scale.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "SdlWindowSupport.h"
@@ -91,6 +92,189 @@ TEST(SdlScalingTest, AResizedWindowShowsThePictureScaledAndMapsThePointerBack) {
     EXPECT_TRUE(moved);
     EXPECT_TRUE(pressed);
     be->destroyWindow(w);
+}
+
+// The SDL window behind a window of the desktop that is not `other`.
+SDL_Window* sdlWindowOtherThan(SDL_Window* other) {
+    for (uint32_t sdlId = 1; sdlId < 32; ++sdlId)
+        if (SDL_Window* sw = SDL_GetWindowFromID(sdlId); sw && sw != other) return sw;
+    return nullptr;
+}
+
+// A press pushed at window pixel (x, y) of the SDL window, and where the engine hears it.
+platform::Message pressAt(platform::Backend& be, SDL_Window* sw, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(sw);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    platform::Message press;
+    for (const Message& m : drain(be))
+        if (m.type == MessageType::MouseDown) press = m;
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    drain(be);
+    return press;
+}
+
+TEST(SdlScalingTest, ADialogHasItsOwnersScaleSitsAtTheMappedPlaceAndFollowsTheOwner) {
+    auto be = platform::makeSdlBackend();
+    const sdltest::ShownWindow owner = sdltest::showWindow(*be, 80, 60);
+    ASSERT_NE(owner.id, 0u);
+    ASSERT_NE(owner.sdl, nullptr);
+    SDL_SetWindowPosition(owner.sdl, 100, 50);
+
+    // A dialog of 30 x 20 that the engine places 5 and 7 logical pixels from the owner's
+    // corner, in owners of these real sizes; a press on window pixel `press` of the dialog
+    // is heard at its logical pixel (3, 4).
+    struct Case {
+        int ownerW, ownerH;
+        int w, h, x, y;  // the dialog's real size and place on the screen
+        int pressX, pressY;
+    } cases[] = {
+        {80, 60, 30, 20, 105, 57, 3, 4},      // unscaled: as the engine asks
+        {180, 120, 60, 40, 120, 64, 7, 9},    // 2x with bars of 10 columns
+        {240, 180, 90, 60, 115, 71, 10, 13},  // 3x
+        {120, 90, 45, 30, 107, 60, 5, 6},     // 1.5x
+    };
+    auto placeDialog = [&](platform::WindowId dialog) {
+        platform::Rect outer;
+        ASSERT_TRUE(be->windowRect(owner.id, outer));
+        int l = 0, t = 0, r = 0, b = 0;
+        be->borderSizes(owner.id, l, t, r, b);
+        be->moveWindow(dialog, outer.left + l + 5, outer.top + t + 7);
+    };
+    auto check = [&](platform::WindowId dialog, SDL_Window* sw, const Case& c) {
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(sw, &w, &h);
+        SDL_GetWindowPosition(sw, &x, &y);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        // The engine sees both windows in logical pixels, the dialog where it put it.
+        int cw = 0, ch = 0;
+        ASSERT_TRUE(be->clientSize(dialog, cw, ch));
+        EXPECT_EQ(cw, 30);
+        EXPECT_EQ(ch, 20);
+        platform::Rect ownerRect, dialogRect;
+        ASSERT_TRUE(be->windowRect(owner.id, ownerRect));
+        ASSERT_TRUE(be->windowRect(dialog, dialogRect));
+        EXPECT_EQ(dialogRect.left - ownerRect.left, 5);
+        EXPECT_EQ(dialogRect.top - ownerRect.top, 7);
+        EXPECT_EQ(dialogRect.right - dialogRect.left, 30);
+        const Message press = pressAt(*be, sw, c.pressX, c.pressY);
+        EXPECT_EQ(press.window, dialog);
+        EXPECT_EQ(press.x, 3);
+        EXPECT_EQ(press.y, 4);
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "owner " << c.ownerW << " x " << c.ownerH);
+        SDL_SetWindowSize(owner.sdl, c.ownerW, c.ownerH);
+        drain(*be);
+        platform::WindowParams p;
+        p.clientWidth = 30;
+        p.clientHeight = 20;
+        p.owner = owner.id;
+        const platform::WindowId dialog = be->createWindow(p);
+        ASSERT_NE(dialog, 0u);
+        SDL_Window* sw = sdlWindowOtherThan(owner.sdl);
+        ASSERT_NE(sw, nullptr);
+        placeDialog(dialog);
+        be->showWindow(dialog);
+        drain(*be);
+        check(dialog, sw, c);
+        // The owner changes size under the open dialog: it follows.
+        const Case& next = cases[(i + 1) % std::size(cases)];
+        SCOPED_TRACE(testing::Message() << "then " << next.ownerW << " x " << next.ownerH);
+        SDL_SetWindowSize(owner.sdl, next.ownerW, next.ownerH);
+        drain(*be);
+        check(dialog, sw, next);
+        be->destroyWindow(dialog);
+    }
+
+    // An owner scaled so far that the dialog would not fit the screen: the dialog is as large
+    // as the screen allows, whole on it.
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0);
+    SDL_SetWindowSize(owner.sdl, 80 * 25, 60 * 25);
+    drain(*be);
+    platform::WindowParams p;
+    p.clientWidth = 60;
+    p.clientHeight = 40;
+    p.owner = owner.id;
+    const platform::WindowId big = be->createWindow(p);
+    ASSERT_NE(big, 0u);
+    SDL_Window* sw = sdlWindowOtherThan(owner.sdl);
+    placeDialog(big);
+    be->showWindow(big);
+    drain(*be);
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(sw, &w, &h);
+    SDL_GetWindowPosition(sw, &x, &y);
+    EXPECT_TRUE(w == screen.w || h == screen.h) << w << " x " << h;
+    EXPECT_NEAR(double(w) / h, 1.5, 0.01) << "the dialog keeps its proportions";
+    EXPECT_GE(x, screen.x);
+    EXPECT_GE(y, screen.y);
+    EXPECT_LE(x + w, screen.x + screen.w);
+    EXPECT_LE(y + h, screen.y + screen.h);
+    be->destroyWindow(big);
+
+    // A dialog of a dialog keeps its place in its own owner's pixels when the game window
+    // moves: 2 and 3 logical pixels from the first dialog's corner, at 2x.
+    SDL_SetWindowSize(owner.sdl, 180, 120);
+    drain(*be);
+    p.clientWidth = 30;
+    p.clientHeight = 20;
+    const platform::WindowId first = be->createWindow(p);
+    ASSERT_NE(first, 0u);
+    placeDialog(first);
+    be->showWindow(first);
+    p.clientWidth = p.clientHeight = 10;
+    p.owner = first;
+    const platform::WindowId second = be->createWindow(p);
+    ASSERT_NE(second, 0u);
+    platform::Rect firstRect;
+    ASSERT_TRUE(be->windowRect(first, firstRect));
+    be->moveWindow(second, firstRect.left + 2, firstRect.top + 3);
+    be->showWindow(second);
+    drain(*be);
+    // The invisible driver moves without telling: the move is told as a window manager's.
+    SDL_SetWindowPosition(owner.sdl, 300, 200);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.windowID = SDL_GetWindowID(owner.sdl);
+    moved.window.data1 = 300;
+    moved.window.data2 = 200;
+    SDL_PushEvent(&moved);
+    drain(*be);
+    // The two newest SDL windows, the first dialog's before the second's.
+    std::vector<SDL_Window*> open;
+    for (uint32_t sdlId = 1; sdlId < 64; ++sdlId)
+        if (SDL_Window* sw = SDL_GetWindowFromID(sdlId)) open.push_back(sw);
+    ASSERT_EQ(open.size(), 3u);
+    SDL_Window* firstSdl = open[1];
+    SDL_Window* secondSdl = open[2];
+    ASSERT_NE(firstSdl, nullptr);
+    ASSERT_NE(secondSdl, nullptr);
+    SDL_GetWindowPosition(firstSdl, &x, &y);
+    EXPECT_EQ(x, 300 + 10 + 10);
+    EXPECT_EQ(y, 200 + 14);
+    SDL_GetWindowPosition(secondSdl, &x, &y);
+    SDL_GetWindowSize(secondSdl, &w, &h);
+    EXPECT_EQ(x, 300 + 10 + 10 + 4);
+    EXPECT_EQ(y, 200 + 14 + 6);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 20);
+    be->destroyWindow(second);
+    be->destroyWindow(first);
+    be->destroyWindow(owner.id);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Real windows on a private X server (Xvfb with openbox): a captionless window shows what
 // the engine presents from the UI thread and from the tick thread, and a key pressed on the
-// X server arrives as key and character messages. Skipped when no X server can be started.
+// X server arrives as key and character messages; a dialog of a full-screen window is shown
+// in front of it at its scale. Skipped when no X server can be started.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -320,6 +321,84 @@ TEST_F(RealWindow, FramedWindowSitsWhereItWasMovedAndDragAreaMovesIt) {
         3000);
     EXPECT_EQ(outer.left, 150);
     EXPECT_EQ(outer.top, 150);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RealWindow, DialogOfAFullScreenWindowIsInFrontAtItsScaleAndHearsThePointer) {
+    // 200 x 150 fills the 1024 x 768 screen at 5.12 times.
+    be->setFullscreen(true);
+    const platform::WindowId owner = window(200, 150);
+    ASSERT_NE(owner, 0u);
+    be->showWindow(owner);
+    Frame back(200, 150);
+    back.paint({0, 0, 200, 150}, 0x303030);
+    const platform::Rect all{0, 0, 200, 150};
+    Shot shot;
+    waitFor(
+        [&] {
+            drain();
+            be->present(owner, back.buffer(), &all, 1);
+            return screenshot(shot) && shot.at(0, 0) == 0x303030 && shot.at(1023, 767) == 0x303030;
+        },
+        5000);
+    ASSERT_EQ(shot.at(1023, 767), 0x303030u) << "the window is not full screen";
+
+    // A dialog of 50 x 30, red on the left and green on the right, centred as the engine
+    // centres it: 75 and 60 logical pixels from the owner's corner, which the letterbox
+    // shows from window pixel (384, 307) at 256 x 154.
+    platform::WindowParams p;
+    p.clientWidth = 50;
+    p.clientHeight = 30;
+    p.captionless = true;
+    p.owner = owner;
+    const platform::WindowId dialog = be->createWindow(p);
+    ASSERT_NE(dialog, 0u);
+    made.push_back(dialog);
+    platform::Rect outer;
+    ASSERT_TRUE(be->windowRect(owner, outer));
+    EXPECT_EQ(outer.right - outer.left, 200) << "the engine sees the owner's logical size";
+    be->moveWindow(dialog, outer.left + 75, outer.top + 60);
+    be->showWindow(dialog);
+    Frame face(50, 30);
+    face.paint({0, 0, 25, 30}, 0xE03020);
+    face.paint({25, 0, 50, 30}, 0x20C040);
+    const platform::Rect whole{0, 0, 50, 30};
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    } probes[] = {{384, 307, 0xE03020}, {383, 307, 0x303030}, {500, 400, 0xE03020},
+                  {525, 400, 0x20C040}, {639, 460, 0x20C040}, {640, 460, 0x303030},
+                  {639, 461, 0x303030}, {500, 306, 0x303030}};
+    bool matched = false;
+    waitFor(
+        [&] {
+            drain();
+            be->present(dialog, face.buffer(), &whole, 1);
+            if (!screenshot(shot)) return false;
+            matched = true;
+            for (const Probe& pr : probes) matched &= shot.at(pr.x, pr.y) == pr.rgb;
+            return matched;
+        },
+        5000);
+    for (const Probe& pr : probes)
+        EXPECT_EQ(shot.at(pr.x, pr.y), pr.rgb) << "screen " << pr.x << "," << pr.y;
+
+    // A click on screen pixel (437, 411) is a click on the dialog's logical pixel (10, 20).
+    std::system("xdotool mousemove 437 411 click 1 >/dev/null 2>&1");
+    Message press;
+    waitFor(
+        [&] {
+            for (const Message& m : drain())
+                if (m.type == MessageType::MouseDown) press = m;
+            return press.type == MessageType::MouseDown;
+        },
+        3000);
+    EXPECT_EQ(press.window, dialog);
+    EXPECT_EQ(press.x, 10);
+    EXPECT_EQ(press.y, 20);
 }
 
 }  // namespace
