@@ -40,7 +40,9 @@ bool ASoundBuffer::fill() {
     wave.rewind();
     wave.read(image.data() + 44, static_cast<int32_t>(length));
     sound = platform::soundPort().loadSound(image.data(), image.size());
-    return sound >= 0;
+    if (sound < 0) return false;
+    wave.close();  // the mixer holds its own copy of the samples for the whole run
+    return true;
 }
 
 void ASoundBuffer::play() {

@@ -17,7 +17,8 @@ class ASoundBuffer {
     bool load(const std::string& fileName);
     // The same from a wave file image in memory.
     bool loadImage(std::vector<uint8_t> image);
-    // Hands the samples to the mixer as a sound of their own; false when it refuses them.
+    // Hands the samples to the mixer as a sound of their own, then forgets the wave; false
+    // (keeping the wave) when the mixer refuses them.
     bool fill();
     // Plays the sound from its start.
     void play();

@@ -58,7 +58,7 @@ bool CMappedWave::openImage(std::vector<uint8_t> image) {
 }
 
 void CMappedWave::close() {
-    view.clear();
+    std::vector<uint8_t>().swap(view);  // gives the file's bytes back
     format = nullptr;
     readPos = 0;
     dataLength = 0;
