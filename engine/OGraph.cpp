@@ -43,19 +43,6 @@ bool isLiveGraph(const OGraph* g) {
     return registry().count(const_cast<OGraph*>(g)) != 0;
 }
 
-int roundPixel(double v) {
-    constexpr double limit = 1e9;
-    if (!(v < limit)) return int(limit);  // also catches NaN
-    if (v < -limit) return -int(limit);
-    return v >= 0 ? int(std::ceil(v - 0.5)) : int(std::floor(v + 0.5));
-}
-
-GraphRect roundRect(const GraphRect& r) {
-    const int left = roundPixel(r.left), top = roundPixel(r.top);
-    return {double(left), double(top), double(left + roundPixel(r.right - r.left)),
-            double(top + roundPixel(r.bottom - r.top))};
-}
-
 GraphIdentity identityOf(const OGraph* g) {
     return g->identity;
 }

@@ -3,6 +3,7 @@
 // moving object that can be attached to a window, nested in a clip or group,
 // ticked, shown and hidden, and asked to draw a part of itself.
 
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <set>
@@ -117,6 +118,16 @@ const std::set<OGraph*>& liveGraphs();
 bool isLiveGraph(const OGraph* g);
 
 // Nearest integer, halves toward zero (2.5 → 2, −2.5 → −2, 2.6 → 3).
-int roundPixel(double v);
+// (Inline: composition calls these for every piece of every object it draws.)
+inline int roundPixel(double v) {
+    constexpr double limit = 1e9;
+    if (!(v < limit)) return int(limit);  // also catches NaN
+    if (v < -limit) return -int(limit);
+    return v >= 0 ? int(std::ceil(v - 0.5)) : int(std::floor(v + 0.5));
+}
 // The integer form of a rectangle: rounded left and top plus the rounded extents.
-GraphRect roundRect(const GraphRect& r);
+inline GraphRect roundRect(const GraphRect& r) {
+    const int left = roundPixel(r.left), top = roundPixel(r.top);
+    return {double(left), double(top), double(left + roundPixel(r.right - r.left)),
+            double(top + roundPixel(r.bottom - r.top))};
+}
