@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <queue>
+#include <tuple>
+#include <utility>
 
 #include "actors/Ghost.h"
 #include "actors/Grubler.h"
@@ -30,6 +33,13 @@ constexpr int kMoveLimit = 900;
 constexpr int kWaitTicks = 10;
 // Seconds a world waits for its order before it takes the coordinator for gone.
 constexpr int kOrderTimeout = 600;
+// How long a plan may run before the world stops at a decision point again, and how long a
+// trap is watched for a monster to drop in.
+constexpr int kPlanLimit = 2500;
+constexpr int kTrapWait = 600;
+// Traps offered for one monster on one floor, and in all.
+constexpr int kTrapsPerFloor = 2;
+constexpr int kTrapLimit = 12;
 
 uint64_t mix(uint64_t h, int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -122,6 +132,160 @@ bool OSolverWindow::canTry(int move) const {
         default:
             return false;
     }
+}
+
+std::vector<int> OSolverWindow::movesHere() const {
+    std::vector<int> moves;
+    for (int m = 0; m < kMoveCount; ++m)
+        if (canTry(m)) moves.push_back(m);
+    const Grubler* h = heroObject;
+    if (!h || playState != playing) return moves;
+    const std::vector<Plan> plans = plansHere();
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const Plan& p = plans[i];
+        const int goalPos = p.kind == Plan::kTrap ? p.position - p.side : p.position;
+        const bool there = h->floor == p.floor && h->position == goalPos;
+        if ((there && p.kind == Plan::kTrap) || wayTo(p.floor, goalPos) >= 0)
+            moves.push_back(kMoveCount + static_cast<int>(i));
+    }
+    return moves;
+}
+
+std::vector<Plan> OSolverWindow::plansHere() const {
+    std::vector<Plan> plans;
+    const Grubler* hero = heroObject;
+    const GameField* f = currentField;
+    if (!hero || !f) return plans;
+    for (const Widget* w : f->widgets)
+        if (w->mustCollect()) plans.push_back({Plan::kStar, w->floor, w->position, 1});
+    auto standsFirm = [&](int floor, int pos) {
+        return pos >= 0 && pos < f->floorLength && f->isWalkable(floor, pos) &&
+               f->landingFloor(floor, pos) == floor;
+    };
+    auto offered = [&](const Plan& p) {
+        for (const Plan& q : plans)
+            if (q.kind == p.kind && q.floor == p.floor && q.position == p.position &&
+                q.side == p.side)
+                return true;
+        return false;
+    };
+    int traps = 0;
+    for (const Monster* m : f->monsters) {
+        if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
+        const int needed = m->killThreshold;
+        std::vector<int> floors = {m->floor};
+        if (hero->floor != m->floor) floors.push_back(hero->floor);
+        for (const int floor : floors) {
+            if (floor < needed) continue;
+            const int from = floor == m->floor ? m->position : hero->position;
+            // The cells of this floor whose fall is deep enough, nearest first.
+            std::vector<std::pair<int, int>> cells;
+            for (int pos = 0; pos < f->floorLength; ++pos) {
+                const Tile* t = tileAt(floor, pos);
+                if (!t || t->hangingMonster || floor - f->landingFloor(floor - 1, pos) < needed)
+                    continue;
+                cells.push_back({std::abs(pos - from), pos});
+            }
+            std::sort(cells.begin(), cells.end());
+            int taken = 0;
+            for (const auto& [distance, pos] : cells) {
+                if (taken >= kTrapsPerFloor || traps >= kTrapLimit) break;
+                bool any = false;
+                for (const int side : {-1, 1}) {
+                    // On the monster's floor the hero waits on the far side of the hole.
+                    if (floor == m->floor && pos != m->position &&
+                        side != (m->position < pos ? -1 : 1))
+                        continue;
+                    const Plan p{Plan::kTrap, floor, pos, side};
+                    if (!standsFirm(floor, pos - side) || offered(p)) continue;
+                    plans.push_back(p);
+                    ++traps;
+                    any = true;
+                }
+                if (any) ++taken;
+            }
+        }
+    }
+    return plans;
+}
+
+int OSolverWindow::wayTo(int floor, int position) const {
+    const Grubler* h = heroObject;
+    const GameField* f = currentField;
+    if (!h || !f || (h->floor == floor && h->position == position)) return -1;
+    const int length = f->floorLength;
+    const int count = f->floorCount * length;
+    auto index = [&](int fl, int pos) { return fl * length + pos; };
+    std::vector<int> cost(count, 1 << 30), first(count, -1);
+    using Entry = std::tuple<int, int, int>;  // cost, cell, first move
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const int start = index(h->floor, h->position);
+    cost[start] = 0;
+    open.push({0, start, -1});
+    while (!open.empty()) {
+        const auto [c, at, move] = open.top();
+        open.pop();
+        if (c > cost[at]) continue;
+        if (at == index(floor, position)) return first[at];
+        const int fl = at / length, pos = at % length;
+        auto reach = [&](int toFloor, int toPos, int step, int how) {
+            const int to = index(toFloor, toPos);
+            const int through = c + step;
+            const int m = move < 0 ? how : move;
+            if (through < cost[to] || (through == cost[to] && m < first[to])) {
+                cost[to] = through;
+                first[to] = m;
+                open.push({through, to, m});
+            }
+        };
+        for (const int way : {-1, 1}) {
+            const int next = pos + way;
+            if (!f->isPassable(fl, next)) continue;
+            const int landing = f->landingFloor(fl, next);
+            reach(landing, next, 1 + 3 * (fl - landing), way < 0 ? kLeft : kRight);
+        }
+        const Cell* here = f->cellAt(fl, pos);
+        if (here && (here->hasUpStaircase() || here->hasDownStaircase())) {
+            if (const Cell* other = here->partnerCell()) {
+                const int span = std::abs(other->floor - fl);
+                reach(other->floor, other->position, 2 + 4 * span,
+                      here->hasUpStaircase() ? kUp : kDown);
+            }
+        }
+    }
+    return -1;
+}
+
+int OSolverWindow::nextPlanMove() {
+    const Grubler* h = heroObject;
+    if (!h || !currentField || planTicks_ > kPlanLimit) return -1;
+    const int facing = h->heroState == Grubler::kStandRight  ? 1
+                       : h->heroState == Grubler::kStandLeft ? -1
+                                                              : 0;
+    if (plan_.kind == Plan::kStar) {
+        const Cell* c = currentField->cellAt(plan_.floor, plan_.position);
+        if (!c || !c->widgetHere || !c->widgetHere->mustCollect()) return -1;
+        return wayTo(plan_.floor, plan_.position);
+    }
+    if (plan_.kind != Plan::kTrap || planFilled_) return -1;
+    const Tile* t = tileAt(plan_.floor, plan_.position);
+    if (!t) return -1;
+    const int stand = plan_.position - plan_.side;
+    if (h->floor != plan_.floor || h->position != stand)
+        return planDigs_ > 0 ? -1 : wayTo(plan_.floor, stand);
+    if (facing != plan_.side) return plan_.side > 0 ? kRight : kLeft;
+    if (t->hangingMonster) {
+        planFilled_ = true;
+        return t->holeState > 0 ? kFill : -1;
+    }
+    if (t->holeState < 3) {
+        if (planDigs_ >= 3) return -1;
+        ++planDigs_;
+        return kDig;
+    }
+    if (planWaited_ >= kTrapWait) return -1;
+    planWaited_ += kWaitTicks;
+    return kWait;
 }
 
 void OSolverWindow::press(int code, bool down) {
@@ -299,13 +463,13 @@ Report OSolverWindow::report(Report::Status status) const {
     Report r;
     r.status = status;
     r.parentRank = parentRank_;
-    r.move = move_;
+    r.move = tried_;
     r.ticks = ticksRun();
     r.holes = holes_;
     r.closest = closest_;
     r.ticksSimulated = ticksRun() - forkedAtTick_;
     if (status == Report::kDecision) {
-        for (int m = 0; m < kMoveCount; ++m) r.moveCount += canTry(m) ? 1 : 0;
+        r.moveCount = static_cast<int32_t>(movesHere().size());
         r.hash = stateHash();
         if (const Grubler* h = heroObject)
             r.heroCell = (h->floor * 1000 + h->position) * 32 + h->heroState;
@@ -397,13 +561,24 @@ void OSolverWindow::checkpoint(Report::Status status) {
     if (order != Slot::kExpand) _exit(0);
     const Grubler* h = heroObject;
     const int side = h && h->heroState == Grubler::kStandRight ? 1 : -1;
-    for (int m = 0; m < kMoveCount; ++m) {
-        if (!canTry(m)) continue;
+    plans_ = plansHere();
+    for (const int m : movesHere()) {
         const pid_t pid = fork();
         if (pid == 0) {
             adoptEngineLock();
             parentRank_ = rank;
+            tried_ = m;
             move_ = m;
+            if (m >= kMoveCount) {
+                plan_ = plans_[m - kMoveCount];
+                planTicks_ = planWaited_ = planDigs_ = 0;
+                planFilled_ = false;
+                move_ = nextPlanMove();
+                if (move_ < 0) {
+                    plan_ = Plan{};
+                    move_ = kWait;
+                }
+            }
             moveTick_ = 0;
             released_ = false;
             side_ = side;
@@ -438,6 +613,20 @@ void OSolverWindow::tick(uint32_t now) {
         checkpoint(Report::kDecision);
     }
     if (ticksRun() >= link_.maxTicks) fail();
+    if (plan_.kind) ++planTicks_;
+    if (move_ < 0 && plan_.kind && atDecisionPoint()) {
+        // The plan goes on with its next key move, without stopping here.
+        const int m = nextPlanMove();
+        if (m < 0) {
+            plan_ = Plan{};
+        } else {
+            const Grubler* h = heroObject;
+            move_ = m;
+            moveTick_ = 0;
+            released_ = false;
+            side_ = h->heroState == Grubler::kStandRight ? 1 : -1;
+        }
+    }
     if (move_ < 0 && atDecisionPoint()) checkpoint(Report::kDecision);
     if (move_ >= 0) moveKeysBefore();
     OReplayWindow::tick(now);
