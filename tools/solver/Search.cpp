@@ -266,6 +266,10 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         if (round == options.maxRounds || spent > options.maxSeconds) {
             note("no win within the rounds allowed");
             waiting = kept;
+            if (!options.bestPath.empty()) {
+                order(shared, waiting.front(), Slot::kWrite, 0, options.bestPath);
+                waiting.erase(waiting.begin());
+            }
             break;
         }
         if (haveScratch && options.rebaseEvery > 0 && round > 0 &&

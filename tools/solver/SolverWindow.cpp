@@ -37,9 +37,10 @@ constexpr int kOrderTimeout = 600;
 // trap is watched for a monster to drop in.
 constexpr int kPlanLimit = 2500;
 constexpr int kTrapWait = 600;
+constexpr int kLongWait = 100;
 // Traps offered for one monster on one floor, and in all.
 constexpr int kTrapsPerFloor = 2;
-constexpr int kTrapLimit = 12;
+constexpr int kTrapLimit = 16;
 
 uint64_t mix(uint64_t h, int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -83,6 +84,8 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
     keys_.level = start.level;
     keys_.seed = start.seed;
     startLevel_ = start.level - 1;
+    // The search only needs the world: its frames are never looked at.
+    drawingOff = true;
     if (resumed) {
         keys_.keys = start.keys;
         resumeTick_ = start.expect.level;  // where the older world stood (see writeAndEnd)
@@ -145,7 +148,8 @@ std::vector<int> OSolverWindow::movesHere() const {
         const Plan& p = plans[i];
         const int goalPos = p.kind == Plan::kTrap ? p.position - p.side : p.position;
         const bool there = h->floor == p.floor && h->position == goalPos;
-        if ((there && p.kind == Plan::kTrap) || wayTo(p.floor, goalPos) >= 0)
+        if (p.kind == Plan::kWait || (there && p.kind == Plan::kTrap) ||
+            wayTo(p.floor, goalPos) >= 0)
             moves.push_back(kMoveCount + static_cast<int>(i));
     }
     return moves;
@@ -156,6 +160,8 @@ std::vector<Plan> OSolverWindow::plansHere() const {
     const Grubler* hero = heroObject;
     const GameField* f = currentField;
     if (!hero || !f) return plans;
+    // Waiting longer than one short wait, for a monster on its way.
+    plans.push_back({Plan::kWait, hero->floor, hero->position, 1});
     for (const Widget* w : f->widgets)
         if (w->mustCollect()) plans.push_back({Plan::kStar, w->floor, w->position, 1});
     auto standsFirm = [&](int floor, int pos) {
@@ -173,11 +179,16 @@ std::vector<Plan> OSolverWindow::plansHere() const {
     for (const Monster* m : f->monsters) {
         if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
         const int needed = m->killThreshold;
+        // The monster's own floor first, then the hero's, then the others from the top: a
+        // monster that cannot die where it is has to be led up to a deep enough fall.
         std::vector<int> floors = {m->floor};
         if (hero->floor != m->floor) floors.push_back(hero->floor);
+        for (int floor = f->floorCount - 1; floor >= needed; --floor)
+            if (floor != m->floor && floor != hero->floor) floors.push_back(floor);
         for (const int floor : floors) {
             if (floor < needed) continue;
             const int from = floor == m->floor ? m->position : hero->position;
+            const int perFloor = floor == m->floor ? kTrapsPerFloor : 1;
             // The cells of this floor whose fall is deep enough, nearest first.
             std::vector<std::pair<int, int>> cells;
             for (int pos = 0; pos < f->floorLength; ++pos) {
@@ -189,7 +200,7 @@ std::vector<Plan> OSolverWindow::plansHere() const {
             std::sort(cells.begin(), cells.end());
             int taken = 0;
             for (const auto& [distance, pos] : cells) {
-                if (taken >= kTrapsPerFloor || traps >= kTrapLimit) break;
+                if (taken >= perFloor || traps >= kTrapLimit) break;
                 bool any = false;
                 for (const int side : {-1, 1}) {
                     // On the monster's floor the hero waits on the far side of the hole.
@@ -262,6 +273,11 @@ int OSolverWindow::nextPlanMove() {
     const int facing = h->heroState == Grubler::kStandRight  ? 1
                        : h->heroState == Grubler::kStandLeft ? -1
                                                               : 0;
+    if (plan_.kind == Plan::kWait) {
+        if (planWaited_ >= kLongWait) return -1;
+        planWaited_ += kWaitTicks;
+        return kWait;
+    }
     if (plan_.kind == Plan::kStar) {
         const Cell* c = currentField->cellAt(plan_.floor, plan_.position);
         if (!c || !c->widgetHere || !c->widgetHere->mustCollect()) return -1;
@@ -431,6 +447,21 @@ int64_t OSolverWindow::stateScore() const {
                 ++hanging;
         }
     }
+    // A monster far from any cell whose fall would kill it has a long way to be led.
+    int64_t trapDistance = 0;
+    for (const Monster* m : currentField->monsters) {
+        if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
+        int nearest = 60;
+        for (int floor = m->killThreshold; floor < currentField->floorCount; ++floor)
+            for (int pos = 0; pos < currentField->floorLength; ++pos) {
+                if (!tileAt(floor, pos) ||
+                    floor - currentField->landingFloor(floor - 1, pos) < m->killThreshold)
+                    continue;
+                nearest = std::min(
+                    nearest, 12 * std::abs(floor - m->floor) + std::abs(pos - m->position));
+            }
+        trapDistance += nearest;
+    }
     int64_t stars = 0, starDistance = 0;
     int best = 1 << 20;
     for (const Widget* w : currentField->widgets) {
@@ -456,7 +487,8 @@ int64_t OSolverWindow::stateScore() const {
         if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
     }
     return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
-           1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
+           1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - 150 * trapDistance -
+           ticksRun() / 2;
 }
 
 Report OSolverWindow::report(Report::Status status) const {
@@ -508,6 +540,7 @@ void OSolverWindow::writeAndEnd(const char* path) {
         keys_.closeTick = 99999999;
         keys_.hasExpect = true;
         keys_.expect = {ticksRun(), holes_, closest_, false};
+        keys_.remarks = describe();
         std::string error;
         const bool written = keys_.write(path, error);
         _exit(written ? 0 : 1);
@@ -518,6 +551,41 @@ void OSolverWindow::writeAndEnd(const char* path) {
     std::string error;
     const bool written = keys_.write(path, error);
     _exit(written ? 0 : 1);
+}
+
+std::vector<std::string> OSolverWindow::describe() const {
+    std::vector<std::string> lines;
+    char line[200];
+    std::snprintf(line, sizeof line, "tick %d, score %lld", ticksRun(),
+                  static_cast<long long>(stateScore()));
+    lines.push_back(line);
+    if (const Grubler* h = heroObject) {
+        std::snprintf(line, sizeof line, "hero on floor %d at %d, state %d", h->floor,
+                      h->position, h->heroState);
+        lines.push_back(line);
+    }
+    if (!currentField) return lines;
+    for (const Monster* m : currentField->monsters) {
+        std::snprintf(line, sizeof line, "%s on floor %d at %d, state %d, threshold %d",
+                      m->name() ? m->name() : "monster", m->floor, m->position, m->monsterState,
+                      m->killThreshold);
+        lines.push_back(line);
+    }
+    for (const Widget* w : currentField->widgets) {
+        std::snprintf(line, sizeof line, "%s on floor %d at %d", w->name() ? w->name() : "widget",
+                      w->floor, w->position);
+        lines.push_back(line);
+    }
+    for (const auto& row : currentField->rows) {
+        std::string holes;
+        for (const Cell* c : row) {
+            const Tile* t = dynamic_cast<const Tile*>(c);
+            holes += t ? static_cast<char>('0' + t->holeState) : (c ? '.' : ' ');
+        }
+        lines.push_back("floor " + std::to_string(row.empty() ? -1 : row[0]->floor) + " :" +
+                        holes + ":");
+    }
+    return lines;
 }
 
 void OSolverWindow::checkpoint(Report::Status status) {

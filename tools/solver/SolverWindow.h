@@ -24,12 +24,13 @@ struct Link {
     pid_t coordinator = 0;     // a waiting world ends when this process is gone
 };
 
-// A plan of many key presses tried as one move of the search: walk to a star, or set a trap
+// A plan of many key presses tried as one move of the search: wait a while, walk to a star,
+// or set a trap
 // for a monster (walk beside a cell whose fall is deep enough, dig it open, wait for a monster
 // to drop in and fill it). The world carries it out step by step without stopping at the
 // decision points on the way, so the search looks far ahead at the cost of one move.
 struct Plan {
-    enum Kind { kStar = 1, kTrap = 2 };
+    enum Kind { kStar = 1, kTrap = 2, kWait = 3 };
     int kind = 0;
     int floor = 0;
     int position = 0;  // of the star, or of the trap's hole
@@ -70,6 +71,8 @@ class OSolverWindow : public OReplayWindow {
     void moveKeysBefore();
     void moveKeysAfter();
     Report report(Report::Status status) const;
+    // Where everything stands, in a few lines of text.
+    std::vector<std::string> describe() const;
     uint64_t stateHash() const;
     int64_t stateScore() const;
     void noteClosest();
