@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <queue>
 #include <tuple>
@@ -38,6 +40,7 @@ constexpr int kOrderTimeout = 600;
 constexpr int kPlanLimit = 2500;
 constexpr int kTrapWait = 600;
 constexpr int kLongWait = 100;
+constexpr unsigned kStuckSeconds = 40;
 // Traps offered for one monster on one floor, and in all.
 constexpr int kTrapsPerFloor = 2;
 constexpr int kTrapLimit = 16;
@@ -76,6 +79,34 @@ void adoptEngineLock() {
 #endif
 }
 
+// A world that breaks down (a fault in the game, or in the solver) still reports, so that
+// the search does not wait for it, and gives back its share of the processor.
+const Link* crashLink = nullptr;
+volatile sig_atomic_t crashHoldsPermit = 0;
+
+volatile sig_atomic_t crashTick = 0;
+
+void onCrash(int signal) {
+    if (crashLink) {
+        Report r;
+        r.status = Report::kFailed;
+        ssize_t ignored = ::write(crashLink->reportFd, &r, sizeof r);
+        (void)ignored;
+        if (crashHoldsPermit && crashLink->permits) sem_post(crashLink->permits);
+        char text[80] = "solver: a world broke down at tick ";
+        if (signal == SIGALRM) std::strcpy(text, "solver: a world got stuck at tick ");
+        size_t n = std::strlen(text);
+        char digits[12];
+        int d = 0;
+        for (int t = crashTick; d == 0 || t > 0; t /= 10) digits[d++] = static_cast<char>('0' + t % 10);
+        while (d > 0) text[n++] = digits[--d];
+        text[n++] = '\n';
+        ignored = ::write(2, text, n);
+        (void)ignored;
+    }
+    _exit(128 + signal);
+}
+
 }  // namespace
 
 OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resumed, int rank)
@@ -93,6 +124,9 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
         closest_ = start.expect.lives;
         parentRank_ = rank;
     }
+    crashLink = &link_;
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
+        std::signal(signal, onCrash);
     takePermit();
 }
 
@@ -146,9 +180,12 @@ std::vector<int> OSolverWindow::movesHere() const {
     const std::vector<Plan> plans = plansHere();
     for (size_t i = 0; i < plans.size(); ++i) {
         const Plan& p = plans[i];
-        const int goalPos = p.kind == Plan::kTrap ? p.position - p.side : p.position;
+        const int goalPos = p.kind == Plan::kTrap || p.kind == Plan::kDouble
+                                ? p.position - p.side
+                                : p.position;
         const bool there = h->floor == p.floor && h->position == goalPos;
-        if (p.kind == Plan::kWait || (there && p.kind == Plan::kTrap) ||
+        if (p.kind == Plan::kWait || p.kind == Plan::kFort ||
+            (there && (p.kind == Plan::kTrap || p.kind == Plan::kDouble)) ||
             wayTo(p.floor, goalPos) >= 0)
             moves.push_back(kMoveCount + static_cast<int>(i));
     }
@@ -175,10 +212,27 @@ std::vector<Plan> OSolverWindow::plansHere() const {
                 return true;
         return false;
     };
+    // A fort where the hero stands, when both cells beside him can be dug.
+    const int facing = hero->heroState == Grubler::kStandLeft ? -1 : 1;
+    const Tile* one = tileAt(hero->floor, hero->position + facing);
+    const Tile* other = tileAt(hero->floor, hero->position - facing);
+    if (hero->floor > 0 && one && other && !one->hangingMonster && !other->hangingMonster &&
+        standsFirm(hero->floor, hero->position) && playState == playing)
+        plans.push_back({Plan::kFort, hero->floor, hero->position, facing});
+    auto deepEnough = [&](int floor, int pos, int needed) {
+        const Tile* t = floor > 0 ? tileAt(floor, pos) : nullptr;
+        return t && !t->hangingMonster && floor - f->landingFloor(floor - 1, pos) >= needed;
+    };
     int traps = 0;
     for (const Monster* m : f->monsters) {
         if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
         const int needed = m->killThreshold;
+        // Two monsters walking together: the second walks over the first one's hole, so
+        // they need two holes in a row.
+        bool paired = false;
+        for (const Monster* o : f->monsters)
+            paired = paired || (o != m && o->isMortal() && o->monsterState < Monster::kHangRight &&
+                                o->floor == m->floor && std::abs(o->position - m->position) <= 1);
         // The monster's own floor first, then the hero's, then the others from the top: a
         // monster that cannot die where it is has to be led up to a deep enough fall.
         std::vector<int> floors = {m->floor};
@@ -208,10 +262,19 @@ std::vector<Plan> OSolverWindow::plansHere() const {
                         side != (m->position < pos ? -1 : 1))
                         continue;
                     const Plan p{Plan::kTrap, floor, pos, side};
-                    if (!standsFirm(floor, pos - side) || offered(p)) continue;
-                    plans.push_back(p);
-                    ++traps;
-                    any = true;
+                    if (standsFirm(floor, pos - side) && !offered(p)) {
+                        plans.push_back(p);
+                        ++traps;
+                        any = true;
+                    }
+                    const Plan d{Plan::kDouble, floor, pos, side};
+                    if (paired && deepEnough(floor, pos - side, needed) &&
+                        standsFirm(floor, pos - side) && standsFirm(floor, pos - 2 * side) &&
+                        !offered(d)) {
+                        plans.push_back(d);
+                        ++traps;
+                        any = true;
+                    }
                 }
                 if (any) ++taken;
             }
@@ -282,6 +345,76 @@ int OSolverWindow::nextPlanMove() {
         const Cell* c = currentField->cellAt(plan_.floor, plan_.position);
         if (!c || !c->widgetHere || !c->widgetHere->mustCollect()) return -1;
         return wayTo(plan_.floor, plan_.position);
+    }
+    if (plan_.kind == Plan::kFort) {
+        if (planFilled_ || h->floor != plan_.floor || h->position != plan_.position) return -1;
+        const int sides[2] = {plan_.side, -plan_.side};
+        int* digs[2] = {&planDigs_, &planOtherDigs_};
+        // A monster in either hole is filled in first.
+        for (const int side : sides) {
+            const Tile* t = tileAt(plan_.floor, plan_.position + side);
+            if (t && t->hangingMonster) {
+                if (facing != side) return side > 0 ? kRight : kLeft;
+                planFilled_ = true;
+                return t->holeState > 0 ? kFill : -1;
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Tile* t = tileAt(plan_.floor, plan_.position + sides[i]);
+            if (!t || t->holeState == 3) continue;
+            if (*digs[i] >= 3) return -1;
+            if (facing != sides[i]) return sides[i] > 0 ? kRight : kLeft;
+            ++*digs[i];
+            return kDig;
+        }
+        if (planWaited_ >= kTrapWait) return -1;
+        planWaited_ += kWaitTicks;
+        return kWait;
+    }
+    if (plan_.kind == Plan::kDouble) {
+        // The far hole is dug from the near cell, the near one from a step back; monsters
+        // in them are filled in from there, the near one first. planOtherDigs_ counts the
+        // stages after the far hole: 1 stepping back, then one more per stroke at the near.
+        if (planFilled_) return -1;
+        const int far = plan_.position, near = far - plan_.side, stand = near - plan_.side;
+        const Tile* tf = tileAt(plan_.floor, far);
+        const Tile* tn = tileAt(plan_.floor, near);
+        if (!tf || !tn || h->floor != plan_.floor) return -1;
+        const int toward = plan_.side > 0 ? kRight : kLeft;
+        if (planOtherDigs_ == 0) {
+            if (h->position != near) return planDigs_ > 0 ? -1 : wayTo(plan_.floor, near);
+            if (tf->holeState < 3) {
+                if (facing != plan_.side) return toward;
+                if (planDigs_ >= 3) return -1;
+                ++planDigs_;
+                return kDig;
+            }
+            planOtherDigs_ = 1;
+        }
+        if (h->position == near) {
+            if (planOtherDigs_ == 1) return wayTo(plan_.floor, stand);
+            // Back on the near cell after filling it: the far hole's monster is next.
+            if (!tf->hangingMonster) return -1;
+            if (facing != plan_.side) return toward;
+            planFilled_ = true;
+            return kFill;
+        }
+        if (h->position != stand) return -1;
+        if (facing != plan_.side) return toward;
+        if (tn->hangingMonster || tf->hangingMonster) {
+            if (tn->holeState > 0) return kFill;
+            if (!tf->hangingMonster) return -1;
+            planOtherDigs_ = std::max(planOtherDigs_, 2);
+            return toward;
+        }
+        if (tn->holeState < 3) {
+            if (planOtherDigs_ >= 5) return -1;
+            ++planOtherDigs_;
+            return kDig;
+        }
+        if (planWaited_ >= kTrapWait) return -1;
+        planWaited_ += kWaitTicks;
+        return kWait;
     }
     if (plan_.kind != Plan::kTrap || planFilled_) return -1;
     const Tile* t = tileAt(plan_.floor, plan_.position);
@@ -515,11 +648,16 @@ void OSolverWindow::takePermit() {
     while (sem_wait(link_.permits) != 0 && errno == EINTR) {
     }
     holdsPermit_ = true;
+    crashHoldsPermit = 1;
+    // No move takes long to play: a world that runs on for this long is caught in a loop.
+    alarm(kStuckSeconds);
 }
 
 void OSolverWindow::releasePermit() {
     if (!link_.permits || !holdsPermit_) return;
     holdsPermit_ = false;
+    crashHoldsPermit = 0;
+    alarm(0);
     sem_post(link_.permits);
 }
 
@@ -639,7 +777,7 @@ void OSolverWindow::checkpoint(Report::Status status) {
             move_ = m;
             if (m >= kMoveCount) {
                 plan_ = plans_[m - kMoveCount];
-                planTicks_ = planWaited_ = planDigs_ = 0;
+                planTicks_ = planWaited_ = planDigs_ = planOtherDigs_ = 0;
                 planFilled_ = false;
                 move_ = nextPlanMove();
                 if (move_ < 0) {
@@ -681,6 +819,7 @@ void OSolverWindow::tick(uint32_t now) {
         checkpoint(Report::kDecision);
     }
     if (ticksRun() >= link_.maxTicks) fail();
+    crashTick = ticksRun();
     if (plan_.kind) ++planTicks_;
     if (move_ < 0 && plan_.kind && atDecisionPoint()) {
         // The plan goes on with its next key move, without stopping here.

@@ -30,7 +30,9 @@ struct Link {
 // to drop in and fill it). The world carries it out step by step without stopping at the
 // decision points on the way, so the search looks far ahead at the cost of one move.
 struct Plan {
-    enum Kind { kStar = 1, kTrap = 2, kWait = 3 };
+    // kFort: holes on both sides of where the hero stands, for monsters coming from either.
+    // kDouble: two holes in a row, for two monsters walking together.
+    enum Kind { kStar = 1, kTrap = 2, kWait = 3, kFort = 4, kDouble = 5 };
     int kind = 0;
     int floor = 0;
     int position = 0;  // of the star, or of the trap's hole
@@ -102,6 +104,7 @@ class OSolverWindow : public OReplayWindow {
     int planTicks_ = 0;        // ticks since it began
     int planWaited_ = 0;       // ticks spent waiting at the trap
     int planDigs_ = 0;         // dig moves made at the trap
+    int planOtherDigs_ = 0;    // and at the fort's second hole
     bool planFilled_ = false;  // the trap has been filled: the plan is over
 };
 
