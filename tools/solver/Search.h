@@ -13,7 +13,7 @@
 namespace solver {
 
 struct SearchOptions {
-    int beamWidth = 24;  // worlds kept after each round
+    int beamWidth = 32;  // worlds kept after each round
     int maxRounds = 600;
     int maxTicks = 9000;      // the level timer's three minutes
     double maxSeconds = 300;  // of searching one field

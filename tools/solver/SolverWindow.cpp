@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,7 +98,8 @@ void onCrash(int signal) {
         size_t n = std::strlen(text);
         char digits[12];
         int d = 0;
-        for (int t = crashTick; d == 0 || t > 0; t /= 10) digits[d++] = static_cast<char>('0' + t % 10);
+        for (int t = crashTick; d == 0 || t > 0; t /= 10)
+            digits[d++] = static_cast<char>('0' + t % 10);
         while (d > 0) text[n++] = digits[--d];
         text[n++] = '\n';
         ignored = ::write(2, text, n);
@@ -180,9 +181,8 @@ std::vector<int> OSolverWindow::movesHere() const {
     const std::vector<Plan> plans = plansHere();
     for (size_t i = 0; i < plans.size(); ++i) {
         const Plan& p = plans[i];
-        const int goalPos = p.kind == Plan::kTrap || p.kind == Plan::kDouble
-                                ? p.position - p.side
-                                : p.position;
+        const int goalPos =
+            p.kind == Plan::kTrap || p.kind == Plan::kDouble ? p.position - p.side : p.position;
         const bool there = h->floor == p.floor && h->position == goalPos;
         if (p.kind == Plan::kWait || p.kind == Plan::kFort ||
             (there && (p.kind == Plan::kTrap || p.kind == Plan::kDouble)) ||
@@ -335,7 +335,7 @@ int OSolverWindow::nextPlanMove() {
     if (!h || !currentField || planTicks_ > kPlanLimit) return -1;
     const int facing = h->heroState == Grubler::kStandRight  ? 1
                        : h->heroState == Grubler::kStandLeft ? -1
-                                                              : 0;
+                                                             : 0;
     if (plan_.kind == Plan::kWait) {
         if (planWaited_ >= kLongWait) return -1;
         planWaited_ += kWaitTicks;
@@ -590,8 +590,8 @@ int64_t OSolverWindow::stateScore() const {
                 if (!tileAt(floor, pos) ||
                     floor - currentField->landingFloor(floor - 1, pos) < m->killThreshold)
                     continue;
-                nearest = std::min(
-                    nearest, 12 * std::abs(floor - m->floor) + std::abs(pos - m->position));
+                nearest = std::min(nearest,
+                                   12 * std::abs(floor - m->floor) + std::abs(pos - m->position));
             }
         trapDistance += nearest;
     }
@@ -698,8 +698,8 @@ std::vector<std::string> OSolverWindow::describe() const {
                   static_cast<long long>(stateScore()));
     lines.push_back(line);
     if (const Grubler* h = heroObject) {
-        std::snprintf(line, sizeof line, "hero on floor %d at %d, state %d", h->floor,
-                      h->position, h->heroState);
+        std::snprintf(line, sizeof line, "hero on floor %d at %d, state %d", h->floor, h->position,
+                      h->heroState);
         lines.push_back(line);
     }
     if (!currentField) return lines;
@@ -720,8 +720,8 @@ std::vector<std::string> OSolverWindow::describe() const {
             const Tile* t = dynamic_cast<const Tile*>(c);
             holes += t ? static_cast<char>('0' + t->holeState) : (c ? '.' : ' ');
         }
-        lines.push_back("floor " + std::to_string(row.empty() ? -1 : row[0]->floor) + " :" +
-                        holes + ":");
+        lines.push_back("floor " + std::to_string(row.empty() ? -1 : row[0]->floor) + " :" + holes +
+                        ":");
     }
     return lines;
 }

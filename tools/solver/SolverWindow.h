@@ -97,8 +97,8 @@ class OSolverWindow : public OReplayWindow {
     int wonAtTick_ = -1;
     bool reported_ = false;
     bool holdsPermit_ = false;
-    int resumeTick_ = -1;  // a resumed world reports first at this tick
-    int tried_ = -1;       // the move this world was forked to try, for the report
+    int resumeTick_ = -1;      // a resumed world reports first at this tick
+    int tried_ = -1;           // the move this world was forked to try, for the report
     std::vector<Plan> plans_;  // the plans offered at the last decision point
     Plan plan_;                // the plan under way (kind 0: none)
     int planTicks_ = 0;        // ticks since it began

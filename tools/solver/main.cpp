@@ -8,7 +8,7 @@
 //                  (01-first-dig-novice.txt); without it, level-01-novice.txt
 //   --csv FILE     the figures of every field searched, one line each
 //   --jobs N       fields searched at once, and worlds run at once (default 6)
-//   --beam W       worlds kept after each round of the search (default 24)
+//   --beam W       worlds kept after each round of the search (default 32)
 //   --seed S       the seed of the world's random numbers (default 1)
 //   --time S       seconds of searching one field before it is given up (default 300)
 //   --best         for a field not won, the best world found goes to NAME-best.txt in the
@@ -44,9 +44,10 @@ namespace fs = std::filesystem;
 const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-                 "              [--beam W] [--seed S] [--time S] [--best] (LEVEL SKILL... | all)\n");
+    std::fprintf(
+        stderr,
+        "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
+        "              [--beam W] [--seed S] [--time S] [--best] (LEVEL SKILL... | all)\n");
     return 2;
 }
 
