@@ -163,6 +163,9 @@ class OWindow {
     OWindow* owner = nullptr;
     OWindowSetup::Style style{};
     bool closing = false;  // teardown has begun: nothing is drawn, changed or asked any more
+    // Nothing is composed or presented: a window that only runs its world (a world of the
+    // solver's search), whose sprites still move as they would on screen.
+    bool drawingOff = false;
     std::vector<GraphRef<OGraph>> objects;
     std::vector<OControlInput*> controls;
     OControlInput* focusControl = nullptr;

@@ -34,6 +34,11 @@ using namespace windowinternal;
 void OWindow::compose(bool full) {
     Lock lock(platform::engineLock());
     if (closing) return;
+    if (drawingOff) {
+        composer.pendingChanges.clear();
+        composer.dirtyRects.clear();
+        return;
+    }
     const std::vector<platform::Rect>& rects = composer.compose(full);
     if (!rects.empty() && windowId && !systemWindowGone)
         platform::backend().present(windowId, composer.drawingBuffer(), rects.data(), rects.size());

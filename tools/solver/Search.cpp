@@ -32,8 +32,10 @@ namespace solver {
 
 namespace {
 
-// Seconds without any report after which the search is given up.
-constexpr int kSilenceLimit = 120;
+// Seconds without any report after which the search is given up. A world that breaks down
+// or is caught in a loop reports by itself; this is for the worst case only, and must allow
+// for many searches sharing the processor: worlds may wait long for their turn.
+constexpr int kSilenceLimit = 600;
 
 // A world made from nothing: the whole program on a desktop without a display, up to the
 // first decision point of the level, or, given an older world's recording, up to where that
@@ -266,6 +268,10 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         if (round == options.maxRounds || spent > options.maxSeconds) {
             note("no win within the rounds allowed");
             waiting = kept;
+            if (!options.bestPath.empty()) {
+                order(shared, waiting.front(), Slot::kWrite, 0, options.bestPath);
+                waiting.erase(waiting.begin());
+            }
             break;
         }
         if (haveScratch && options.rebaseEvery > 0 && round > 0 &&

@@ -13,11 +13,14 @@
 namespace solver {
 
 struct SearchOptions {
-    int beamWidth = 24;  // worlds kept after each round
+    int beamWidth = 32;  // worlds kept after each round
     int maxRounds = 600;
     int maxTicks = 9000;      // the level timer's three minutes
     double maxSeconds = 300;  // of searching one field
     int rebaseEvery = 10;     // rounds between two moves of the beam into fresh processes
+    // Where the best world found is written when the field is not won (empty: nowhere), as
+    // a recording of its keys with a description of where everything stands.
+    std::string bestPath;
     sem_t* permits = nullptr;
     int permitsFd = -1;  // the memory file that holds them, for worlds started afresh
 };

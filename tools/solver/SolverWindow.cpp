@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <queue>
+#include <tuple>
+#include <utility>
 
 #include "actors/Ghost.h"
 #include "actors/Grubler.h"
@@ -30,6 +35,15 @@ constexpr int kMoveLimit = 900;
 constexpr int kWaitTicks = 10;
 // Seconds a world waits for its order before it takes the coordinator for gone.
 constexpr int kOrderTimeout = 600;
+// How long a plan may run before the world stops at a decision point again, and how long a
+// trap is watched for a monster to drop in.
+constexpr int kPlanLimit = 2500;
+constexpr int kTrapWait = 600;
+constexpr int kLongWait = 100;
+constexpr unsigned kStuckSeconds = 40;
+// Traps offered for one monster on one floor, and in all.
+constexpr int kTrapsPerFloor = 2;
+constexpr int kTrapLimit = 16;
 
 uint64_t mix(uint64_t h, int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -65,6 +79,35 @@ void adoptEngineLock() {
 #endif
 }
 
+// A world that breaks down (a fault in the game, or in the solver) still reports, so that
+// the search does not wait for it, and gives back its share of the processor.
+const Link* crashLink = nullptr;
+volatile sig_atomic_t crashHoldsPermit = 0;
+
+volatile sig_atomic_t crashTick = 0;
+
+void onCrash(int signal) {
+    if (crashLink) {
+        Report r;
+        r.status = Report::kFailed;
+        ssize_t ignored = ::write(crashLink->reportFd, &r, sizeof r);
+        (void)ignored;
+        if (crashHoldsPermit && crashLink->permits) sem_post(crashLink->permits);
+        char text[80] = "solver: a world broke down at tick ";
+        if (signal == SIGALRM) std::strcpy(text, "solver: a world got stuck at tick ");
+        size_t n = std::strlen(text);
+        char digits[12];
+        int d = 0;
+        for (int t = crashTick; d == 0 || t > 0; t /= 10)
+            digits[d++] = static_cast<char>('0' + t % 10);
+        while (d > 0) text[n++] = digits[--d];
+        text[n++] = '\n';
+        ignored = ::write(2, text, n);
+        (void)ignored;
+    }
+    _exit(128 + signal);
+}
+
 }  // namespace
 
 OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resumed, int rank)
@@ -73,6 +116,8 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
     keys_.level = start.level;
     keys_.seed = start.seed;
     startLevel_ = start.level - 1;
+    // The search only needs the world: its frames are never looked at.
+    drawingOff = true;
     if (resumed) {
         keys_.keys = start.keys;
         resumeTick_ = start.expect.level;  // where the older world stood (see writeAndEnd)
@@ -80,6 +125,9 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
         closest_ = start.expect.lives;
         parentRank_ = rank;
     }
+    crashLink = &link_;
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
+        std::signal(signal, onCrash);
     takePermit();
 }
 
@@ -122,6 +170,271 @@ bool OSolverWindow::canTry(int move) const {
         default:
             return false;
     }
+}
+
+std::vector<int> OSolverWindow::movesHere() const {
+    std::vector<int> moves;
+    for (int m = 0; m < kMoveCount; ++m)
+        if (canTry(m)) moves.push_back(m);
+    const Grubler* h = heroObject;
+    if (!h || playState != playing) return moves;
+    const std::vector<Plan> plans = plansHere();
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const Plan& p = plans[i];
+        const int goalPos =
+            p.kind == Plan::kTrap || p.kind == Plan::kDouble ? p.position - p.side : p.position;
+        const bool there = h->floor == p.floor && h->position == goalPos;
+        if (p.kind == Plan::kWait || p.kind == Plan::kFort ||
+            (there && (p.kind == Plan::kTrap || p.kind == Plan::kDouble)) ||
+            wayTo(p.floor, goalPos) >= 0)
+            moves.push_back(kMoveCount + static_cast<int>(i));
+    }
+    return moves;
+}
+
+std::vector<Plan> OSolverWindow::plansHere() const {
+    std::vector<Plan> plans;
+    const Grubler* hero = heroObject;
+    const GameField* f = currentField;
+    if (!hero || !f) return plans;
+    // Waiting longer than one short wait, for a monster on its way.
+    plans.push_back({Plan::kWait, hero->floor, hero->position, 1});
+    for (const Widget* w : f->widgets)
+        if (w->mustCollect()) plans.push_back({Plan::kStar, w->floor, w->position, 1});
+    auto standsFirm = [&](int floor, int pos) {
+        return pos >= 0 && pos < f->floorLength && f->isWalkable(floor, pos) &&
+               f->landingFloor(floor, pos) == floor;
+    };
+    auto offered = [&](const Plan& p) {
+        for (const Plan& q : plans)
+            if (q.kind == p.kind && q.floor == p.floor && q.position == p.position &&
+                q.side == p.side)
+                return true;
+        return false;
+    };
+    // A fort where the hero stands, when both cells beside him can be dug.
+    const int facing = hero->heroState == Grubler::kStandLeft ? -1 : 1;
+    const Tile* one = tileAt(hero->floor, hero->position + facing);
+    const Tile* other = tileAt(hero->floor, hero->position - facing);
+    if (hero->floor > 0 && one && other && !one->hangingMonster && !other->hangingMonster &&
+        standsFirm(hero->floor, hero->position) && playState == playing)
+        plans.push_back({Plan::kFort, hero->floor, hero->position, facing});
+    auto deepEnough = [&](int floor, int pos, int needed) {
+        const Tile* t = floor > 0 ? tileAt(floor, pos) : nullptr;
+        return t && !t->hangingMonster && floor - f->landingFloor(floor - 1, pos) >= needed;
+    };
+    int traps = 0;
+    for (const Monster* m : f->monsters) {
+        if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
+        const int needed = m->killThreshold;
+        // Two monsters walking together: the second walks over the first one's hole, so
+        // they need two holes in a row.
+        bool paired = false;
+        for (const Monster* o : f->monsters)
+            paired = paired || (o != m && o->isMortal() && o->monsterState < Monster::kHangRight &&
+                                o->floor == m->floor && std::abs(o->position - m->position) <= 1);
+        // The monster's own floor first, then the hero's, then the others from the top: a
+        // monster that cannot die where it is has to be led up to a deep enough fall.
+        std::vector<int> floors = {m->floor};
+        if (hero->floor != m->floor) floors.push_back(hero->floor);
+        for (int floor = f->floorCount - 1; floor >= needed; --floor)
+            if (floor != m->floor && floor != hero->floor) floors.push_back(floor);
+        for (const int floor : floors) {
+            if (floor < needed) continue;
+            const int from = floor == m->floor ? m->position : hero->position;
+            const int perFloor = floor == m->floor ? kTrapsPerFloor : 1;
+            // The cells of this floor whose fall is deep enough, nearest first.
+            std::vector<std::pair<int, int>> cells;
+            for (int pos = 0; pos < f->floorLength; ++pos) {
+                const Tile* t = tileAt(floor, pos);
+                if (!t || t->hangingMonster || floor - f->landingFloor(floor - 1, pos) < needed)
+                    continue;
+                cells.push_back({std::abs(pos - from), pos});
+            }
+            std::sort(cells.begin(), cells.end());
+            int taken = 0;
+            for (const auto& [distance, pos] : cells) {
+                if (taken >= perFloor || traps >= kTrapLimit) break;
+                bool any = false;
+                for (const int side : {-1, 1}) {
+                    // On the monster's floor the hero waits on the far side of the hole.
+                    if (floor == m->floor && pos != m->position &&
+                        side != (m->position < pos ? -1 : 1))
+                        continue;
+                    const Plan p{Plan::kTrap, floor, pos, side};
+                    if (standsFirm(floor, pos - side) && !offered(p)) {
+                        plans.push_back(p);
+                        ++traps;
+                        any = true;
+                    }
+                    const Plan d{Plan::kDouble, floor, pos, side};
+                    if (paired && deepEnough(floor, pos - side, needed) &&
+                        standsFirm(floor, pos - side) && standsFirm(floor, pos - 2 * side) &&
+                        !offered(d)) {
+                        plans.push_back(d);
+                        ++traps;
+                        any = true;
+                    }
+                }
+                if (any) ++taken;
+            }
+        }
+    }
+    return plans;
+}
+
+int OSolverWindow::wayTo(int floor, int position) const {
+    const Grubler* h = heroObject;
+    const GameField* f = currentField;
+    if (!h || !f || (h->floor == floor && h->position == position)) return -1;
+    const int length = f->floorLength;
+    const int count = f->floorCount * length;
+    auto index = [&](int fl, int pos) { return fl * length + pos; };
+    std::vector<int> cost(count, 1 << 30), first(count, -1);
+    using Entry = std::tuple<int, int, int>;  // cost, cell, first move
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const int start = index(h->floor, h->position);
+    cost[start] = 0;
+    open.push({0, start, -1});
+    while (!open.empty()) {
+        const auto [c, at, move] = open.top();
+        open.pop();
+        if (c > cost[at]) continue;
+        if (at == index(floor, position)) return first[at];
+        const int fl = at / length, pos = at % length;
+        auto reach = [&](int toFloor, int toPos, int step, int how) {
+            const int to = index(toFloor, toPos);
+            const int through = c + step;
+            const int m = move < 0 ? how : move;
+            if (through < cost[to] || (through == cost[to] && m < first[to])) {
+                cost[to] = through;
+                first[to] = m;
+                open.push({through, to, m});
+            }
+        };
+        for (const int way : {-1, 1}) {
+            const int next = pos + way;
+            if (!f->isPassable(fl, next)) continue;
+            const int landing = f->landingFloor(fl, next);
+            reach(landing, next, 1 + 3 * (fl - landing), way < 0 ? kLeft : kRight);
+        }
+        const Cell* here = f->cellAt(fl, pos);
+        if (here && (here->hasUpStaircase() || here->hasDownStaircase())) {
+            if (const Cell* other = here->partnerCell()) {
+                const int span = std::abs(other->floor - fl);
+                reach(other->floor, other->position, 2 + 4 * span,
+                      here->hasUpStaircase() ? kUp : kDown);
+            }
+        }
+    }
+    return -1;
+}
+
+int OSolverWindow::nextPlanMove() {
+    const Grubler* h = heroObject;
+    if (!h || !currentField || planTicks_ > kPlanLimit) return -1;
+    const int facing = h->heroState == Grubler::kStandRight  ? 1
+                       : h->heroState == Grubler::kStandLeft ? -1
+                                                             : 0;
+    if (plan_.kind == Plan::kWait) {
+        if (planWaited_ >= kLongWait) return -1;
+        planWaited_ += kWaitTicks;
+        return kWait;
+    }
+    if (plan_.kind == Plan::kStar) {
+        const Cell* c = currentField->cellAt(plan_.floor, plan_.position);
+        if (!c || !c->widgetHere || !c->widgetHere->mustCollect()) return -1;
+        return wayTo(plan_.floor, plan_.position);
+    }
+    if (plan_.kind == Plan::kFort) {
+        if (planFilled_ || h->floor != plan_.floor || h->position != plan_.position) return -1;
+        const int sides[2] = {plan_.side, -plan_.side};
+        int* digs[2] = {&planDigs_, &planOtherDigs_};
+        // A monster in either hole is filled in first.
+        for (const int side : sides) {
+            const Tile* t = tileAt(plan_.floor, plan_.position + side);
+            if (t && t->hangingMonster) {
+                if (facing != side) return side > 0 ? kRight : kLeft;
+                planFilled_ = true;
+                return t->holeState > 0 ? kFill : -1;
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Tile* t = tileAt(plan_.floor, plan_.position + sides[i]);
+            if (!t || t->holeState == 3) continue;
+            if (*digs[i] >= 3) return -1;
+            if (facing != sides[i]) return sides[i] > 0 ? kRight : kLeft;
+            ++*digs[i];
+            return kDig;
+        }
+        if (planWaited_ >= kTrapWait) return -1;
+        planWaited_ += kWaitTicks;
+        return kWait;
+    }
+    if (plan_.kind == Plan::kDouble) {
+        // The far hole is dug from the near cell, the near one from a step back; monsters
+        // in them are filled in from there, the near one first. planOtherDigs_ counts the
+        // stages after the far hole: 1 stepping back, then one more per stroke at the near.
+        if (planFilled_) return -1;
+        const int far = plan_.position, near = far - plan_.side, stand = near - plan_.side;
+        const Tile* tf = tileAt(plan_.floor, far);
+        const Tile* tn = tileAt(plan_.floor, near);
+        if (!tf || !tn || h->floor != plan_.floor) return -1;
+        const int toward = plan_.side > 0 ? kRight : kLeft;
+        if (planOtherDigs_ == 0) {
+            if (h->position != near) return planDigs_ > 0 ? -1 : wayTo(plan_.floor, near);
+            if (tf->holeState < 3) {
+                if (facing != plan_.side) return toward;
+                if (planDigs_ >= 3) return -1;
+                ++planDigs_;
+                return kDig;
+            }
+            planOtherDigs_ = 1;
+        }
+        if (h->position == near) {
+            if (planOtherDigs_ == 1) return wayTo(plan_.floor, stand);
+            // Back on the near cell after filling it: the far hole's monster is next.
+            if (!tf->hangingMonster) return -1;
+            if (facing != plan_.side) return toward;
+            planFilled_ = true;
+            return kFill;
+        }
+        if (h->position != stand) return -1;
+        if (facing != plan_.side) return toward;
+        if (tn->hangingMonster || tf->hangingMonster) {
+            if (tn->holeState > 0) return kFill;
+            if (!tf->hangingMonster) return -1;
+            planOtherDigs_ = std::max(planOtherDigs_, 2);
+            return toward;
+        }
+        if (tn->holeState < 3) {
+            if (planOtherDigs_ >= 5) return -1;
+            ++planOtherDigs_;
+            return kDig;
+        }
+        if (planWaited_ >= kTrapWait) return -1;
+        planWaited_ += kWaitTicks;
+        return kWait;
+    }
+    if (plan_.kind != Plan::kTrap || planFilled_) return -1;
+    const Tile* t = tileAt(plan_.floor, plan_.position);
+    if (!t) return -1;
+    const int stand = plan_.position - plan_.side;
+    if (h->floor != plan_.floor || h->position != stand)
+        return planDigs_ > 0 ? -1 : wayTo(plan_.floor, stand);
+    if (facing != plan_.side) return plan_.side > 0 ? kRight : kLeft;
+    if (t->hangingMonster) {
+        planFilled_ = true;
+        return t->holeState > 0 ? kFill : -1;
+    }
+    if (t->holeState < 3) {
+        if (planDigs_ >= 3) return -1;
+        ++planDigs_;
+        return kDig;
+    }
+    if (planWaited_ >= kTrapWait) return -1;
+    planWaited_ += kWaitTicks;
+    return kWait;
 }
 
 void OSolverWindow::press(int code, bool down) {
@@ -267,6 +580,21 @@ int64_t OSolverWindow::stateScore() const {
                 ++hanging;
         }
     }
+    // A monster far from any cell whose fall would kill it has a long way to be led.
+    int64_t trapDistance = 0;
+    for (const Monster* m : currentField->monsters) {
+        if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
+        int nearest = 60;
+        for (int floor = m->killThreshold; floor < currentField->floorCount; ++floor)
+            for (int pos = 0; pos < currentField->floorLength; ++pos) {
+                if (!tileAt(floor, pos) ||
+                    floor - currentField->landingFloor(floor - 1, pos) < m->killThreshold)
+                    continue;
+                nearest = std::min(nearest,
+                                   12 * std::abs(floor - m->floor) + std::abs(pos - m->position));
+            }
+        trapDistance += nearest;
+    }
     int64_t stars = 0, starDistance = 0;
     int best = 1 << 20;
     for (const Widget* w : currentField->widgets) {
@@ -292,20 +620,21 @@ int64_t OSolverWindow::stateScore() const {
         if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
     }
     return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
-           1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - ticksRun() / 2;
+           1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - 150 * trapDistance -
+           ticksRun() / 2;
 }
 
 Report OSolverWindow::report(Report::Status status) const {
     Report r;
     r.status = status;
     r.parentRank = parentRank_;
-    r.move = move_;
+    r.move = tried_;
     r.ticks = ticksRun();
     r.holes = holes_;
     r.closest = closest_;
     r.ticksSimulated = ticksRun() - forkedAtTick_;
     if (status == Report::kDecision) {
-        for (int m = 0; m < kMoveCount; ++m) r.moveCount += canTry(m) ? 1 : 0;
+        r.moveCount = static_cast<int32_t>(movesHere().size());
         r.hash = stateHash();
         if (const Grubler* h = heroObject)
             r.heroCell = (h->floor * 1000 + h->position) * 32 + h->heroState;
@@ -319,11 +648,16 @@ void OSolverWindow::takePermit() {
     while (sem_wait(link_.permits) != 0 && errno == EINTR) {
     }
     holdsPermit_ = true;
+    crashHoldsPermit = 1;
+    // No move takes long to play: a world that runs on for this long is caught in a loop.
+    alarm(kStuckSeconds);
 }
 
 void OSolverWindow::releasePermit() {
     if (!link_.permits || !holdsPermit_) return;
     holdsPermit_ = false;
+    crashHoldsPermit = 0;
+    alarm(0);
     sem_post(link_.permits);
 }
 
@@ -344,6 +678,7 @@ void OSolverWindow::writeAndEnd(const char* path) {
         keys_.closeTick = 99999999;
         keys_.hasExpect = true;
         keys_.expect = {ticksRun(), holes_, closest_, false};
+        keys_.remarks = describe();
         std::string error;
         const bool written = keys_.write(path, error);
         _exit(written ? 0 : 1);
@@ -354,6 +689,41 @@ void OSolverWindow::writeAndEnd(const char* path) {
     std::string error;
     const bool written = keys_.write(path, error);
     _exit(written ? 0 : 1);
+}
+
+std::vector<std::string> OSolverWindow::describe() const {
+    std::vector<std::string> lines;
+    char line[200];
+    std::snprintf(line, sizeof line, "tick %d, score %lld", ticksRun(),
+                  static_cast<long long>(stateScore()));
+    lines.push_back(line);
+    if (const Grubler* h = heroObject) {
+        std::snprintf(line, sizeof line, "hero on floor %d at %d, state %d", h->floor, h->position,
+                      h->heroState);
+        lines.push_back(line);
+    }
+    if (!currentField) return lines;
+    for (const Monster* m : currentField->monsters) {
+        std::snprintf(line, sizeof line, "%s on floor %d at %d, state %d, threshold %d",
+                      m->name() ? m->name() : "monster", m->floor, m->position, m->monsterState,
+                      m->killThreshold);
+        lines.push_back(line);
+    }
+    for (const Widget* w : currentField->widgets) {
+        std::snprintf(line, sizeof line, "%s on floor %d at %d", w->name() ? w->name() : "widget",
+                      w->floor, w->position);
+        lines.push_back(line);
+    }
+    for (const auto& row : currentField->rows) {
+        std::string holes;
+        for (const Cell* c : row) {
+            const Tile* t = dynamic_cast<const Tile*>(c);
+            holes += t ? static_cast<char>('0' + t->holeState) : (c ? '.' : ' ');
+        }
+        lines.push_back("floor " + std::to_string(row.empty() ? -1 : row[0]->floor) + " :" + holes +
+                        ":");
+    }
+    return lines;
 }
 
 void OSolverWindow::checkpoint(Report::Status status) {
@@ -397,13 +767,24 @@ void OSolverWindow::checkpoint(Report::Status status) {
     if (order != Slot::kExpand) _exit(0);
     const Grubler* h = heroObject;
     const int side = h && h->heroState == Grubler::kStandRight ? 1 : -1;
-    for (int m = 0; m < kMoveCount; ++m) {
-        if (!canTry(m)) continue;
+    plans_ = plansHere();
+    for (const int m : movesHere()) {
         const pid_t pid = fork();
         if (pid == 0) {
             adoptEngineLock();
             parentRank_ = rank;
+            tried_ = m;
             move_ = m;
+            if (m >= kMoveCount) {
+                plan_ = plans_[m - kMoveCount];
+                planTicks_ = planWaited_ = planDigs_ = planOtherDigs_ = 0;
+                planFilled_ = false;
+                move_ = nextPlanMove();
+                if (move_ < 0) {
+                    plan_ = Plan{};
+                    move_ = kWait;
+                }
+            }
             moveTick_ = 0;
             released_ = false;
             side_ = side;
@@ -438,6 +819,21 @@ void OSolverWindow::tick(uint32_t now) {
         checkpoint(Report::kDecision);
     }
     if (ticksRun() >= link_.maxTicks) fail();
+    crashTick = ticksRun();
+    if (plan_.kind) ++planTicks_;
+    if (move_ < 0 && plan_.kind && atDecisionPoint()) {
+        // The plan goes on with its next key move, without stopping here.
+        const int m = nextPlanMove();
+        if (m < 0) {
+            plan_ = Plan{};
+        } else {
+            const Grubler* h = heroObject;
+            move_ = m;
+            moveTick_ = 0;
+            released_ = false;
+            side_ = h->heroState == Grubler::kStandRight ? 1 : -1;
+        }
+    }
     if (move_ < 0 && atDecisionPoint()) checkpoint(Report::kDecision);
     if (move_ >= 0) moveKeysBefore();
     OReplayWindow::tick(now);

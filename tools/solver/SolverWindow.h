@@ -7,6 +7,7 @@
 #include <semaphore.h>
 
 #include <string>
+#include <vector>
 
 #include "data/Recording.h"
 #include "shell/ReplayWindow.h"
@@ -21,6 +22,21 @@ struct Link {
     int maxTicks = 9000;       // a world that has not won by then has failed
     sem_t* permits = nullptr;  // one is held while a world runs, so few run at once
     pid_t coordinator = 0;     // a waiting world ends when this process is gone
+};
+
+// A plan of many key presses tried as one move of the search: wait a while, walk to a star,
+// or set a trap
+// for a monster (walk beside a cell whose fall is deep enough, dig it open, wait for a monster
+// to drop in and fill it). The world carries it out step by step without stopping at the
+// decision points on the way, so the search looks far ahead at the cost of one move.
+struct Plan {
+    // kFort: holes on both sides of where the hero stands, for monsters coming from either.
+    // kDouble: two holes in a row, for two monsters walking together.
+    enum Kind { kStar = 1, kTrap = 2, kWait = 3, kFort = 4, kDouble = 5 };
+    int kind = 0;
+    int floor = 0;
+    int position = 0;  // of the star, or of the trap's hole
+    int side = 1;      // the hole lies on this side of where the hero digs it from
 };
 
 class OSolverWindow : public OReplayWindow {
@@ -45,10 +61,20 @@ class OSolverWindow : public OReplayWindow {
     // its move begun.
     void checkpoint(Report::Status status);
     void press(int code, bool down);
+    // The moves worth trying from here: every key move that does something, then the plans.
+    std::vector<int> movesHere() const;
+    std::vector<Plan> plansHere() const;
+    // The next key move of the plan under way, or -1 when it is over.
+    int nextPlanMove();
+    // The first move of the hero's quickest way from where he stands to (floor, position),
+    // or -1 when there is none (or he is there).
+    int wayTo(int floor, int position) const;
     // Keys of the move under way for the coming tick, and whether it has ended after it.
     void moveKeysBefore();
     void moveKeysAfter();
     Report report(Report::Status status) const;
+    // Where everything stands, in a few lines of text.
+    std::vector<std::string> describe() const;
     uint64_t stateHash() const;
     int64_t stateScore() const;
     void noteClosest();
@@ -71,7 +97,15 @@ class OSolverWindow : public OReplayWindow {
     int wonAtTick_ = -1;
     bool reported_ = false;
     bool holdsPermit_ = false;
-    int resumeTick_ = -1;  // a resumed world reports first at this tick
+    int resumeTick_ = -1;      // a resumed world reports first at this tick
+    int tried_ = -1;           // the move this world was forked to try, for the report
+    std::vector<Plan> plans_;  // the plans offered at the last decision point
+    Plan plan_;                // the plan under way (kind 0: none)
+    int planTicks_ = 0;        // ticks since it began
+    int planWaited_ = 0;       // ticks spent waiting at the trap
+    int planDigs_ = 0;         // dig moves made at the trap
+    int planOtherDigs_ = 0;    // and at the fort's second hole
+    bool planFilled_ = false;  // the trap has been filled: the plan is over
 };
 
 }  // namespace solver

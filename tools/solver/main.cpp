@@ -8,9 +8,11 @@
 //                  (01-first-dig-novice.txt); without it, level-01-novice.txt
 //   --csv FILE     the figures of every field searched, one line each
 //   --jobs N       fields searched at once, and worlds run at once (default 6)
-//   --beam W       worlds kept after each round of the search (default 24)
+//   --beam W       worlds kept after each round of the search (default 32)
 //   --seed S       the seed of the world's random numbers (default 1)
 //   --time S       seconds of searching one field before it is given up (default 300)
+//   --best         for a field not won, the best world found goes to NAME-best.txt in the
+//                  output directory: its keys, and where everything stood at its end
 // Every recording found is played once more as the game would play it before it is kept.
 #include <malloc.h>
 #include <semaphore.h>
@@ -42,9 +44,10 @@ namespace fs = std::filesystem;
 const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-                 "              [--beam W] [--seed S] [--time S] (LEVEL SKILL... | all)\n");
+    std::fprintf(
+        stderr,
+        "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
+        "              [--beam W] [--seed S] [--time S] [--best] (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -73,6 +76,8 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
     Outcome out;
     // A beam that lost every world tries again wider, within the time left for the field.
     solver::SearchOptions tried = options;
+    if (!options.bestPath.empty())
+        tried.bestPath = job.path.substr(0, job.path.size() - 4) + "-best.txt";
     double spent = 0;
     int64_t worlds = 0, ticks = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -170,6 +175,8 @@ int main(int argc, char** argv) {
             options.maxSeconds = std::atof(args[++i].c_str());
         else if (a == "--beam" && hasValue)
             options.beamWidth = std::atoi(args[++i].c_str());
+        else if (a == "--best")
+            options.bestPath = "yes";
         else if (a == "--seed" && hasValue)
             seed = static_cast<uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
         else if (!a.empty() && a[0] == '-')
