@@ -162,10 +162,9 @@ bool FrameComposer::listedBefore(const OGraphNotify& a, const OGraphNotify& b) {
 }
 
 std::vector<FrameComposer::Shown>::iterator FrameComposer::placeOf(const OGraphNotify& record) {
-    return std::lower_bound(drawList.begin(), drawList.end(), record,
-                            [](const Shown& e, const OGraphNotify& r) {
-                                return listedBefore(*e.record, r);
-                            });
+    return std::lower_bound(
+        drawList.begin(), drawList.end(), record,
+        [](const Shown& e, const OGraphNotify& r) { return listedBefore(*e.record, r); });
 }
 
 void FrameComposer::list(const OGraphNotify& record) {
@@ -277,9 +276,8 @@ void FrameComposer::buildDrawList() {
     drawList.reserve(displaySet.size());
     for (auto& [object, record] : displaySet)
         drawList.push_back({&record, toIntRect(record.rect())});
-    std::sort(drawList.begin(), drawList.end(), [](const Shown& a, const Shown& b) {
-        return listedBefore(*a.record, *b.record);
-    });
+    std::sort(drawList.begin(), drawList.end(),
+              [](const Shown& a, const Shown& b) { return listedBefore(*a.record, *b.record); });
     drawListStale = false;
 }
 
@@ -369,6 +367,12 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
     dirtyGrid.clear();
     work.clear();
     return presentRects;
+}
+
+void FrameComposer::discardFrame() {
+    pendingChanges.clear();
+    dirtyRects.clear();
+    dirtyGrid.clear();
 }
 
 void FrameComposer::clear() {

@@ -45,6 +45,9 @@ class FrameComposer {
     const std::vector<platform::Rect>& compose(bool full);
     // Drops every record and dirty rectangle (teardown).
     void clear();
+    // Drops this frame's change records and dirty rectangles without drawing them, for a
+    // window that does not draw; what is on display stays as it was.
+    void discardFrame();
 
     // The buffer objects draw into: the screen buffer while scaled, else the back buffer.
     const platform::PixelBuffer& drawingBuffer() const {

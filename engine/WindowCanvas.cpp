@@ -35,8 +35,7 @@ void OWindow::compose(bool full) {
     Lock lock(platform::engineLock());
     if (closing) return;
     if (drawingOff) {
-        composer.pendingChanges.clear();
-        composer.dirtyRects.clear();
+        composer.discardFrame();
         return;
     }
     const std::vector<platform::Rect>& rects = composer.compose(full);
