@@ -43,10 +43,12 @@ fuzz:
 
 # Every fuzz target for FUZZ_LONG_SECONDS each, FUZZ_PARALLEL at a time, from a scratch corpus in
 # the fuzz build; prints executions and coverage per target (figures in tests/fuzz/README.md).
+# FUZZ_TARGETS picks some of them; fuzz_level:3 runs one as three processes on one corpus.
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
+FUZZ_TARGETS ?=
 fuzz-long: fuzz
-	@bash tools/fuzz-long.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL)
+	@bash tools/fuzz-long.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 # The tests again under AddressSanitizer and UBSan, leaks checked, in a build of their own.
 # ASAN_TESTS picks a subset (a ctest -R pattern); empty runs every test.

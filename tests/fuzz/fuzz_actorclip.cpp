@@ -73,11 +73,13 @@ const char* const kLevel =
 
 platform::HeadlessBackend* desktop = nullptr;
 
-// Ticks the window as the tick thread would, then lets it present what it drew, as the UI
-// thread would (otherwise the frames waiting to be shown pile up).
+// Ticks the window as the tick thread would, with the desktop's clock (which clips read when
+// they are put on the window) keeping time with the ticks, then lets it present what it drew,
+// as the UI thread would (otherwise the frames waiting to be shown pile up).
 void tickWindow(uint32_t& now, int ticks) {
     for (int i = 0; i < ticks; ++i) {
         now += 20;
+        desktop->advance(20);
         services.window->tick(now);
     }
     platform::Message m;
@@ -133,7 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OClip* original = clipByName(name);
     registerClip(name, fuzzed);
     std::srand(7);
-    uint32_t now = 1000;
+    // The window keeps the beat of its frames from one tick to the next, so each input starts
+    // well after where the last one stopped: the window sees a stall, starts its beat again
+    // from there, and draws a frame at every tick of this input as it did for the first (with
+    // the same start for every input the window would wait for a frame time that never comes
+    // again and draw nothing after the first input).
+    desktop->advance(100000);
+    uint32_t now = desktop->nowMs();
     {
         GameField& field = *space->levels[0][0];
         services.livesLeft = 2;

@@ -5,15 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/DataFile.h"
 
 namespace {
 
+// On a memory file system if there is one: every write is flushed to disk, and on a disk
+// that is most of the time an input takes.
 const std::string& scratchPath() {
     static const std::string path =
-        "/tmp/grubler-fuzz-datafile-" + std::to_string(::getpid()) + ".dat";
+        std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
+        "/grubler-fuzz-datafile-" + std::to_string(::getpid()) + ".dat";
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,12 @@
 
 namespace {
 
+// On a memory file system if there is one: every write is flushed to disk, and on a disk
+// that is most of the time an input takes.
 const std::string& scratchPath() {
     static const std::string path =
-        "/tmp/grubler-fuzz-savedgame-" + std::to_string(::getpid()) + ".dat";
+        std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
+        "/grubler-fuzz-savedgame-" + std::to_string(::getpid()) + ".dat";
     return path;
 }
 
