@@ -4,9 +4,11 @@
 // sending its result back through a pipe (a world of the game is process-wide, so one job
 // cannot share a process with another).
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -54,8 +56,12 @@ bool runInChildren(size_t count, int jobs, Work work, Done done) {
             int fds[2];
             if (pipe(fds) != 0) return false;
             std::fflush(stdout);
+            const pid_t parent = getpid();
             const pid_t pid = fork();
             if (pid == 0) {
+                // A job ends with the program that runs it, even when that one is killed.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() != parent) _exit(1);
                 close(fds[0]);
                 const Result r = work(next);
                 ssize_t ignored = ::write(fds[1], &r, sizeof r);

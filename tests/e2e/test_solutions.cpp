@@ -2,16 +2,20 @@
 // replays on the headless desktop to a won level with the outcome it names. And the solver
 // that makes them finds the same solution every time it runs.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Recording.h"
@@ -87,6 +91,48 @@ TEST(Solver, TwoSearchesOfOneFieldFindTheSameGame) {
     }
     EXPECT_EQ(found[0], found[1]);
     fs::remove_all(dir);
+}
+
+// The worlds of searches run with this seed: processes "solver --world DATA LEVEL SKILL SEED ...".
+int worldsSeeded(const std::string& seed) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::vector<std::string> args;
+        for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+        count += args.size() > 5 && args[1] == "--world" && args[5] == seed;
+    }
+    return count;
+}
+
+// A solver stopped in the middle of a search leaves no world of it running.
+TEST(Solver, StoppingTheSolverEndsEveryWorldOfItsSearch) {
+    const fs::path solver = fs::path(GRUBLER_BUILD_DIR) / "tools/solver";
+    if (!fs::exists(solver) || !fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))
+        GTEST_SKIP() << "the solver or the game data is not built";
+    const fs::path out =
+        fs::temp_directory_path() / ("grubler_solver_stop_" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    const std::string seed = std::to_string(700000 + ::getpid() % 100000);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(solver.c_str(), "solver", "--jobs", "2", "--seed", seed.c_str(), "--out", out.c_str(),
+              "18", "master", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 200 && worldsSeeded(seed) < 2; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_GE(worldsSeeded(seed), 2) << "the search never started its worlds";
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (int i = 0; i < 300 && worldsSeeded(seed) > 0; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(worldsSeeded(seed), 0) << "worlds of the stopped search still run";
+    fs::remove_all(out);
 }
 
 }  // namespace

@@ -77,11 +77,23 @@ constexpr int kSilenceLimit = 600;
 namespace {
 
 // Reads one report; false at the end of the pipe (every world gone) or after a long silence.
+// Set when the search is asked to end (the solver was stopped): the worlds are ended and the
+// scratch removed instead of waiting for more reports.
+volatile sig_atomic_t stopRequested = 0;
+
+void onStop(int) {
+    stopRequested = 1;
+}
+
 bool readReport(int fd, Report& r, bool& silent) {
     silent = false;
     char* p = reinterpret_cast<char*>(&r);
     size_t got = 0;
     while (got < sizeof r) {
+        if (stopRequested) {
+            silent = true;
+            return false;
+        }
         pollfd pfd{fd, POLLIN, 0};
         const int ready = poll(&pfd, 1, kSilenceLimit * 1000);
         if (ready < 0 && errno == EINTR) continue;
@@ -150,6 +162,12 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     }
     // Worlds whose parent has ended come to this process, which reaps them.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // Stopped (Ctrl+C, a kill, or the solver above ending), the search ends its worlds and
+    // leaves nothing behind.
+    struct sigaction stop {};
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &stop, nullptr);
     std::vector<pid_t> groups;  // every tree of worlds is a process group of its own
     const pid_t coordinator = getpid();
     auto startWorld = [&](const std::string& resumePath, int rank) {
@@ -216,7 +234,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         }
         reap();
         if (silent) {
-            note("the worlds stopped answering");
+            note(stopRequested ? "the search was stopped" : "the worlds stopped answering");
             waiting.insert(waiting.end(), decisions.begin(), decisions.end());
             waiting.insert(waiting.end(), wins.begin(), wins.end());
             break;
@@ -308,9 +326,8 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
                 if (r.status == Report::kDecision) fresh.push_back(r);
             }
             for (const std::string& f : files) std::filesystem::remove(f);
-            std::sort(fresh.begin(), fresh.end(), [](const Report& a, const Report& b) {
-                return a.parentRank < b.parentRank;
-            });
+            std::sort(fresh.begin(), fresh.end(),
+                      [](const Report& a, const Report& b) { return a.parentRank < b.parentRank; });
             if (fresh.size() != kept.size()) {
                 note("a world played back differently");
                 waiting = fresh;
@@ -329,7 +346,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     // Wait for the winner to write its file and every world to end: the pipe closes when the
     // last one is gone. Whatever is left after that is ended by its process group.
     char buffer[256];
-    for (;;) {
+    while (!stopRequested) {
         pollfd pfd{fds[0], POLLIN, 0};
         if (poll(&pfd, 1, 10000) <= 0) break;
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);

@@ -645,7 +645,14 @@ Report OSolverWindow::report(Report::Status status) const {
 
 void OSolverWindow::takePermit() {
     if (!link_.permits) return;
-    while (sem_wait(link_.permits) != 0 && errno == EINTR) {
+    // A world whose search has ended (its coordinator is gone) ends too, rather than wait
+    // for a turn that never comes.
+    for (;;) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_sec += 2;
+        if (sem_timedwait(link_.permits, &until) == 0) break;
+        if (errno == ETIMEDOUT && link_.coordinator && kill(link_.coordinator, 0) != 0) _exit(1);
     }
     holdsPermit_ = true;
     crashHoldsPermit = 1;
