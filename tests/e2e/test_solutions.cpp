@@ -72,10 +72,16 @@ std::string readText(const fs::path& p) {
     return s.str();
 }
 
-TEST(Solver, TwoSearchesOfOneFieldFindTheSameGame) {
+// The solver of this build, or nothing when it or the game data is not built.
+fs::path builtSolver() {
     const fs::path solver = fs::path(GRUBLER_BUILD_DIR) / "tools/solver";
-    if (!fs::exists(solver) || !fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))
-        GTEST_SKIP() << "the solver or the game data is not built";
+    if (!fs::exists(solver) || !fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat")) return {};
+    return solver;
+}
+
+TEST(Solver, TwoSearchesOfOneFieldFindTheSameGame) {
+    const fs::path solver = builtSolver();
+    if (solver.empty()) GTEST_SKIP() << "the solver or the game data is not built";
     const fs::path dir =
         fs::temp_directory_path() / ("grubler_solver_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -107,9 +113,8 @@ int worldsSeeded(const std::string& seed) {
 
 // A solver stopped in the middle of a search leaves no world of it running.
 TEST(Solver, StoppingTheSolverEndsEveryWorldOfItsSearch) {
-    const fs::path solver = fs::path(GRUBLER_BUILD_DIR) / "tools/solver";
-    if (!fs::exists(solver) || !fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))
-        GTEST_SKIP() << "the solver or the game data is not built";
+    const fs::path solver = builtSolver();
+    if (solver.empty()) GTEST_SKIP() << "the solver or the game data is not built";
     const fs::path out =
         fs::temp_directory_path() / ("grubler_solver_stop_" + std::to_string(::getpid()));
     fs::create_directories(out);

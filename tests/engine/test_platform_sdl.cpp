@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -359,6 +360,11 @@ TEST(SdlMixing, DifferentSoundsSoundTogether) {
 
 namespace {
 
+// How many samples of the mix have exactly this value (each test sound is one constant).
+size_t samplesOf(const std::vector<int16_t>& pcm, int16_t value) {
+    return size_t(std::count(pcm.begin(), pcm.end(), value));
+}
+
 // After a moment of silence the device rests; the next sound wakes it and is heard, both
 // on the mixer and on the single voice.
 TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
@@ -377,12 +383,8 @@ TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
-    size_t firstHeard = 0, laterHeard = 0, voiceHeard = 0;
-    for (int16_t v : pcm) {
-        firstHeard += v == 1200;
-        laterHeard += v == 2400;
-        voiceHeard += v == 3600;
-    }
+    const size_t firstHeard = samplesOf(pcm, 1200), laterHeard = samplesOf(pcm, 2400),
+                 voiceHeard = samplesOf(pcm, 3600);
     EXPECT_GT(firstHeard, 0u);
     EXPECT_GT(laterHeard, deviceRate / 10u) << "the sound after the silence was lost";
     EXPECT_GT(voiceHeard, deviceRate / 20u) << "the single voice after the silence was lost";
@@ -415,12 +417,8 @@ TEST(SdlSilence, ADeviceClosedAfterSilenceOpensAgainForTheNextSound) {
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
-    size_t firstHeard = 0, laterHeard = 0, voiceHeard = 0;
-    for (int16_t v : pcm) {
-        firstHeard += v == 1200;
-        laterHeard += v == 2400;
-        voiceHeard += v == 3600;
-    }
+    const size_t firstHeard = samplesOf(pcm, 1200), laterHeard = samplesOf(pcm, 2400),
+                 voiceHeard = samplesOf(pcm, 3600);
     EXPECT_EQ(firstHeard, 0u) << "the device was not closed by the silence";
     EXPECT_GE(laterHeard, deviceRate * 300u / 1000) << "the sound after the rest was cut";
     EXPECT_GT(voiceHeard, deviceRate / 20u) << "the single voice after the rest was lost";
