@@ -172,22 +172,29 @@ TEST(SdlScalingTest, ADialogHasItsOwnersScaleSitsAtTheMappedPlaceAndFollowsTheOw
         EXPECT_EQ(press.x, 3);
         EXPECT_EQ(press.y, 4);
     };
+    // A dialog of the owner, placed by the engine's rule and shown; its SDL window.
+    auto openDialog = [&](int w, int h) {
+        platform::WindowParams p;
+        p.clientWidth = w;
+        p.clientHeight = h;
+        p.owner = owner.id;
+        const platform::WindowId id = be->createWindow(p);
+        SDL_Window* sw = id ? sdlWindowOtherThan(owner.sdl) : nullptr;
+        if (id) {
+            placeDialog(id);
+            be->showWindow(id);
+            drain(*be);
+        }
+        return std::pair<platform::WindowId, SDL_Window*>(id, sw);
+    };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(testing::Message() << "owner " << c.ownerW << " x " << c.ownerH);
         SDL_SetWindowSize(owner.sdl, c.ownerW, c.ownerH);
         drain(*be);
-        platform::WindowParams p;
-        p.clientWidth = 30;
-        p.clientHeight = 20;
-        p.owner = owner.id;
-        const platform::WindowId dialog = be->createWindow(p);
+        const auto [dialog, sw] = openDialog(30, 20);
         ASSERT_NE(dialog, 0u);
-        SDL_Window* sw = sdlWindowOtherThan(owner.sdl);
         ASSERT_NE(sw, nullptr);
-        placeDialog(dialog);
-        be->showWindow(dialog);
-        drain(*be);
         check(dialog, sw, c);
         // The owner changes size under the open dialog: it follows.
         const Case& next = cases[(i + 1) % std::size(cases)];
@@ -204,16 +211,8 @@ TEST(SdlScalingTest, ADialogHasItsOwnersScaleSitsAtTheMappedPlaceAndFollowsTheOw
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0);
     SDL_SetWindowSize(owner.sdl, 80 * 25, 60 * 25);
     drain(*be);
-    platform::WindowParams p;
-    p.clientWidth = 60;
-    p.clientHeight = 40;
-    p.owner = owner.id;
-    const platform::WindowId big = be->createWindow(p);
+    const auto [big, sw] = openDialog(60, 40);
     ASSERT_NE(big, 0u);
-    SDL_Window* sw = sdlWindowOtherThan(owner.sdl);
-    placeDialog(big);
-    be->showWindow(big);
-    drain(*be);
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(sw, &w, &h);
     SDL_GetWindowPosition(sw, &x, &y);
@@ -229,12 +228,9 @@ TEST(SdlScalingTest, ADialogHasItsOwnersScaleSitsAtTheMappedPlaceAndFollowsTheOw
     // moves: 2 and 3 logical pixels from the first dialog's corner, at 2x.
     SDL_SetWindowSize(owner.sdl, 180, 120);
     drain(*be);
-    p.clientWidth = 30;
-    p.clientHeight = 20;
-    const platform::WindowId first = be->createWindow(p);
+    const platform::WindowId first = openDialog(30, 20).first;
     ASSERT_NE(first, 0u);
-    placeDialog(first);
-    be->showWindow(first);
+    platform::WindowParams p;
     p.clientWidth = p.clientHeight = 10;
     p.owner = first;
     const platform::WindowId second = be->createWindow(p);
