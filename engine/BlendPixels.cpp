@@ -244,24 +244,32 @@ void blendWide(uint8_t* dst, long dstStride, const uint8_t* src, long srcStride,
     }
 }
 
-// Opaque narrow sprites without fading: five pixels are classified at a time and a
-// group without key pixels is copied in two overlapping 8-byte moves. Returns how many
-// pixels of the row are done.
-inline int copyKeyed5(uint8_t* dst, const uint8_t* src, int w, __m128i pattern) {
-    int x = 0;
-    for (; x + 6 <= w; x += 5) {  // the 16-byte read stays inside this row's pixels
-        const uint8_t* s = src + 3 * x;
-        uint8_t* d = dst + 3 * x;
-        const uint32_t k = keyBits5(s, pattern);
-        if (k == 0) {
-            std::memcpy(d, s, 8);
-            std::memcpy(d + 7, s + 7, 8);
-        } else if (k != 0x1249) {
-            for (int i = 0; i < 5; ++i)
-                if (!(k & (1u << (3 * i)))) std::memcpy(d + 3 * i, s + 3 * i, 3);
-        }
+// Five pixels copied through the key: `k` marks their key pixels (bits 0, 3, 6, 9, 12).
+inline void copy5(uint8_t* d, const uint8_t* s, uint32_t k) {
+    if (k == 0) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + 7, s + 7, 8);
+    } else if (k != 0x1249) {
+        for (int i = 0; i < 5; ++i)
+            if (!(k & (1u << (3 * i)))) std::memcpy(d + 3 * i, s + 3 * i, 3);
     }
-    return x;
+}
+
+// Opaque narrow sprites without fading: five pixels are classified at a time and a
+// group without key pixels is copied in two overlapping 8-byte moves. A row of at least
+// six pixels ends with the group of its last five, read from one byte before them so
+// that nothing past the row is read; copying again what the group before copied writes
+// the same bytes. Returns how many pixels of the row are done.
+inline int copyKeyed5(uint8_t* dst, const uint8_t* src, int w, __m128i pattern,
+                      __m128i lastPattern) {
+    int x = 0;
+    for (; x + 6 <= w; x += 5)  // the 16-byte read stays inside this row's pixels
+        copy5(dst + 3 * x, src + 3 * x, keyBits5(src + 3 * x, pattern));
+    if (x == w || w < 6) return x;
+    const uint8_t* s = src + 3 * (w - 5);
+    const uint32_t m = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(s - 1), lastPattern)));
+    copy5(dst + 3 * (w - 5), s, (m >> 1) & (m >> 2) & (m >> 3) & 0x1249);
+    return w;
 }
 #endif
 
@@ -279,12 +287,12 @@ void blendPixels(uint8_t* dst, long dstStride, const uint8_t* src, long srcStrid
         if (r.j > 0) return blendWide<Mode::translucent>(dst, dstStride, src, srcStride, w, h, r);
         return blendWide<Mode::copy>(dst, dstStride, src, srcStride, w, h, r);
     }
-    const __m128i pattern = tripletPattern(r.key, 0);
+    const __m128i pattern = tripletPattern(r.key, 0), lastPattern = tripletPattern(r.key, 2);
 #endif
     for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) {
         int x = 0;
 #ifdef __SSE2__
-        if (r.j == 0 && r.tolerance == 0) x = copyKeyed5(dst, src, w, pattern);
+        if (r.j == 0 && r.tolerance == 0) x = copyKeyed5(dst, src, w, pattern, lastPattern);
 #endif
         blendRun(dst + 3 * x, src + 3 * x, w - x, r);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <tuple>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -65,37 +65,6 @@ int unionBands(const platform::Rect& a, const platform::Rect& b, platform::Rect 
             out[n++] = {left, y0, right, y1};
     }
     return n;
-}
-
-// Joins rectangles that share a whole edge, first side by side and then one above the
-// other: the same pixels in fewer rectangles, each with fewer or longer rows.
-void joinNeighbours(std::vector<platform::Rect>& v) {
-    std::sort(v.begin(), v.end(), [](const platform::Rect& a, const platform::Rect& b) {
-        return std::tie(a.top, a.bottom, a.left) < std::tie(b.top, b.bottom, b.left);
-    });
-    size_t n = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const platform::Rect r = v[i];
-        if (n > 0 && v[n - 1].top == r.top && v[n - 1].bottom == r.bottom &&
-            v[n - 1].right == r.left)
-            v[n - 1].right = r.right;
-        else
-            v[n++] = r;
-    }
-    v.resize(n);
-    std::sort(v.begin(), v.end(), [](const platform::Rect& a, const platform::Rect& b) {
-        return std::tie(a.left, a.right, a.top) < std::tie(b.left, b.right, b.top);
-    });
-    n = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const platform::Rect r = v[i];
-        if (n > 0 && v[n - 1].left == r.left && v[n - 1].right == r.right &&
-            v[n - 1].bottom == r.top)
-            v[n - 1].bottom = r.bottom;
-        else
-            v[n++] = r;
-    }
-    v.resize(n);
 }
 
 }  // namespace
@@ -271,6 +240,69 @@ void FrameComposer::collapse(std::vector<OGraphNotify>& out) {
     pendingChanges.clear();
 }
 
+// The dirty area again as the runs of its rows: each rectangle is as wide as the area
+// is at its rows, and as tall as the rows below keep that same run. Rectangles cut from
+// each other (a sprite's old place minus its neighbour's) lie side by side in many
+// short rows; joined into whole runs, every pass over the area (clearing, drawing each
+// layer, presenting) goes over fewer and longer rows. A sweep from the top: the
+// rectangles crossing the current rows, by their left edges, give the runs; a run that
+// goes on unchanged grows downward, any other is finished.
+void FrameComposer::toRuns() {
+    std::vector<platform::Rect>& v = dirtyRects;
+    if (v.size() < 2) return;
+    runStarts.assign(v.begin(), v.end());
+    std::sort(runStarts.begin(), runStarts.end(),
+              [](const platform::Rect& a, const platform::Rect& b) { return a.top < b.top; });
+    crossing.clear();
+    open.clear();
+    v.clear();
+    auto byLeft = [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; };
+    size_t s = 0;
+    while (s < runStarts.size() || !crossing.empty()) {
+        // The next row where a rectangle begins or ends.
+        int y = s < runStarts.size() ? runStarts[s].top : std::numeric_limits<int>::max();
+        for (const platform::Rect& c : crossing) y = std::min(y, c.bottom);
+        crossing.erase(std::remove_if(crossing.begin(), crossing.end(),
+                                      [y](const platform::Rect& c) { return c.bottom <= y; }),
+                       crossing.end());
+        for (; s < runStarts.size() && runStarts[s].top == y; ++s) {
+            if (runStarts[s].empty()) continue;
+            crossing.insert(
+                std::upper_bound(crossing.begin(), crossing.end(), runStarts[s], byLeft),
+                runStarts[s]);
+        }
+        // The runs of the rows from y on (left and right; the top is y, where a new one
+        // would begin).
+        runs.clear();
+        for (const platform::Rect& c : crossing) {
+            if (!runs.empty() && c.left <= runs.back().right)
+                runs.back().right = std::max(runs.back().right, c.right);
+            else
+                runs.push_back({c.left, y, c.right, 0});
+        }
+        // Both lists go left to right: a run that the open rectangle at its place already
+        // has goes on; an open rectangle without one ends at y; a new run opens one.
+        nextOpen.clear();
+        size_t i = 0, j = 0;
+        while (i < open.size() || j < runs.size()) {
+            if (j == runs.size() || (i < open.size() && open[i].left < runs[j].left)) {
+                v.push_back({open[i].left, open[i].top, open[i].right, y});
+                ++i;
+            } else if (i == open.size() || runs[j].left < open[i].left) {
+                nextOpen.push_back(runs[j++]);
+            } else if (open[i].right == runs[j].right) {
+                nextOpen.push_back(open[i++]);
+                ++j;
+            } else {
+                v.push_back({open[i].left, open[i].top, open[i].right, y});
+                nextOpen.push_back(runs[j++]);
+                ++i;
+            }
+        }
+        open.swap(nextOpen);
+    }
+}
+
 void FrameComposer::buildDrawList() {
     drawList.clear();
     drawList.reserve(displaySet.size());
@@ -326,34 +358,52 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
         addDirtyPixels(a);
     }
     if (drawListStale) buildDrawList();
-    joinNeighbours(dirtyRects);
+    toRuns();
     dirtyGrid.clear();
     for (uint32_t i = 0; i < dirtyRects.size(); ++i) dirtyGrid.add(dirtyRects, i);
-    // Every dirty rectangle is cleared, then each object, back to front, draws into the
-    // dirty rectangles it overlaps. The rectangles are disjoint, so each of them still
-    // receives its objects in drawing order, and an object far from every change costs
-    // one comparison with the bounds of the dirty area.
+    // Each object, back to front, finds the dirty rectangles it overlaps; then each
+    // rectangle in turn is cleared and receives its objects in drawing order. All the
+    // layers of a rectangle are drawn while its pixels are still in the cache, instead
+    // of every layer passing over the whole dirty area (megabytes when many sprites
+    // move). The rectangles are disjoint and each object draws only inside the one it
+    // is given, so the pixels are those of drawing every object over every rectangle in
+    // order; an object far from every change costs one comparison with the bounds of
+    // the dirty area.
     platform::Rect bounds{logicalWidth, logicalHeight, 0, 0};
-    for (const platform::Rect& d : dirtyRects) {
-        fillBackground(d);
+    for (const platform::Rect& d : dirtyRects)
         bounds = {std::min(bounds.left, d.left), std::min(bounds.top, d.top),
                   std::max(bounds.right, d.right), std::max(bounds.bottom, d.bottom)};
-    }
-    for (const Shown& e : drawList) {
+    const uint32_t rectCount = uint32_t(dirtyRects.size());
+    drawPairs.clear();
+    drawObjects.resize(drawList.size());
+    for (uint32_t k = 0; k < drawList.size(); ++k) {
+        const Shown& e = drawList[k];
         if (!overlaps(bounds, e.rect)) continue;
+        drawObjects[k] = e.record->object;
         const bool coversAll = e.rect.left <= bounds.left && e.rect.top <= bounds.top &&
                                e.rect.right >= bounds.right && e.rect.bottom >= bounds.bottom;
         if (coversAll) {  // a background: every dirty rectangle, without a search
-            drawTargets.resize(dirtyRects.size());
-            for (uint32_t i = 0; i < drawTargets.size(); ++i) drawTargets[i] = i;
+            for (uint32_t i = 0; i < rectCount; ++i) drawPairs.push_back({i, k});
         } else {
             dirtyGrid.overlapping(e.rect, dirtyRects, drawTargets);
+            for (uint32_t i : drawTargets) drawPairs.push_back({i, k});
         }
-        for (uint32_t i : drawTargets) {
-            if (!isLiveGraph(e.record->object)) break;
-            const platform::Rect& d = dirtyRects[i];
+    }
+    // The pairs by rectangle, each rectangle's objects still in drawing order.
+    rectStart.assign(size_t(rectCount) + 1, 0);
+    for (const DrawPair& p : drawPairs) ++rectStart[p.rect + 1];
+    for (uint32_t i = 0; i < rectCount; ++i) rectStart[i + 1] += rectStart[i];
+    rectCursor.assign(rectStart.begin(), rectStart.end() - 1);
+    rectObjects.resize(drawPairs.size());
+    for (const DrawPair& p : drawPairs) rectObjects[rectCursor[p.rect]++] = p.shown;
+    for (uint32_t i = 0; i < rectCount; ++i) {
+        const platform::Rect d = dirtyRects[i];
+        fillBackground(d);
+        for (uint32_t j = rectStart[i]; j < rectStart[i + 1]; ++j) {
+            const GraphRef<OGraph>& object = drawObjects[rectObjects[j]];
+            if (!isLiveGraph(object)) continue;  // disposed of while the frame was drawn
             GraphRect r{double(d.left), double(d.top), double(d.right), double(d.bottom)};
-            e.record->object->draw(r);
+            object->draw(r);
         }
     }
     for (const platform::Rect& d : dirtyRects) {

@@ -70,6 +70,8 @@ class FrameComposer {
     // addDirtyRect for a rectangle already in whole pixels.
     void addDirtyPixels(const platform::Rect& r);
     void buildDrawList();
+    // Makes the dirty rectangles the runs of the dirty area's rows (the same pixels).
+    void toRuns();
 
     std::vector<uint8_t> backPixels, screenPixels;
     std::vector<uint8_t> backRow, screenRow;
@@ -91,9 +93,21 @@ class FrameComposer {
     bool drawListStale = true;
     std::vector<platform::Rect> presentRects;
     std::vector<platform::Rect> pieces, nextPieces;  // scratch of addDirtyRect
+    // Scratch of toRuns: the rectangles by top, those crossing the current rows, the
+    // runs of those rows and the rectangles being grown (top = where each began).
+    std::vector<platform::Rect> runStarts, crossing, runs, open, nextOpen;
     // Where the dirty rectangles lie, so that each search for those overlapping a
     // rectangle looks at its neighbourhood only.
     RectGrid dirtyGrid{6};
-    std::vector<uint32_t> nearDirty;    // scratch of addDirtyRect
-    std::vector<uint32_t> drawTargets;  // scratch of compose: where one object draws
+    std::vector<uint32_t> nearDirty;  // scratch of addDirtyRect
+    // Scratch of compose: the dirty rectangles one object overlaps; which object of
+    // drawList draws into which rectangle; the objects of every rectangle in drawing
+    // order (those of rectangle i from rectStart[i] on).
+    std::vector<uint32_t> drawTargets;
+    struct DrawPair {
+        uint32_t rect, shown;
+    };
+    std::vector<DrawPair> drawPairs;
+    std::vector<GraphRef<OGraph>> drawObjects;  // by place in drawList
+    std::vector<uint32_t> rectObjects, rectStart, rectCursor;
 };

@@ -118,12 +118,21 @@ const std::set<OGraph*>& liveGraphs();
 bool isLiveGraph(const OGraph* g);
 
 // Nearest integer, halves toward zero (2.5 → 2, −2.5 → −2, 2.6 → 3).
-// (Inline: composition calls these for every piece of every object it draws.)
+// (Inline: composition calls these for every piece of every object it draws. The
+// ceiling of v − 0.5, or the floor of v + 0.5, is taken from the truncated value, which
+// costs less than the library's rounding and gives the same integers.)
 inline int roundPixel(double v) {
     constexpr double limit = 1e9;
     if (!(v < limit)) return int(limit);  // also catches NaN
     if (v < -limit) return -int(limit);
-    return v >= 0 ? int(std::ceil(v - 0.5)) : int(std::floor(v + 0.5));
+    if (v >= 0) {
+        const double t = v - 0.5;
+        const int i = int(t);  // toward zero: the ceiling, or one less
+        return double(i) < t ? i + 1 : i;
+    }
+    const double t = v + 0.5;
+    const int i = int(t);  // toward zero: the floor, or one more
+    return double(i) > t ? i - 1 : i;
 }
 // The integer form of a rectangle: rounded left and top plus the rounded extents.
 inline GraphRect roundRect(const GraphRect& r) {

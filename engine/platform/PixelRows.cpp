@@ -20,7 +20,9 @@ namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
 // The usual X surface four pixels a step with one byte shuffle; each 16-byte read stays
-// inside the row, and the last pixels go one at a time. Returns how many are done.
+// inside the row. The two to five pixels left of a row of at least six come from the 16
+// bytes that end the row, in one or two shuffles (writing again pixels already written
+// gives the same values); shorter rows go one pixel at a time. Returns how many are done.
 __attribute__((target("ssse3"))) int convertShuffled(const uint8_t* src, uint32_t* dst, int n,
                                                       uint32_t fill) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -30,6 +32,20 @@ __attribute__((target("ssse3"))) int convertShuffled(const uint8_t* src, uint32_
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                          _mm_or_si128(_mm_shuffle_epi8(v, spread), extra));
+    }
+    if (i < n && n >= 6) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * n - 16));
+        if (n - i == 5) {
+            const __m128i fifthLast =
+                _mm_setr_epi8(1, 2, 3, -1, 4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 5),
+                             _mm_or_si128(_mm_shuffle_epi8(v, fifthLast), extra));
+        }
+        const __m128i last =
+            _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4),
+                         _mm_or_si128(_mm_shuffle_epi8(v, last), extra));
+        return n;
     }
     for (; i < n; ++i) {
         const uint8_t* p = src + 3 * i;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 #include "engine/BlendPixels.h"
 #include "engine/OClip.h"
@@ -60,6 +61,48 @@ TEST(DirtyRects, AddingCutsAwayWhatIsAlreadyDirty) {
         for (size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_TRUE(sameRect(fc.dirtyRects[i], c.expected[i]))
                 << c.what << ": " << show(fc.dirtyRects);
+    }
+}
+
+// What a frame clears, draws and presents is the dirty area cut into the runs of its
+// rows: each rectangle as wide as the area is at its rows and as tall as the rows below
+// keep that run, whatever pieces the area was gathered from.
+TEST(DirtyRects, AFrameWorksOnTheRunsOfTheDirtyRows) {
+    struct Case {
+        const char* what;
+        std::vector<GraphRect> added;
+        std::vector<R> expected;
+    } cases[] = {
+        {"side by side on the same rows", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+        {"one above the other, as wide", {{0, 0, 10, 5}, {0, 5, 10, 10}}, {{0, 0, 10, 10}}},
+        {"overlapping squares",
+         {{0, 0, 10, 10}, {5, 5, 15, 15}},
+         {{0, 0, 10, 5}, {0, 5, 15, 10}, {5, 10, 15, 15}}},
+        {"a ring around the old one", {{5, 5, 10, 10}, {0, 0, 15, 15}}, {{0, 0, 15, 15}}},
+        {"apart on the same rows", {{0, 0, 5, 5}, {10, 0, 15, 5}}, {{0, 0, 5, 5}, {10, 0, 15, 5}}},
+        {"rows left clean between", {{0, 0, 10, 4}, {0, 6, 10, 8}}, {{0, 0, 10, 4}, {0, 6, 10, 8}}},
+        {"a run that widens and narrows again",
+         {{0, 0, 4, 9}, {4, 3, 8, 6}},
+         {{0, 0, 4, 3}, {0, 3, 8, 6}, {0, 6, 4, 9}}},
+        {"three pieces of one sprite's move",
+         {{2, 0, 12, 2}, {0, 2, 12, 10}, {0, 10, 10, 12}},
+         {{2, 0, 12, 2}, {0, 2, 12, 10}, {0, 10, 10, 12}}},
+    };
+    auto order = [](std::vector<R> v) {
+        std::sort(v.begin(), v.end(), [](const R& a, const R& b) {
+            return std::tie(a.top, a.left, a.bottom, a.right) <
+                   std::tie(b.top, b.left, b.bottom, b.right);
+        });
+        return v;
+    };
+    for (const Case& c : cases) {
+        FrameComposer fc;
+        fc.createBuffers(50, 50, 0);
+        for (const GraphRect& r : c.added) fc.addDirtyRect(r);
+        const std::vector<R> got = order(fc.compose(false)), want = order(c.expected);
+        ASSERT_EQ(got.size(), want.size()) << c.what << ": " << show(got);
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(sameRect(got[i], want[i])) << c.what << ": " << show(got);
     }
 }
 
@@ -371,7 +414,9 @@ TEST_F(ComposeTest, AFramePresentsExactlyTheChangedPixelsOnce) {
             double x, y, z;
             bool visible;
         };
-        auto placeOf = [](const OBitmap* b) { return Place{b->absX, b->absY, b->absZ, b->visible}; };
+        auto placeOf = [](const OBitmap* b) {
+            return Place{b->absX, b->absY, b->absZ, b->visible};
+        };
         for (int frame = 0; frame < 200; ++frame) {
             std::vector<Place> before;
             for (const OBitmap* b : sprites) before.push_back(placeOf(b));

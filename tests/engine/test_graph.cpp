@@ -10,8 +10,26 @@ TEST(RoundPixel, NearestWithHalvesTowardZero) {
     const struct {
         double v;
         int expected;
-    } cases[] = {{2.5, 2}, {-2.5, -2}, {2.6, 3}, {2.4, 2}, {-2.6, -3},
-                 {0.5, 0}, {-0.5, 0},  {0, 0},   {7, 7},   {1e12, 1000000000}};
+    } cases[] = {{2.5, 2},
+                 {-2.5, -2},
+                 {2.6, 3},
+                 {2.4, 2},
+                 {-2.6, -3},
+                 {0.5, 0},
+                 {-0.5, 0},
+                 {0, 0},
+                 {7, 7},
+                 {1e12, 1000000000},
+                 {-7, -7},
+                 {3.5, 3},
+                 {-3.5, -3},
+                 {0.49, 0},
+                 {-0.51, -1},
+                 {1.5, 1},
+                 {-1.5, -1},
+                 {-0.2, 0},
+                 {-1e12, -1000000000},
+                 {123456.5, 123456}};
     for (const auto& c : cases) EXPECT_EQ(roundPixel(c.v), c.expected) << c.v;
     // Right and bottom edges are the rounded left or top plus the rounded extent.
     const GraphRect r = roundRect({0.5, 1.5, 3.0, 4.1});
