@@ -73,14 +73,12 @@ void OWindow::drawText(const TextBox* box, const char* s, const FontRecord& font
     int x = int(tx * sx), y = int(ty * sy);
     const platform::Font f = toFont(font, sx, sy);
     if (scaled && box) {
-        // The text is centred in the scaled box of its object.
+        // The text is centred in the scaled box of its object. The clip stays the piece
+        // being drawn: the caller's clip already keeps the text inside its box.
         int cx = 0, cy = 0;
         platform::textExtent(f, box->wholeText ? box->wholeText : s, cx, cy);
-        const int dx = roundPixel((box->width * sx - cx) / 2);
-        const int dy = roundPixel((box->height * sy - cy) / 2);
-        x += dx;
-        y += dy;
-        c = {c.left + dx, c.top + dy, c.right - dx, c.bottom - dy};
+        x += roundPixel((box->width * sx - cx) / 2);
+        y += roundPixel((box->height * sy - cy) / 2);
     }
     const platform::Rect ic{int(c.left), int(c.top), int(c.right), int(c.bottom)};
     const int n = int(std::strlen(s));
