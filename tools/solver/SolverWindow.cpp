@@ -47,6 +47,8 @@ constexpr int kTrapsPerFloor = 2;
 constexpr int kTrapLimit = 16;
 // Shallow traps offered for dwarfs that a deeper fall is needed to kill, in all.
 constexpr int kShallowLimit = 2;
+// Steps within which a fire monster on its way to the hero counts as a danger.
+constexpr int kFireReach = 9;
 
 uint64_t mix(uint64_t h, int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -643,6 +645,45 @@ int OSolverWindow::wayToKill(const Monster& m) const {
     return kFar;
 }
 
+int OSolverWindow::fireWayTo(const Monster& m, int floor, int position) const {
+    // Along its floor and up and down poles; an open hole holds it, so the way stops there.
+    const GameField* f = currentField;
+    const int length = f->floorLength;
+    const int count = f->floorCount * length;
+    auto index = [&](int fl, int pos) { return fl * length + pos; };
+    if (m.floor < 0 || m.floor >= f->floorCount || m.position < 0 || m.position >= length)
+        return kFireReach;
+    std::vector<int> cost(count, 1 << 30);
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[index(m.floor, m.position)] = 0;
+    open.push({0, index(m.floor, m.position)});
+    while (!open.empty()) {
+        const auto [c, at] = open.top();
+        open.pop();
+        if (c > cost[at]) continue;
+        if (c >= kFireReach) return kFireReach;
+        const int fl = at / length, pos = at % length;
+        if (fl == floor && pos == position) return c;
+        auto reach = [&](int toFloor, int toPos, int step) {
+            const int to = index(toFloor, toPos);
+            if (c + step < cost[to]) {
+                cost[to] = c + step;
+                open.push({c + step, to});
+            }
+        };
+        for (const int way : {-1, 1}) {
+            const Tile* t = tileAt(fl, pos + way);
+            if (f->isWalkable(fl, pos + way) && !(t && t->holeState == 3)) reach(fl, pos + way, 1);
+        }
+        const Cell* cell = f->cellAt(fl, pos);
+        if (cell && (cell->hasUpStaircase() || cell->hasDownStaircase()))
+            if (const Cell* other = cell->partnerCell())
+                reach(other->floor, other->position, 4 * std::abs(other->floor - fl));
+    }
+    return kFireReach;
+}
+
 int64_t OSolverWindow::stateScore() const {
     const Grubler* hero = heroObject;
     if (!hero || !currentField) return 0;
@@ -690,6 +731,14 @@ int64_t OSolverWindow::stateScore() const {
             guarded = t && t->holeState == 3;
         }
         if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
+    }
+    // A fire monster finds its way from other floors too: one a few steps away by poles is a
+    // danger as well.
+    for (const Monster* m : currentField->monsters) {
+        if (m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
+        if (m->floor == hero->floor && std::abs(m->position - hero->position) <= 4) continue;
+        const int d = fireWayTo(*m, hero->floor, hero->position);
+        if (d < kFireReach) danger += (kFireReach - d) * 2000;
     }
     return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
            1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - 150 * trapDistance -
