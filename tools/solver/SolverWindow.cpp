@@ -17,6 +17,7 @@
 #include "actors/Ghost.h"
 #include "actors/Grubler.h"
 #include "actors/Monster.h"
+#include "actors/MutableMonster.h"
 #include "actors/Widget.h"
 #include "engine/platform/Platform.h"
 #include "world/Cell.h"
@@ -44,6 +45,10 @@ constexpr unsigned kStuckSeconds = 40;
 // Traps offered for one monster on one floor, and in all.
 constexpr int kTrapsPerFloor = 2;
 constexpr int kTrapLimit = 16;
+// Shallow traps offered for dwarfs that a deeper fall is needed to kill, in all.
+constexpr int kShallowLimit = 2;
+// Steps within which a fire monster on its way to the hero counts as a danger.
+constexpr int kFireReach = 9;
 
 uint64_t mix(uint64_t h, int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -277,6 +282,41 @@ std::vector<Plan> OSolverWindow::plansHere() const {
                     }
                 }
                 if (any) ++taken;
+            }
+        }
+    }
+    // A dwarf is weakened by every fall it survives, one colour per floor: a shallow trap
+    // beside it (or beside the hero) brings it down to a colour that the falls at hand kill.
+    int shallow = 0;
+    for (const Monster* m : f->monsters) {
+        if (!m->isMortal() || m->monsterState >= Monster::kHangRight || m->killThreshold < 2 ||
+            !dynamic_cast<const MutableMonster*>(m))
+            continue;
+        std::vector<int> floors = {m->floor};
+        if (hero->floor != m->floor) floors.push_back(hero->floor);
+        for (const int floor : floors) {
+            if (floor == 0 || shallow >= kShallowLimit) continue;
+            // Nearest the hero where he is, else nearest the dwarf.
+            const int from = floor == hero->floor ? hero->position : m->position;
+            int bestPos = -1;
+            for (int pos = 0; pos < f->floorLength; ++pos) {
+                const Tile* t = tileAt(floor, pos);
+                if (!t || t->hangingMonster || (floor == hero->floor && pos == hero->position) ||
+                    floor - f->landingFloor(floor - 1, pos) >= m->killThreshold)
+                    continue;
+                if (bestPos < 0 || std::abs(pos - from) < std::abs(bestPos - from)) bestPos = pos;
+            }
+            if (bestPos < 0) continue;
+            for (const int side : {-1, 1}) {
+                if (floor == m->floor && bestPos != m->position &&
+                    side != (m->position < bestPos ? -1 : 1))
+                    continue;
+                const Plan p{Plan::kTrap, floor, bestPos, side};
+                if (standsFirm(floor, bestPos - side) && !offered(p)) {
+                    plans.push_back(p);
+                    ++shallow;
+                    break;
+                }
             }
         }
     }
@@ -562,6 +602,88 @@ uint64_t OSolverWindow::stateHash() const {
     return h;
 }
 
+int OSolverWindow::wayToKill(const Monster& m) const {
+    // The monster's own ways: along its floor, up and down poles, and down through a hole
+    // the hero digs under it (costly: he has to lead it there and dig). A monster shut in a
+    // ledge with no deadly fall below is a long way from its end even when one lies close.
+    const GameField* f = currentField;
+    const int length = f->floorLength;
+    const int count = f->floorCount * length;
+    constexpr int kFar = 60, kStairs = 4, kDrop = 20;
+    auto index = [&](int fl, int pos) { return fl * length + pos; };
+    std::vector<int> cost(count, 1 << 30);
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    if (m.floor < 0 || m.floor >= f->floorCount || m.position < 0 || m.position >= length)
+        return kFar;
+    cost[index(m.floor, m.position)] = 0;
+    open.push({0, index(m.floor, m.position)});
+    while (!open.empty()) {
+        const auto [c, at] = open.top();
+        open.pop();
+        if (c > cost[at]) continue;
+        if (c >= kFar) return kFar;
+        const int fl = at / length, pos = at % length;
+        const Tile* here = tileAt(fl, pos);
+        if (here && fl >= m.killThreshold && fl - f->landingFloor(fl - 1, pos) >= m.killThreshold)
+            return c;
+        auto reach = [&](int toFloor, int toPos, int step) {
+            const int to = index(toFloor, toPos);
+            if (c + step < cost[to]) {
+                cost[to] = c + step;
+                open.push({c + step, to});
+            }
+        };
+        for (const int way : {-1, 1})
+            if (f->isWalkable(fl, pos + way)) reach(fl, pos + way, 1);
+        const Cell* cell = f->cellAt(fl, pos);
+        if (cell && (cell->hasUpStaircase() || cell->hasDownStaircase()))
+            if (const Cell* other = cell->partnerCell())
+                reach(other->floor, other->position, kStairs * std::abs(other->floor - fl));
+        if (here && fl > 0) reach(f->landingFloor(fl - 1, pos), pos, kDrop);
+    }
+    return kFar;
+}
+
+int OSolverWindow::fireWayTo(const Monster& m, int floor, int position) const {
+    // Along its floor and up and down poles; an open hole holds it, so the way stops there.
+    const GameField* f = currentField;
+    const int length = f->floorLength;
+    const int count = f->floorCount * length;
+    auto index = [&](int fl, int pos) { return fl * length + pos; };
+    if (m.floor < 0 || m.floor >= f->floorCount || m.position < 0 || m.position >= length)
+        return kFireReach;
+    std::vector<int> cost(count, 1 << 30);
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[index(m.floor, m.position)] = 0;
+    open.push({0, index(m.floor, m.position)});
+    while (!open.empty()) {
+        const auto [c, at] = open.top();
+        open.pop();
+        if (c > cost[at]) continue;
+        if (c >= kFireReach) return kFireReach;
+        const int fl = at / length, pos = at % length;
+        if (fl == floor && pos == position) return c;
+        auto reach = [&](int toFloor, int toPos, int step) {
+            const int to = index(toFloor, toPos);
+            if (c + step < cost[to]) {
+                cost[to] = c + step;
+                open.push({c + step, to});
+            }
+        };
+        for (const int way : {-1, 1}) {
+            const Tile* t = tileAt(fl, pos + way);
+            if (f->isWalkable(fl, pos + way) && !(t && t->holeState == 3)) reach(fl, pos + way, 1);
+        }
+        const Cell* cell = f->cellAt(fl, pos);
+        if (cell && (cell->hasUpStaircase() || cell->hasDownStaircase()))
+            if (const Cell* other = cell->partnerCell())
+                reach(other->floor, other->position, 4 * std::abs(other->floor - fl));
+    }
+    return kFireReach;
+}
+
 int64_t OSolverWindow::stateScore() const {
     const Grubler* hero = heroObject;
     if (!hero || !currentField) return 0;
@@ -584,16 +706,7 @@ int64_t OSolverWindow::stateScore() const {
     int64_t trapDistance = 0;
     for (const Monster* m : currentField->monsters) {
         if (!m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
-        int nearest = 60;
-        for (int floor = m->killThreshold; floor < currentField->floorCount; ++floor)
-            for (int pos = 0; pos < currentField->floorLength; ++pos) {
-                if (!tileAt(floor, pos) ||
-                    floor - currentField->landingFloor(floor - 1, pos) < m->killThreshold)
-                    continue;
-                nearest = std::min(nearest,
-                                   12 * std::abs(floor - m->floor) + std::abs(pos - m->position));
-            }
-        trapDistance += nearest;
+        trapDistance += wayToKill(*m);
     }
     int64_t stars = 0, starDistance = 0;
     int best = 1 << 20;
@@ -618,6 +731,14 @@ int64_t OSolverWindow::stateScore() const {
             guarded = t && t->holeState == 3;
         }
         if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
+    }
+    // A fire monster finds its way from other floors too: one a few steps away by poles is a
+    // danger as well.
+    for (const Monster* m : currentField->monsters) {
+        if (m->isMortal() || m->monsterState >= Monster::kHangRight) continue;
+        if (m->floor == hero->floor && std::abs(m->position - hero->position) <= 4) continue;
+        const int d = fireWayTo(*m, hero->floor, hero->position);
+        if (d < kFireReach) danger += (kFireReach - d) * 2000;
     }
     return -100000 * mortal - 40000 * stars + 9500 * falling + 8000 * hangingBeside +
            1000 * hanging - danger - (mortal ? 20 : 200) * starDistance - 150 * trapDistance -

@@ -13,6 +13,8 @@
 #include "shell/ReplayWindow.h"
 #include "tools/solver/SearchLink.h"
 
+class Monster;
+
 namespace solver {
 
 // How a world reaches its coordinator.
@@ -77,6 +79,10 @@ class OSolverWindow : public OReplayWindow {
     std::vector<std::string> describe() const;
     uint64_t stateHash() const;
     int64_t stateScore() const;
+    // How far `m` is from a cell whose fall kills it, by its own ways (at most 60).
+    int wayToKill(const Monster& m) const;
+    // Steps of fire monster `m`'s way to (floor, position), up to a few.
+    int fireWayTo(const Monster& m, int floor, int position) const;
     void noteClosest();
     [[noreturn]] void writeAndEnd(const char* path);
     // The world's share of the processor: taken before it runs, given back while it waits.
