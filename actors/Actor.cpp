@@ -95,8 +95,8 @@ void Actor::hideSprite() {
 
 void Actor::refreshCentre() {
     if (!clip) return;
-    centreX = static_cast<int>(clip->absX + clip->width / 2);
-    centreY = static_cast<int>(clip->absY + clip->height / 2);
+    centreX = wholePixels(clip->absX + clip->width / 2);
+    centreY = wholePixels(clip->absY + clip->height / 2);
 }
 
 bool Actor::touches(const Actor& other) const {

@@ -33,8 +33,8 @@ int floorDepth(int floor) {
 void cellSpritePosition(int floor, int position, int& x, int& y) {
     Cell* cell = cellAt(floor, position);
     if (cell && cell->sprite && isLiveGraph(cell->sprite)) {
-        x = static_cast<int>(cell->sprite->absX);
-        y = static_cast<int>(cell->sprite->absY);
+        x = wholePixels(cell->sprite->absX);
+        y = wholePixels(cell->sprite->absY);
         return;
     }
     // An empty cell has no sprite; it stands where its sprite would be drawn.

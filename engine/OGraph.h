@@ -117,6 +117,17 @@ const std::set<OGraph*>& liveGraphs();
 // costs no search; this one is for a plain pointer that the caller just got.
 bool isLiveGraph(const OGraph* g);
 
+// The whole part of a position or size, as a cast to int gives it, held within a billion
+// either way (NaN gives 0): a clip's data can make its sizes huge, and a cast of a value
+// outside int is undefined.
+inline int wholePixels(double v) {
+    constexpr double limit = 1e9;
+    if (v != v) return 0;
+    if (v >= limit) return int(limit);
+    if (v <= -limit) return -int(limit);
+    return int(v);
+}
+
 // Nearest integer, halves toward zero (2.5 → 2, −2.5 → −2, 2.6 → 3).
 // (Inline: composition calls these for every piece of every object it draws. The
 // ceiling of v − 0.5, or the floor of v + 0.5, is taken from the truncated value, which

@@ -26,7 +26,7 @@ ForceScreen::ForceScreen(OWindow* window, int initialPercent, int expenseTime, i
     bottleTop->moveTo(x, y, 10);
     bottleTop->playToFrameAndStop(0, true);
     if (window) window->addGraph(bottleTop);
-    maximum = static_cast<int>(bottleTop->height - 2);
+    maximum = wholePixels(bottleTop->height - 2);
     if (maximum < 1) maximum = 1;  // a degenerate bottle still divides safely
     current = unitsOf(initialPercent, maximum);
     bottleBottom = actors::copyClip("BottleBottom");

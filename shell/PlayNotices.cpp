@@ -42,7 +42,7 @@ bool PlayNotices::showGameOver() {
     }
     const std::string score = "Final score: " + std::to_string(gameValues.score);
     bool changed = banner.show({line(score, 24), line("F2: new game", 20)}, true,
-                               static_cast<int>(text->width), static_cast<int>(text->height));
+                               wholePixels(text->width), wholePixels(text->height));
     const double x = kCentreX - std::floor(text->width / 2), y = banner.reservedTop();
     if (text->x != x || text->y != y || text->z != kGameOverDepth) {
         text->moveTo(x, y, kGameOverDepth);

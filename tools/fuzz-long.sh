@@ -73,6 +73,8 @@ run() {
     # but are no failure; crashes, leaks, time-outs and running out of memory are.
     local found slow
     found=$(ls "$work/$1/crashes" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
+    # UBSan reports and goes on: a report of it in the logs is a finding as well.
+    found=$((found + $(cat "${logs[@]}" | grep -a 'runtime error:' | sort -u | wc -l)))
     slow=$(ls "$work/$1/crashes" | grep -c -E '^slow-unit-' || true)
     printf '%-16s %12s runs  cov %6s  ft %7s  %s%s\n' "$t" "$runs" "$cov" "$ft" \
         "$([ "$count" -gt 1 ] && echo "$count processes, ")$([ "$slow" -gt 0 ] && echo "$slow slow units, ")" \

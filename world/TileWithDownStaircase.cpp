@@ -44,8 +44,8 @@ void TileWithDownStaircase::placeSprite(int x, int y, int z) {
     if (!prototype || !reference) return;
     // The staircase hangs from the underside of this tile, centred on it, and is drawn in the
     // depth band of its foot's floor.
-    const int sx = static_cast<int>((sprite->width - reference->width) * 0.5 + x - 1);
-    const int sy = static_cast<int>(y + sprite->height);
+    const int sx = wholePixels((sprite->width - reference->width) * 0.5 + x - 1);
+    const int sy = wholePixels(y + sprite->height);
     const int footFloor = staircase->lower ? staircase->lower->floor : 0;
     const int floors = currentField ? currentField->floorCount : floor + 1;
     const int depth = (floors - footFloor) * 200 + 45;

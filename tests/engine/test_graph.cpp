@@ -1,6 +1,7 @@
 // The graph tree: rounding, numbering in the window, the release protocol, change
 // records and alignment.
 
+#include <limits>
 #include <new>
 
 #include "engine/OClip.h"
@@ -34,6 +35,24 @@ TEST(RoundPixel, NearestWithHalvesTowardZero) {
     // Right and bottom edges are the rounded left or top plus the rounded extent.
     const GraphRect r = roundRect({0.5, 1.5, 3.0, 4.1});
     EXPECT_EQ(r, (GraphRect{0, 1, 2, 4}));
+}
+
+// Positions and sizes from a clip's data become whole pixels as a cast would make them, but
+// a value far outside the screen (or not a number) stays within a billion instead of being
+// undefined.
+TEST(WholePixels, TruncatesLikeACastAndHoldsHugeValues) {
+    const struct {
+        double v;
+        int expected;
+    } cases[] = {{2.9, 2},
+                 {-2.9, -2},
+                 {0, 0},
+                 {1e9 - 0.5, 999999999},
+                 {4e298, 1000000000},
+                 {-1e214, -1000000000},
+                 {std::numeric_limits<double>::infinity(), 1000000000},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(wholePixels(c.v), c.expected) << c.v;
 }
 
 class GraphTest : public CoreTest {};
