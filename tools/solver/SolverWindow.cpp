@@ -224,6 +224,10 @@ std::vector<Plan> OSolverWindow::plansHere() const {
     if (hero->floor > 0 && one && other && !one->hangingMonster && !other->hangingMonster &&
         standsFirm(hero->floor, hero->position) && playState == playing)
         plans.push_back({Plan::kFort, hero->floor, hero->position, facing});
+    // On the monster's own floor the hero waits for it on the far side of the hole.
+    auto farSide = [](const Monster* m, int floor, int pos, int side) {
+        return floor != m->floor || pos == m->position || side == (m->position < pos ? -1 : 1);
+    };
     auto deepEnough = [&](int floor, int pos, int needed) {
         const Tile* t = floor > 0 ? tileAt(floor, pos) : nullptr;
         return t && !t->hangingMonster && floor - f->landingFloor(floor - 1, pos) >= needed;
@@ -262,10 +266,7 @@ std::vector<Plan> OSolverWindow::plansHere() const {
                 if (taken >= perFloor || traps >= kTrapLimit) break;
                 bool any = false;
                 for (const int side : {-1, 1}) {
-                    // On the monster's floor the hero waits on the far side of the hole.
-                    if (floor == m->floor && pos != m->position &&
-                        side != (m->position < pos ? -1 : 1))
-                        continue;
+                    if (!farSide(m, floor, pos, side)) continue;
                     const Plan p{Plan::kTrap, floor, pos, side};
                     if (standsFirm(floor, pos - side) && !offered(p)) {
                         plans.push_back(p);
@@ -308,9 +309,7 @@ std::vector<Plan> OSolverWindow::plansHere() const {
             }
             if (bestPos < 0) continue;
             for (const int side : {-1, 1}) {
-                if (floor == m->floor && bestPos != m->position &&
-                    side != (m->position < bestPos ? -1 : 1))
-                    continue;
+                if (!farSide(m, floor, bestPos, side)) continue;
                 const Plan p{Plan::kTrap, floor, bestPos, side};
                 if (standsFirm(floor, bestPos - side) && !offered(p)) {
                     plans.push_back(p);
