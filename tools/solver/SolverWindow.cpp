@@ -601,86 +601,84 @@ uint64_t OSolverWindow::stateHash() const {
     return h;
 }
 
+namespace {
+
+// The cheapest way over the field from a monster's cell, by the steps `expand` offers from
+// each cell (it calls its third argument with a cell and the step's cost): the cost of the
+// first cell where `arrived` holds, or `limit` when none is nearer.
+template <typename Arrived, typename Expand>
+int cheapestWay(const GameField& f, const Monster& m, int limit, Arrived arrived, Expand expand) {
+    const int length = f.floorLength;
+    if (m.floor < 0 || m.floor >= f.floorCount || m.position < 0 || m.position >= length)
+        return limit;
+    std::vector<int> cost(size_t(f.floorCount) * length, 1 << 30);
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const int start = m.floor * length + m.position;
+    cost[start] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+        const auto [c, at] = open.top();
+        open.pop();
+        if (c > cost[at]) continue;
+        if (c >= limit) return limit;
+        const int fl = at / length, pos = at % length;
+        if (arrived(fl, pos)) return c;
+        expand(fl, pos, [&, c = c](int toFloor, int toPos, int step) {
+            const int to = toFloor * length + toPos;
+            if (c + step < cost[to]) {
+                cost[to] = c + step;
+                open.push({c + step, to});
+            }
+        });
+    }
+    return limit;
+}
+
+// Up or down the pole that starts at the cell, if any: a step of `perFloor` for each floor.
+template <typename Reach>
+void climbPole(const GameField& f, int fl, int pos, int perFloor, Reach reach) {
+    const Cell* cell = f.cellAt(fl, pos);
+    if (cell && (cell->hasUpStaircase() || cell->hasDownStaircase()))
+        if (const Cell* other = cell->partnerCell())
+            reach(other->floor, other->position, perFloor * std::abs(other->floor - fl));
+}
+
+}  // namespace
+
 int OSolverWindow::wayToKill(const Monster& m) const {
     // The monster's own ways: along its floor, up and down poles, and down through a hole
     // the hero digs under it (costly: he has to lead it there and dig). A monster shut in a
     // ledge with no deadly fall below is a long way from its end even when one lies close.
     const GameField* f = currentField;
-    const int length = f->floorLength;
-    const int count = f->floorCount * length;
     constexpr int kFar = 60, kStairs = 4, kDrop = 20;
-    auto index = [&](int fl, int pos) { return fl * length + pos; };
-    std::vector<int> cost(count, 1 << 30);
-    using Entry = std::pair<int, int>;  // cost, cell
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    if (m.floor < 0 || m.floor >= f->floorCount || m.position < 0 || m.position >= length)
-        return kFar;
-    cost[index(m.floor, m.position)] = 0;
-    open.push({0, index(m.floor, m.position)});
-    while (!open.empty()) {
-        const auto [c, at] = open.top();
-        open.pop();
-        if (c > cost[at]) continue;
-        if (c >= kFar) return kFar;
-        const int fl = at / length, pos = at % length;
-        const Tile* here = tileAt(fl, pos);
-        if (here && fl >= m.killThreshold && fl - f->landingFloor(fl - 1, pos) >= m.killThreshold)
-            return c;
-        auto reach = [&](int toFloor, int toPos, int step) {
-            const int to = index(toFloor, toPos);
-            if (c + step < cost[to]) {
-                cost[to] = c + step;
-                open.push({c + step, to});
-            }
-        };
-        for (const int way : {-1, 1})
-            if (f->isWalkable(fl, pos + way)) reach(fl, pos + way, 1);
-        const Cell* cell = f->cellAt(fl, pos);
-        if (cell && (cell->hasUpStaircase() || cell->hasDownStaircase()))
-            if (const Cell* other = cell->partnerCell())
-                reach(other->floor, other->position, kStairs * std::abs(other->floor - fl));
-        if (here && fl > 0) reach(f->landingFloor(fl - 1, pos), pos, kDrop);
-    }
-    return kFar;
+    return cheapestWay(
+        *f, m, kFar,
+        [&](int fl, int pos) {
+            return tileAt(fl, pos) && fl >= m.killThreshold &&
+                   fl - f->landingFloor(fl - 1, pos) >= m.killThreshold;
+        },
+        [&](int fl, int pos, auto reach) {
+            for (const int way : {-1, 1})
+                if (f->isWalkable(fl, pos + way)) reach(fl, pos + way, 1);
+            climbPole(*f, fl, pos, kStairs, reach);
+            if (tileAt(fl, pos) && fl > 0) reach(f->landingFloor(fl - 1, pos), pos, kDrop);
+        });
 }
 
 int OSolverWindow::fireWayTo(const Monster& m, int floor, int position) const {
     // Along its floor and up and down poles; an open hole holds it, so the way stops there.
     const GameField* f = currentField;
-    const int length = f->floorLength;
-    const int count = f->floorCount * length;
-    auto index = [&](int fl, int pos) { return fl * length + pos; };
-    if (m.floor < 0 || m.floor >= f->floorCount || m.position < 0 || m.position >= length)
-        return kFireReach;
-    std::vector<int> cost(count, 1 << 30);
-    using Entry = std::pair<int, int>;  // cost, cell
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    cost[index(m.floor, m.position)] = 0;
-    open.push({0, index(m.floor, m.position)});
-    while (!open.empty()) {
-        const auto [c, at] = open.top();
-        open.pop();
-        if (c > cost[at]) continue;
-        if (c >= kFireReach) return kFireReach;
-        const int fl = at / length, pos = at % length;
-        if (fl == floor && pos == position) return c;
-        auto reach = [&](int toFloor, int toPos, int step) {
-            const int to = index(toFloor, toPos);
-            if (c + step < cost[to]) {
-                cost[to] = c + step;
-                open.push({c + step, to});
+    return cheapestWay(
+        *f, m, kFireReach, [&](int fl, int pos) { return fl == floor && pos == position; },
+        [&](int fl, int pos, auto reach) {
+            for (const int way : {-1, 1}) {
+                const Tile* t = tileAt(fl, pos + way);
+                if (f->isWalkable(fl, pos + way) && !(t && t->holeState == 3))
+                    reach(fl, pos + way, 1);
             }
-        };
-        for (const int way : {-1, 1}) {
-            const Tile* t = tileAt(fl, pos + way);
-            if (f->isWalkable(fl, pos + way) && !(t && t->holeState == 3)) reach(fl, pos + way, 1);
-        }
-        const Cell* cell = f->cellAt(fl, pos);
-        if (cell && (cell->hasUpStaircase() || cell->hasDownStaircase()))
-            if (const Cell* other = cell->partnerCell())
-                reach(other->floor, other->position, 4 * std::abs(other->floor - fl));
-    }
-    return kFireReach;
+            climbPole(*f, fl, pos, 4, reach);
+        });
 }
 
 int64_t OSolverWindow::stateScore() const {
