@@ -51,6 +51,7 @@ constexpr int kSilenceLimit = 600;
         Report failed;
         failed.status = Report::kFailed;
         failed.parentRank = rank;
+        failed.pid = getpid();
         ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
         (void)ignored;
         _exit(1);
@@ -69,6 +70,7 @@ constexpr int kSilenceLimit = 600;
     Report failed;
     failed.status = Report::kFailed;
     failed.parentRank = rank;
+    failed.pid = getpid();
     ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
     (void)ignored;
     _exit(1);
@@ -76,7 +78,6 @@ constexpr int kSilenceLimit = 600;
 
 namespace {
 
-// Reads one report; false at the end of the pipe (every world gone) or after a long silence.
 // Set when the search is asked to end (the solver was stopped): the worlds are ended and the
 // scratch removed instead of waiting for more reports.
 volatile sig_atomic_t stopRequested = 0;
@@ -85,29 +86,88 @@ void onStop(int) {
     stopRequested = 1;
 }
 
-bool readReport(int fd, Report& r, bool& silent) {
-    silent = false;
-    char* p = reinterpret_cast<char*>(&r);
-    size_t got = 0;
-    while (got < sizeof r) {
-        if (stopRequested) {
-            silent = true;
-            return false;
+// The reports of one search's worlds. Every world ends up a child of the search (it is their
+// reaper), so a world that ends without a word (killed, or a program that never started) is
+// seen when it is reaped, and counts as a failed world once the pipe holds nothing more from
+// it: the round does not wait for a report that cannot come. Reaping as the reports come in
+// also keeps the ended worlds from using up the system's process numbers.
+class Reports {
+  public:
+    explicit Reports(int fd) : fd_(fd) {}
+
+    // The next report; false at the end of the pipe (every world gone) or when nothing was
+    // heard for the silence limit (`silent`), or when the search is stopped (`silent` too).
+    bool next(Report& r, bool& silent) {
+        silent = false;
+        for (int quiet = 0;;) {
+            if (stopRequested) {
+                silent = true;
+                return false;
+            }
+            pollfd pfd{fd_, POLLIN, 0};
+            int ready = poll(&pfd, 1, 1000);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                // Quiet for a second: a world reaped now has written all it ever will, so
+                // look once more before taking its silence for an end.
+                reap();
+                ready = poll(&pfd, 1, 0);
+                if (ready == 0 && !unheard_.empty()) {
+                    const int status = unheard_.begin()->second;
+                    unheard_.erase(unheard_.begin());
+                    if (++wordless_ <= 3)
+                        std::fprintf(stderr, "solver: a world ended without a report (%s %d)\n",
+                                     WIFSIGNALED(status) ? "signal" : "exit status",
+                                     WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+                    r = Report{};
+                    r.status = Report::kFailed;
+                    return true;
+                }
+                if (ready == 0) {
+                    if (++quiet >= kSilenceLimit) {
+                        silent = true;
+                        return false;
+                    }
+                    continue;
+                }
+            }
+            if (ready < 0) {
+                silent = true;
+                return false;
+            }
+            if (!readWhole(r)) return false;
+            if (r.pid > 0 && unheard_.erase(r.pid) == 0) spoke_.insert(r.pid);
+            reap();
+            return true;
         }
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = poll(&pfd, 1, kSilenceLimit * 1000);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            silent = true;
-            return false;
-        }
-        const ssize_t n = ::read(fd, p + got, sizeof r - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
     }
-    return true;
-}
+
+    // Takes every ended world off the system's table and notes those that never reported.
+    void reap() {
+        int status = 0;
+        for (pid_t pid; (pid = waitpid(-1, &status, WNOHANG)) > 0;) {
+            if (!spoke_.erase(pid)) unheard_[pid] = status;
+        }
+    }
+
+  private:
+    bool readWhole(Report& r) {
+        char* p = reinterpret_cast<char*>(&r);
+        size_t got = 0;
+        while (got < sizeof r) {
+            const ssize_t n = ::read(fd_, p + got, sizeof r - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    int fd_;
+    std::set<pid_t> spoke_;         // worlds alive that have reported
+    std::map<pid_t, int> unheard_;  // worlds ended whose report has not been read, how
+    int wordless_ = 0;
+};
 
 void order(Shared* shared, const Report& r, int what, int rank = 0, const std::string& path = "") {
     if (r.slot < 0 || r.slot >= kSlotCount) return;
@@ -116,11 +176,6 @@ void order(Shared* shared, const Report& r, int what, int rank = 0, const std::s
     s.rank = rank;
     std::snprintf(s.path, sizeof s.path, "%s", path.c_str());
     sem_post(&s.go);
-}
-
-void reap() {
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
 }
 
 // Reports in a fixed order, whatever order they arrived in: better score first, then the
@@ -162,6 +217,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     }
     // Worlds whose parent has ended come to this process, which reaps them.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    Reports reports(fds[0]);
     // Stopped (Ctrl+C, a kill, or the solver above ending), the search ends its worlds and
     // leaves nothing behind.
     struct sigaction stop {};
@@ -223,7 +279,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         bool silent = false, gone = false;
         for (int i = 0; i < expected; ++i) {
             Report r;
-            if (!readReport(fds[0], r, silent)) {
+            if (!reports.next(r, silent)) {
                 gone = true;
                 break;
             }
@@ -232,7 +288,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
             if (r.status == Report::kDecision) decisions.push_back(r);
             if (r.status == Report::kWon) wins.push_back(r);
         }
-        reap();
+        reports.reap();
         if (silent) {
             note(stopRequested ? "the search was stopped" : "the worlds stopped answering");
             waiting.insert(waiting.end(), decisions.begin(), decisions.end());
@@ -311,25 +367,28 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
                     usleep(1000);
                 }
             }
-            reap();
+            reports.reap();
             if (lost) {
                 note("a world of the beam did not hand itself on");
                 kept.clear();
                 break;
             }
-            for (size_t i = 0; i < files.size(); ++i) startWorld(files[i], static_cast<int>(i));
+            size_t started = 0;
+            for (size_t i = 0; i < files.size(); ++i)
+                if (startWorld(files[i], static_cast<int>(i))) ++started;
             std::vector<Report> fresh;
-            for (size_t i = 0; i < files.size(); ++i) {
+            for (size_t i = 0; i < started; ++i) {
                 Report r;
                 bool silentFresh = false;
-                if (!readReport(fds[0], r, silentFresh)) break;
+                if (!reports.next(r, silentFresh)) break;
                 if (r.status == Report::kDecision) fresh.push_back(r);
             }
             for (const std::string& f : files) std::filesystem::remove(f);
             std::sort(fresh.begin(), fresh.end(),
                       [](const Report& a, const Report& b) { return a.parentRank < b.parentRank; });
             if (fresh.size() != kept.size()) {
-                note("a world played back differently");
+                note(started < files.size() ? "a world of the beam could not be started again"
+                                            : "a world played back differently");
                 waiting = fresh;
                 break;
             }
@@ -353,7 +412,8 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         if (n <= 0) break;
     }
     for (pid_t group : groups) kill(-group, SIGKILL);
-    reap();
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
     if (haveScratch) std::filesystem::remove_all(scratch);
     close(fds[0]);
     munmap(memory, sizeof(Shared));

@@ -30,6 +30,7 @@ struct Report {
     int32_t holes = 0;           // holes dug so far
     int32_t closest = 0;         // closest approach of a monster so far, in pixels
     int32_t ticksSimulated = 0;  // ticks run since it was forked
+    int32_t pid = 0;             // the world's process (0: written on behalf of another)
 };
 
 // One waiting world's mailbox.

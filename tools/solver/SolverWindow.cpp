@@ -95,6 +95,7 @@ void onCrash(int signal) {
     if (crashLink) {
         Report r;
         r.status = Report::kFailed;
+        r.pid = getpid();
         ssize_t ignored = ::write(crashLink->reportFd, &r, sizeof r);
         (void)ignored;
         if (crashHoldsPermit && crashLink->permits) sem_post(crashLink->permits);
@@ -745,6 +746,7 @@ int64_t OSolverWindow::stateScore() const {
 Report OSolverWindow::report(Report::Status status) const {
     Report r;
     r.status = status;
+    r.pid = getpid();
     r.parentRank = parentRank_;
     r.move = tried_;
     r.ticks = ticksRun();
