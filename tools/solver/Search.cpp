@@ -224,14 +224,31 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     stop.sa_handler = onStop;
     sigemptyset(&stop.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &stop, nullptr);
-    std::vector<pid_t> groups;  // every tree of worlds is a process group of its own
+    // Every world of this search is in one process group, led by a process that only waits
+    // to be ended: while it lives, the group's number cannot pass to another search's worlds,
+    // so ending the group at the end ends this search's worlds and no others.
+    const pid_t leader = fork();
+    if (leader == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(fds[0]);
+        close(fds[1]);
+        for (;;) pause();
+    }
+    if (leader < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        munmap(memory, sizeof(Shared));
+        note("cannot fork");
+        return result;
+    }
+    setpgid(leader, leader);
     const pid_t coordinator = getpid();
     auto startWorld = [&](const std::string& resumePath, int rank) {
         std::fflush(stdout);
         std::fflush(stderr);
         const pid_t pid = fork();
         if (pid == 0) {
-            setpgid(0, 0);
+            setpgid(0, leader);
             close(fds[0]);
             // A program of its own: its memory shares nothing with the other trees of worlds,
             // which keeps the system's work for every fork small.
@@ -254,13 +271,12 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
             execv("/proc/self/exe", argv.data());
             _exit(127);
         }
-        if (pid > 0) {
-            setpgid(pid, pid);
-            groups.push_back(pid);
-        }
+        if (pid > 0) setpgid(pid, leader);
         return pid > 0;
     };
     if (!startWorld("", -1)) {
+        kill(leader, SIGKILL);
+        waitpid(leader, nullptr, 0);
         close(fds[0]);
         close(fds[1]);
         munmap(memory, sizeof(Shared));
@@ -403,7 +419,8 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     for (const Report& r : waiting) order(shared, r, Slot::kEnd);
     close(fds[1]);
     // Wait for the winner to write its file and every world to end: the pipe closes when the
-    // last one is gone. Whatever is left after that is ended by its process group.
+    // last one is gone. Whatever is left after that is ended with its process group, and
+    // every process of the search is reaped before the next search of the field begins.
     char buffer[256];
     while (!stopRequested) {
         pollfd pfd{fds[0], POLLIN, 0};
@@ -411,8 +428,8 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
     }
-    for (pid_t group : groups) kill(-group, SIGKILL);
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    kill(-leader, SIGKILL);
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
     }
     if (haveScratch) std::filesystem::remove_all(scratch);
     close(fds[0]);
