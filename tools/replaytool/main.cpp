@@ -161,6 +161,9 @@ int check(const std::vector<std::string>& paths, bool complete, bool missingNote
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "ok" lines go to standard output and failures to standard error: written a line at a
+    // time, they stay whole and in order in a build log, where both go to one pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string data;
     if (args.size() >= 2 && args[0] == "--data") {
