@@ -1,7 +1,10 @@
-# Draws build/sheets/levels/difficulty.png from the solver's figures, when `make solutions`
-# has written them.
+# Draws build/sheets/levels/difficulty.png from the solver's figures: those of the last
+# `make solutions` in this build, else those of the stored games (assets/solutions/figures.csv).
 if(NOT EXISTS "${CSV}")
-    message(STATUS "No ${CSV} yet: `make solutions` writes the figures of the difficulty plot")
+    set(CSV "${STORED_CSV}")
+endif()
+if(NOT EXISTS "${CSV}")
+    message(STATUS "No solver figures yet: `make solutions` writes those of the difficulty plot")
     return()
 endif()
 get_filename_component(out_dir "${PNG}" DIRECTORY)
