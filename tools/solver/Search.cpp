@@ -24,6 +24,7 @@
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/GameServices.h"
+#include "tools/solver/Reports.h"
 #include "tools/solver/SearchLink.h"
 #include "tools/solver/SolverWindow.h"
 #include "world/GameSpace.h"
@@ -86,89 +87,6 @@ void onStop(int) {
     stopRequested = 1;
 }
 
-// The reports of one search's worlds. Every world ends up a child of the search (it is their
-// reaper), so a world that ends without a word (killed, or a program that never started) is
-// seen when it is reaped, and counts as a failed world once the pipe holds nothing more from
-// it: the round does not wait for a report that cannot come. Reaping as the reports come in
-// also keeps the ended worlds from using up the system's process numbers.
-class Reports {
-  public:
-    explicit Reports(int fd) : fd_(fd) {}
-
-    // The next report; false at the end of the pipe (every world gone) or when nothing was
-    // heard for the silence limit (`silent`), or when the search is stopped (`silent` too).
-    bool next(Report& r, bool& silent) {
-        silent = false;
-        for (int quiet = 0;;) {
-            if (stopRequested) {
-                silent = true;
-                return false;
-            }
-            pollfd pfd{fd_, POLLIN, 0};
-            int ready = poll(&pfd, 1, 1000);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) {
-                // Quiet for a second: a world reaped now has written all it ever will, so
-                // look once more before taking its silence for an end.
-                reap();
-                ready = poll(&pfd, 1, 0);
-                if (ready == 0 && !unheard_.empty()) {
-                    const int status = unheard_.begin()->second;
-                    unheard_.erase(unheard_.begin());
-                    if (++wordless_ <= 3)
-                        std::fprintf(stderr, "solver: a world ended without a report (%s %d)\n",
-                                     WIFSIGNALED(status) ? "signal" : "exit status",
-                                     WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-                    r = Report{};
-                    r.status = Report::kFailed;
-                    return true;
-                }
-                if (ready == 0) {
-                    if (++quiet >= kSilenceLimit) {
-                        silent = true;
-                        return false;
-                    }
-                    continue;
-                }
-            }
-            if (ready < 0) {
-                silent = true;
-                return false;
-            }
-            if (!readWhole(r)) return false;
-            if (r.pid > 0 && unheard_.erase(r.pid) == 0) spoke_.insert(r.pid);
-            reap();
-            return true;
-        }
-    }
-
-    // Takes every ended world off the system's table and notes those that never reported.
-    void reap() {
-        int status = 0;
-        for (pid_t pid; (pid = waitpid(-1, &status, WNOHANG)) > 0;) {
-            if (!spoke_.erase(pid)) unheard_[pid] = status;
-        }
-    }
-
-  private:
-    bool readWhole(Report& r) {
-        char* p = reinterpret_cast<char*>(&r);
-        size_t got = 0;
-        while (got < sizeof r) {
-            const ssize_t n = ::read(fd_, p + got, sizeof r - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            got += static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    int fd_;
-    std::set<pid_t> spoke_;         // worlds alive that have reported
-    std::map<pid_t, int> unheard_;  // worlds ended whose report has not been read, how
-    int wordless_ = 0;
-};
-
 void order(Shared* shared, const Report& r, int what, int rank = 0, const std::string& path = "") {
     if (r.slot < 0 || r.slot >= kSlotCount) return;
     Slot& s = shared->slots[r.slot];
@@ -217,7 +135,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     }
     // Worlds whose parent has ended come to this process, which reaps them.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    Reports reports(fds[0]);
+    Reports reports(fds[0], kSilenceLimit, &stopRequested);
     // Stopped (Ctrl+C, a kill, or the solver above ending), the search ends its worlds and
     // leaves nothing behind.
     struct sigaction stop {};
