@@ -38,9 +38,17 @@ namespace {
 // for many searches sharing the processor: worlds may wait long for their turn.
 constexpr int kSilenceLimit = 600;
 
-// A world made from nothing: the whole program on a desktop without a display, up to the
-// first decision point of the level, or, given an older world's recording, up to where that
-// world stood. It never returns.
+// Tells the search that world `rank` could not go on, and ends it.
+[[noreturn]] void failRoot(const Link& link, int rank) {
+    Report failed;
+    failed.status = Report::kFailed;
+    failed.parentRank = rank;
+    failed.pid = getpid();
+    ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
+    (void)ignored;
+    _exit(1);
+}
+
 }  // namespace
 
 [[noreturn]] void runRoot(int level, int skill, uint32_t seed, const Link& link,
@@ -48,15 +56,7 @@ constexpr int kSilenceLimit = 600;
     Recording start;
     const bool resumed = !resumePath.empty();
     std::string error;
-    if (resumed && !start.read(resumePath, error)) {
-        Report failed;
-        failed.status = Report::kFailed;
-        failed.parentRank = rank;
-        failed.pid = getpid();
-        ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
-        (void)ignored;
-        _exit(1);
-    }
+    if (resumed && !start.read(resumePath, error)) failRoot(link, rank);
     start.skill = skill;
     start.level = level;
     start.seed = seed;
@@ -68,13 +68,7 @@ constexpr int kSilenceLimit = 600;
     windows.makeGame = [&]() -> OWindow* { return new OSolverWindow(start, link, resumed, rank); };
     runProgram(windows);
     // Only a program that could not start, or ended early, comes back here.
-    Report failed;
-    failed.status = Report::kFailed;
-    failed.parentRank = rank;
-    failed.pid = getpid();
-    ssize_t ignored = ::write(link.reportFd, &failed, sizeof failed);
-    (void)ignored;
-    _exit(1);
+    failRoot(link, rank);
 }
 
 namespace {
@@ -131,8 +125,18 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     if (pipe(fds) != 0) {
         note("no pipe");
         munmap(memory, sizeof(Shared));
+        close(sharedFd);
         return result;
     }
+    // Gives up before the search has begun, undoing what was set up for it.
+    auto abandon = [&](const char* why) {
+        close(fds[0]);
+        close(fds[1]);
+        munmap(memory, sizeof(Shared));
+        close(sharedFd);
+        note(why);
+        return result;
+    };
     // Worlds whose parent has ended come to this process, which reaps them.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     Reports reports(fds[0], kSilenceLimit, &stopRequested);
@@ -152,13 +156,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
         close(fds[1]);
         for (;;) pause();
     }
-    if (leader < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        munmap(memory, sizeof(Shared));
-        note("cannot fork");
-        return result;
-    }
+    if (leader < 0) return abandon("cannot fork");
     setpgid(leader, leader);
     const pid_t coordinator = getpid();
     auto startWorld = [&](const std::string& resumePath, int rank) {
@@ -195,11 +193,7 @@ FieldResult solveField(int level, int skill, uint32_t seed, const std::string& p
     if (!startWorld("", -1)) {
         kill(leader, SIGKILL);
         waitpid(leader, nullptr, 0);
-        close(fds[0]);
-        close(fds[1]);
-        munmap(memory, sizeof(Shared));
-        note("cannot fork");
-        return result;
+        return abandon("cannot fork");
     }
     // Where the worlds of the beam hand themselves on to fresh processes.
     char scratch[] = "/tmp/grubler-solver-XXXXXX";
