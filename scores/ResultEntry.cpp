@@ -44,8 +44,8 @@ std::string dateText(int year, int month, int day) {
     return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
-void storeResult(const std::string& path, std::string_view typedName, int skill, int score,
-                 const std::string& date) {
+StoredResult storeResult(const std::string& path, std::string_view typedName, int skill, int score,
+                         const std::string& date) {
     const std::string name = cleanPlayerName(typedName);
     lastNameEntered() = name;
     TScoresTable table;
@@ -53,4 +53,10 @@ void storeResult(const std::string& path, std::string_view typedName, int skill,
     table.addRecord(date + "\t" + name + "\t" + std::to_string(skill + 1) + "\t" +
                     std::to_string(score));
     table.saveTable(path);
+    return StoredResult{score, TScoresTableRec{date, name, std::to_string(skill + 1)}};
+}
+
+std::optional<StoredResult>& lastStoredResult() {
+    static std::optional<StoredResult> result;
+    return result;
 }
