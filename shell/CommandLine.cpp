@@ -31,6 +31,10 @@ const std::vector<CommandLineOption>& commandLineOptions() {
          [](CommandLine& c, const std::string& v) { c.replayPath = v; }},
         {"--demo", 0, "", "let the game play itself once the intro ends (any key takes over)",
          [](CommandLine& c, const std::string&) { c.demo = true; }},
+        {"--levels", 0, "PACK", "play the level pack PACK (a folder, or one of your packs)",
+         [](CommandLine& c, const std::string& v) { c.levelsPack = v; }},
+        {"--edit", 0, "", "open the level editor on the pack named after it (or a new one)",
+         [](CommandLine& c, const std::string&) { c.edit = true; }},
     };
     return options;
 }
@@ -119,9 +123,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             return fail("option '" + o.name + "' requires an argument");
         o.apply(line, value);
     }
+    // The pack the editor opens: the one word left after --edit.
+    if (line.edit && optind < argc) line.editPack = argv[size_t(optind++)];
     if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
     if (!line.recordPath.empty() && !line.replayPath.empty())
         return fail("--record and --replay cannot be used together");
+    if (line.edit && (!line.recordPath.empty() || !line.replayPath.empty() || line.demo))
+        return fail("--edit cannot be used with --record, --replay or --demo");
     return line;
 }
 
