@@ -29,6 +29,10 @@ const std::vector<CommandLineOption>& commandLineOptions() {
          [](CommandLine& c, const std::string& v) { c.replayPath = v; }},
         {"--demo", "", "let the game play itself once the intro ends (any key takes over)",
          [](CommandLine& c, const std::string&) { c.demo = true; }},
+        {"--levels", "PACK", "play the level pack PACK (a folder, or one of your packs)",
+         [](CommandLine& c, const std::string& v) { c.levelsPack = v; }},
+        {"--edit", "", "open the level editor on the pack named after it (or a new one)",
+         [](CommandLine& c, const std::string&) { c.edit = true; }},
     };
     return options;
 }
@@ -51,6 +55,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (!option) {
             if (!arg.empty() && arg[0] == '-') return fail("unknown option '" + arg + "'");
+            // The pack the editor opens: the one word after --edit.
+            if (line.edit && line.editPack.empty() && !arg.empty()) {
+                line.editPack = arg;
+                continue;
+            }
             return fail("unexpected argument '" + arg + "'");
         }
         std::string value;
@@ -69,6 +78,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (!line.recordPath.empty() && !line.replayPath.empty())
         return fail("--record and --replay cannot be used together");
+    if (line.edit && (!line.recordPath.empty() || !line.replayPath.empty() || line.demo))
+        return fail("--edit cannot be used with --record, --replay or --demo");
     return line;
 }
 

@@ -23,6 +23,12 @@ struct CommandLine {
     std::string replayPath;
     // Play the stored game of the first level as soon as the intro ends (--demo).
     bool demo = false;
+    // Play a level pack instead of the shipped levels (--levels): a folder, or the name of
+    // one of the player's packs.
+    std::string levelsPack;
+    // Open the level editor (--edit) on a pack, named like --levels; empty for a new pack.
+    bool edit = false;
+    std::string editPack;
 };
 
 // One option the game understands. `value` names the option's argument in the usage text

@@ -55,6 +55,23 @@ TEST(CommandLineTest, OptionsAndMistakes) {
     }
 }
 
+TEST(CommandLineTest, LevelPacksAndTheEditor) {
+    CommandLine line = parseCommandLine({"--levels", "mines"});
+    EXPECT_EQ(line.action, CommandLine::Action::play);
+    EXPECT_EQ(line.levelsPack, "mines");
+    EXPECT_FALSE(line.edit);
+    line = parseCommandLine({"--edit", "mines"});
+    EXPECT_TRUE(line.edit);
+    EXPECT_EQ(line.editPack, "mines");
+    line = parseCommandLine({"--edit"});
+    EXPECT_TRUE(line.edit);
+    EXPECT_EQ(line.editPack, "");
+    EXPECT_EQ(parseCommandLine({"--edit", "a", "b"}).error, "unexpected argument 'b'");
+    EXPECT_EQ(parseCommandLine({"mines"}).error, "unexpected argument 'mines'");
+    EXPECT_EQ(parseCommandLine({"--edit", "--replay", "x.txt"}).error,
+              "--edit cannot be used with --record, --replay or --demo");
+}
+
 TEST(CommandLineTest, UsageListsEveryOption) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: grubler", 0), 0u) << usage;
