@@ -6,7 +6,6 @@
 
 #include "data/DataFile.h"
 #include "engine/DataPath.h"
-#include "shell/Game.h"
 
 namespace {
 
