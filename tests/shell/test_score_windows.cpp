@@ -15,11 +15,11 @@
 #include "scores/TScoresTable.h"
 #include "scores/Wndscores.h"
 #include "scores/Wndscoresclear.h"
-#include "shell/WebLinks.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
 #include "ui/OWndMessage.h"
 #include "ui/Otext.h"
+#include "ui/WebLinks.h"
 
 namespace {
 
