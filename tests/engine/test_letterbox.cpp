@@ -116,6 +116,15 @@ TEST(ScaledCopyTest, WholeMultiplesCopyPixelBlocksAndBarsTakeTheFrameColour) {
         }
 }
 
+TEST(ScaledCopyTest, TheBarsColourIsThePicturesTopLeftPixel) {
+    Picture pic(4, 3);
+    pic.set(0, 0, 0x2C, 0x24, 0x28);
+    pic.set(0, 2, 0xFF, 0xFF, 0xFF);  // the bottom-left is not the frame's corner
+    EXPECT_EQ(platform::edgeColour(pic.buf, 0x123456), 0x0028242Cu) << "0x00BBGGRR";
+    EXPECT_EQ(platform::edgeColour(platform::PixelBuffer{}, 0x123456), 0x123456u)
+        << "no picture yet";
+}
+
 TEST(ScaledCopyTest, SmoothScalingKeepsFlatColoursAndReachesOnePixelAround) {
     Picture pic(8, 6);
     for (int y = 0; y < 6; ++y)
