@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/platform/Platform.h"
+#include "shell/LevelSetChoice.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 
@@ -17,6 +18,7 @@ void ORecordingWindow::chooseStart() {
     recording_.skill = gameValues.skill;
     recording_.level = gameSpace->currentLevel + 1;
     recording_.seed = worldRandom().seedValue();
+    stampLevelPack(recording_);
     recording_.remarks = {"A game of Grubler recorded with --record; play it with --replay."};
     levelSeen_ = gameSpace->currentLevel;
 }
