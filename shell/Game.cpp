@@ -12,6 +12,7 @@
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
+#include "engine/PlayerNotice.h"
 #include "engine/platform/Platform.h"
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
@@ -118,7 +119,9 @@ bool OGameWindow::open() {
         return false;
     }
     SavedGame saved;
-    bool loaded = saved.load(savedGamePath());
+    std::string unreadable;
+    bool loaded = saved.load(savedGamePath(), &unreadable);
+    if (!unreadable.empty()) tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable));
     if (loaded) {
         applySavedGame(saved);
     } else {
@@ -193,7 +196,8 @@ void OGameWindow::saveGame() {
     out.autosave = gameValues.autosave ? 1 : 0;
     out.setPosition(gameSpace ? gameSpace->currentLevel : 0, gameValues.levelStartScore, lives(),
                     playState == gameOver);
-    out.save(savedGamePath());
+    const std::string failed = SavedGame::describeWrite(savedGamePath(), out.save(savedGamePath()));
+    if (!failed.empty()) reportEndingFailure(failed);
 }
 
 bool OGameWindow::closeContents() {
