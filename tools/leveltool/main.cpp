@@ -20,7 +20,7 @@
 #include "engine/DataPath.h"
 #include "shell/GameServices.h"
 #include "tools/ToolSupport.h"
-#include "tools/leveltool/LevelLint.h"
+#include "editor/LevelLint.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
 #include "world/LevelPack.h"
