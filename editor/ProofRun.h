@@ -57,6 +57,8 @@ class ProofRun {
     const std::vector<std::string>& otherLines() const { return other_; }
     // The solver's exit code once it has ended.
     int exitCode() const { return solver_.exitCode(); }
+    // The scratch data folder of the run going on; empty once it has ended.
+    const std::string& scratchFolder() const { return scratch_; }
     // Whether the run was cancelled.
     bool cancelled() const { return cancelled_; }
 

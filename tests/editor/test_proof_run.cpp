@@ -61,12 +61,6 @@ struct ProofFixture : ::testing::Test {
         fs::remove_all(out, ec);
         setDataDirectory("");
     }
-    static size_t scratchFolders() {
-        size_t n = 0;
-        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-            n += e.path().filename().string().rfind("grubler-proof-", 0) == 0;
-        return n;
-    }
 };
 
 TEST_F(ProofFixture, AFieldProvenLeavesItsRecordingNamingThePack) {
@@ -87,7 +81,6 @@ TEST_F(ProofFixture, AFieldProvenLeavesItsRecordingNamingThePack) {
 }
 
 TEST_F(ProofFixture, ACancelledProofEndsEveryProcessAndLeavesNoScratchFolder) {
-    const size_t before = scratchFolders();
     // A red monster on two floors can never die: the search would go on to its limit.
     std::string hopeless = levelText;
     for (char& c : hopeless)
@@ -95,6 +88,8 @@ TEST_F(ProofFixture, ACancelledProofEndsEveryProcessAndLeavesNoScratchFolder) {
     ProofRun run;
     std::string error;
     ASSERT_TRUE(run.start(hopeless, "red", {"01-red"}, {{1, 0}}, out.string(), 2, error)) << error;
+    const std::string scratch = run.scratchFolder();
+    EXPECT_TRUE(fs::is_directory(scratch));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(run.poll());
     const auto started = std::chrono::steady_clock::now();
@@ -102,7 +97,7 @@ TEST_F(ProofFixture, ACancelledProofEndsEveryProcessAndLeavesNoScratchFolder) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(run.cancelled());
     EXPECT_FALSE(run.poll());
-    EXPECT_EQ(scratchFolders(), before);
+    EXPECT_FALSE(fs::exists(scratch));
     // No process of this test's is left but the test itself.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     size_t children = 0;
