@@ -13,7 +13,7 @@
 #include "editor/LevelDocument.h"
 #include "editor/ProofRun.h"
 #include "engine/OWindow.h"
-#include "shell/GameServices.h"
+#include "world/GameServices.h"
 
 class GameField;
 class OBitmap;

@@ -16,12 +16,12 @@
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
+#include "editor/LevelLint.h"
 #include "editor/ProofRun.h"
 #include "engine/DataPath.h"
-#include "shell/GameServices.h"
 #include "tools/ToolSupport.h"
-#include "editor/LevelLint.h"
 #include "world/GameField.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 #include "world/LevelPack.h"
 
