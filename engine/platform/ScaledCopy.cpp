@@ -227,8 +227,8 @@ Rect copyScaled(const PixelBuffer& src, const Letterbox& box, const Rect& logica
 
 uint32_t edgeColour(const PixelBuffer& src, uint32_t fallback) {
     if (!src.pixels || src.width <= 0 || src.height <= 0 || src.stride <= 0) return fallback;
-    // Bottom-up rows: the picture's top row is the buffer's last.
-    const uint8_t* p = src.pixels + size_t(src.height - 1) * size_t(src.stride);
+    // The middle of the left edge (rows are bottom-up, so the middle row is the same).
+    const uint8_t* p = src.pixels + size_t(src.height / 2) * size_t(src.stride);
     return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
 }
 
