@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "data/SafeFile.h"
@@ -63,7 +65,7 @@ bool Recording::knownButton(const std::string& name) {
 }
 
 bool Recording::knownQuestion(const std::string& name) {
-    for (const char* q : {"quit", "newgame", "options", "help", "name", "scores"})
+    for (const char* q : {"quit", "newgame", "options", "help", "name"})
         if (name == q) return true;
     return false;
 }
@@ -283,8 +285,14 @@ std::string Recording::text() const {
 bool Recording::write(const std::string& path, std::string& error) const {
     // A new file renamed over the old name, as every save: a link there is replaced, never
     // written through, and a crash leaves the old recording whole.
+    // Only a regular file of the game's own is replaced: never a device, a pipe, a socket or
+    // a link put there since the game started.
+    if (const std::string what = describeSpecialFile(path); !what.empty()) {
+        error = "the recording was not written: " + path + " is " + what;
+        return false;
+    }
     if (!replaceFileContents(path, text())) {
-        error = "cannot write " + path;
+        error = "the recording could not be written to " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
     return true;

@@ -47,7 +47,7 @@ class Recording {
         int tick = 0;
         Kind kind = button;
         // The button ("help", "down", "close", "new", "options", "scores", "moregames") or
-        // the question ("quit", "newgame", "options", "help", "name", "scores").
+        // the question ("quit", "newgame", "options", "help", "name").
         std::string what;
         int value = 1;   // an answer: 0 yes / OK, 1 no / cancel
         int skill = -1;  // the options' answer: the skill chosen (-1: not named)

@@ -34,7 +34,7 @@ const char* questionName(OGameWindow::YesNoSource source) {
         case OGameWindow::noDialog:
             break;
     }
-    return "scores";
+    return "";  // the scores or a notice: nothing the game acts on
 }
 
 }  // namespace
@@ -229,10 +229,10 @@ bool OReplayWindow::answerQuestion() {
         const std::string name = questionName(questionSource_);
         // A question the recording does not answer (an older recording's) is answered no,
         // as Escape answers it.
-        const Recording::Action* a = takeAnswer(name);
+        const Recording::Action* a = name.empty() ? nullptr : takeAnswer(name);
         answer_ = a ? a->value : 1;
         answerSkill_ = a ? a->skill : -1;
-        answered_.push_back({name, answer_});
+        if (!name.empty()) answered_.push_back({name, answer_});
     }
     if (questionTicks_-- <= 0 && !closeAsked_) {
         closeAsked_ = true;
