@@ -17,11 +17,11 @@
 #include "engine/OClip.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
-#include "shell/GameServices.h"
 #include "shell/HeadlessReplay.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
 #include "shell/SavedGame.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 
 namespace {
