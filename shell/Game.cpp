@@ -244,7 +244,14 @@ void OGameWindow::showNotices() {
     if (notices && notices->refresh()) compose(false);
 }
 
-void OGameWindow::tick(uint32_t now) {
+uint32_t OGameWindow::clipClock() const {
+    const uint64_t ticksPerSecond = gameValues.ticksPerSecond > 0 ? gameValues.ticksPerSecond : 50;
+    return uint32_t(uint64_t(worldTicks) * 1000u / ticksPerSecond);
+}
+
+void OGameWindow::tick(uint32_t) {
+    ++worldTicks;
+    const uint32_t now = clipClock();
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (demo.tick()) return;
