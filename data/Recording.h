@@ -5,7 +5,8 @@
 // the outcome the recording must reach, and the game's input stamped with the game tick it
 // came at: every key pressed or released, every click on one of the game window's buttons
 // and every answer the player gave to one of the game's questions. It ends with the tick the
-// window was closed at. '#' starts a comment.
+// window was closed at. A "pack" line names the level pack the game was played on (none: the
+// game's own levels). '#' starts a comment.
 //
 //     version 2
 //     skill 0
@@ -13,6 +14,7 @@
 //     seed 1
 //     score 270
 //     lives 2
+//     pack 3f2a9c0d11e84b7a Deep Mines
 //     expect level 4 score 390 lives 2 won 1
 //     10 down Right
 //     75 up Right
@@ -76,6 +78,10 @@ class Recording {
     uint32_t seed = 1;  // of the world's random numbers
     int score = 0;      // the points the game starts with (a resumed game's)
     int lives = 3;      // the lives the game starts with, 1 to 3
+    // The level pack the game was played on ("pack HASH NAME"): the hash of its levels and
+    // its name; both empty for the game's own levels.
+    std::string packHash;
+    std::string packName;
     std::vector<Key> keys;
     std::vector<Action> actions;  // in the order played, each placed among the keys
     int closeTick = -1;           // the tick the window was closed at; -1 while unknown

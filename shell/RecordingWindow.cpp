@@ -6,6 +6,7 @@
 
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
+#include "shell/LevelSetChoice.h"
 #include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
@@ -22,6 +23,7 @@ void ORecordingWindow::chooseStart() {
     // A game resumed from the saved game starts with its points and lives.
     recording_.score = gameValues.score;
     recording_.lives = gameValues.lives;
+    stampLevelPack(recording_);
     recording_.remarks = {"A game of Grubler recorded with --record; play it with --replay."};
     levelSeen_ = gameSpace->currentLevel;
 }

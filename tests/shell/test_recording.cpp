@@ -46,6 +46,8 @@ TEST(RecordingText, ReadsWhatItWrites) {
     r.expectsWin = true;
     r.expect = {8, 120, 2, true};
     r.remarks = {"made by hand"};
+    r.packHash = "0123456789abcdef";
+    r.packName = "Deep Mines";
     Recording back;
     std::istringstream in(r.text());
     std::string error;
@@ -64,6 +66,8 @@ TEST(RecordingText, ReadsWhatItWrites) {
     EXPECT_NE(r.text().find("12 up Right\n12 button help\n12 answer help 1\n12 down D\n"),
               std::string::npos)
         << r.text();
+    EXPECT_EQ(back.packHash, "0123456789abcdef");
+    EXPECT_EQ(back.packName, "Deep Mines");
 }
 
 TEST(RecordingText, FirstVersionReadsAsItWas) {
@@ -143,6 +147,10 @@ TEST(RecordingText, RejectsWhatItCannotPlay) {
          "line 5: unknown part of the answer 'skill'"},
         {"version 2\nskill 0\nlevel 1\nseed 1\n5 answer options 0 skill 5\n9 close\n",
          "line 5: the skill is 0, 1 or 2"},
+        {"pack 0123 mine\nskill 0\nseed 1\n5 close\n",
+         "line 1: a pack line names the hash of its levels (16 hex digits)"},
+        {"pack 0123456789abcdef\nskill 0\nseed 1\n5 close\n",
+         "line 1: a pack line ends with the name of the pack"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
