@@ -95,7 +95,9 @@ class OWindow {
     // Asks the window to close: the close query runs, then the window is destroyed.
     void postClose();
     // A suspended window gets no input and is not ticked (a modal child is open).
-    void setSuspended(bool s);
+    // A window that shows something only while it has no dialog over it overrides this and
+    // calls the base.
+    virtual void setSuspended(bool s);
     // Centres the window on its owner or the screen.
     void place();
     bool moveWindowTo(double nx, double ny);

@@ -1,5 +1,6 @@
 #include "scores/ResultEntry.h"
 
+#include "engine/PlayerNotice.h"
 #include "scores/TScoresTable.h"
 
 namespace {
@@ -44,13 +45,20 @@ std::string dateText(int year, int month, int day) {
     return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
-void storeResult(const std::string& path, std::string_view typedName, int skill, int score,
-                 const std::string& date) {
+StoredResult storeResult(const std::string& path, std::string_view typedName, int skill, int score,
+                         const std::string& date) {
     const std::string name = cleanPlayerName(typedName);
     lastNameEntered() = name;
     TScoresTable table;
     table.loadTable(path);
     table.addRecord(date + "\t" + name + "\t" + std::to_string(skill + 1) + "\t" +
                     std::to_string(score));
-    table.saveTable(path);
+    const std::string told = TScoresTable::describeWrite(path, table.saveTable(path));
+    if (!told.empty()) tellPlayer(told);
+    return StoredResult{score, TScoresTableRec{date, name, std::to_string(skill + 1)}};
+}
+
+std::optional<StoredResult>& lastStoredResult() {
+    static std::optional<StoredResult> result;
+    return result;
 }

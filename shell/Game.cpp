@@ -12,10 +12,12 @@
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
+#include "engine/PlayerNotice.h"
 #include "engine/platform/Platform.h"
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
+#include "shell/HeroKeys.h"
 #include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
@@ -23,16 +25,16 @@
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
-#include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Sound.h"
+#include "ui/WebLinks.h"
 #include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 #include "world/WorldRandom.h"
 
 OGameWindow* gameWindowObject = nullptr;
@@ -118,7 +120,9 @@ bool OGameWindow::open() {
         return false;
     }
     SavedGame saved;
-    bool loaded = saved.load(savedGamePath());
+    std::string unreadable;
+    bool loaded = saved.load(savedGamePath(), &unreadable);
+    if (!unreadable.empty()) tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable));
     if (loaded) {
         applySavedGame(saved);
     } else {
@@ -193,7 +197,8 @@ void OGameWindow::saveGame() {
     out.autosave = gameValues.autosave ? 1 : 0;
     out.setPosition(gameSpace ? gameSpace->currentLevel : 0, gameValues.levelStartScore, lives(),
                     playState == gameOver);
-    out.save(savedGamePath());
+    const std::string failed = SavedGame::describeWrite(savedGamePath(), out.save(savedGamePath()));
+    if (!failed.empty()) reportEndingFailure(failed);
 }
 
 bool OGameWindow::closeContents() {
@@ -230,6 +235,11 @@ void OGameWindow::handleMessage(const platform::Message& msg) {
     OWindow::handleMessage(msg);
 }
 
+void OGameWindow::setSuspended(bool s) {
+    OWindow::setSuspended(s);
+    showNotices();
+}
+
 void OGameWindow::showNotices() {
     if (notices && notices->refresh()) compose(false);
 }
@@ -258,6 +268,9 @@ void OGameWindow::tick(uint32_t now) {
                 if (gameValues.dialogAnswer == 0) newGame();
                 break;
             case nameEntryDialog:
+                // A stored result is shown in the score table at once.
+                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
+                break;
             case helpPage:
                 break;
             default:
@@ -295,7 +308,21 @@ void OGameWindow::tick(uint32_t now) {
     OWindow::tick(now);
 }
 
+void OGameWindow::wakeFor(bool& flag) {
+    flag = true;
+    platform::Message wake;
+    wake.type = platform::MessageType::MouseMove;
+    wake.window = windowId;
+    platform::backend().postMessage(wake);
+}
+
 void OGameWindow::mouseMove(int x, int y) {
+    if (scoresAfterEntry) {
+        scoresAfterEntry = false;
+        std::optional<StoredResult> stored;
+        stored.swap(lastStoredResult());
+        openScoreWindow(this, std::move(stored));
+    }
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
@@ -417,7 +444,7 @@ void OGameWindow::command(const void* source, uint16_t code) {
             openScores();
             break;
         case GameButtons::moreGames:
-            openWebPage(moreGamesAddress(), "More Games");
+            openWebPage(moreGamesAddress(), "More Games", this);
             break;
         case GameButtons::blank:
         case GameButtons::count:
@@ -469,8 +496,15 @@ int OGameWindow::skill() const {
     return gameValues.skill;
 }
 
+bool OGameWindow::intentHeld(uint8_t intent) const {
+    for (int key : heroKeys())
+        if ((heroIntentOfKey(key) & intent) && keyHeld(key)) return true;
+    return false;
+}
+
 bool OGameWindow::keyHeld(int vkCode) const {
-    return demo.running() ? demo.keyHeld(vkCode) : GameServices::keyHeld(vkCode);
+    if (demo.running()) return demo.keyHeld(vkCode);
+    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
 }
 
 int OGameWindow::lives() const {
@@ -537,13 +571,9 @@ void OGameWindow::finishGame() {
     clearLevel();
     addGraph(gameOverText);
     if (gameValues.levelStartScore > 0) {
-        nameEntryPending = true;
         // The name entry keeps these points even if a new game starts before it opens.
         nameEntryScore = gameValues.score;
-        platform::Message wake;
-        wake.type = platform::MessageType::MouseMove;
-        wake.window = windowId;
-        platform::backend().postMessage(wake);
+        wakeFor(nameEntryPending);
     }
     gameValues.levelStartScore = 0;
 }

@@ -11,8 +11,8 @@
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
 #include "shell/GameButtons.h"
-#include "shell/GameServices.h"
 #include "ui/OpenDialog.h"
+#include "world/GameServices.h"
 
 class DigitalScreen;
 class ForceScreen;
@@ -48,6 +48,8 @@ class OGameWindow : public OWindow, public GameServices {
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
     void command(const void* source, uint16_t code) override;
+    // While a dialog stands over the game the play area's notices are taken off the screen.
+    void setSuspended(bool s) override;
 
     // --- What the world asks of the game window ----------------------------------------
     void addScore(int points) override;
@@ -58,8 +60,10 @@ class OGameWindow : public OWindow, public GameServices {
     int lives() const override;
     void setLives(int n) override;
     int strengthPercent() const override;
+    // Whether a key that asks for the intent is held (keyHeld).
+    bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
-    bool keyHeld(int vkCode) const override;
+    virtual bool keyHeld(int vkCode) const;
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------
@@ -118,7 +122,8 @@ class OGameWindow : public OWindow, public GameServices {
     int strengthCountdown = 0;  // ticks left until the meter drops one unit
     int levelTimer = 0;         // ticks left for the time bonus
     bool nameEntryPending = false;
-    int nameEntryScore = 0;  // the points of the game that ended, for the name entry
+    bool scoresAfterEntry = false;  // the score window opens at the next mouse move
+    int nameEntryScore = 0;         // the points of the game that ended, for the name entry
     OText* gameOverText = nullptr;
     OClip* background = nullptr;
     GameField* currentField = nullptr;
@@ -144,6 +149,9 @@ class OGameWindow : public OWindow, public GameServices {
     void saveGame();
     // Brings the play area's notice up to date with the play state, composing if it changed.
     void showNotices();
+    // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
+    // flag asks for on the thread that handles the window's messages.
+    void wakeFor(bool& flag);
     bool saved = false;
 };
 
