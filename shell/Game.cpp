@@ -27,10 +27,10 @@
 #include "shell/SavedGame.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
+#include "ui/OWndMessage.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "ui/WebLinks.h"
-#include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -244,7 +244,14 @@ void OGameWindow::showNotices() {
     if (notices && notices->refresh()) compose(false);
 }
 
-void OGameWindow::tick(uint32_t now) {
+uint32_t OGameWindow::clipClock() const {
+    const uint64_t ticksPerSecond = gameValues.ticksPerSecond > 0 ? gameValues.ticksPerSecond : 50;
+    return uint32_t(uint64_t(worldTicks) * 1000u / ticksPerSecond);
+}
+
+void OGameWindow::tick(uint32_t) {
+    ++worldTicks;
+    const uint32_t now = clipClock();
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (demo.tick()) return;
@@ -252,8 +259,8 @@ void OGameWindow::tick(uint32_t now) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
         levelPackProblem().clear();
-        showNotice(this, {"The level pack could not be read:", problem,
-                          "The game goes on with its own levels."});
+        showMessage(this, "The level pack could not be read: " + problem +
+                              ". The game goes on with its own levels.");
         return;
     }
     if (yesNoEventSource != noDialog) {

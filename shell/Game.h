@@ -60,6 +60,8 @@ class OGameWindow : public OWindow, public GameServices {
     int lives() const override;
     void setLives(int n) override;
     int strengthPercent() const override;
+    // The world's clock: every tick of the game counts one tick period, however late it came.
+    uint32_t clipClock() const override;
     // Whether a key that asks for the intent is held (keyHeld).
     bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
@@ -114,6 +116,7 @@ class OGameWindow : public OWindow, public GameServices {
 
     // --- Fields ---------------------------------------------------------------------------
     PlayState playState = ready;
+    uint32_t worldTicks = 0;  // ticks of the game since its window opened
     std::set<int> gameKeys;
     YesNoSource yesNoEventSource = noDialog;  // which dialog is open
     int pendingCommand = noCommand;
