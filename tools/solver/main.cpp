@@ -18,6 +18,7 @@
 #include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,9 +72,23 @@ struct Outcome {
     char verifyNote[200] = {};
 };
 
+// The processor time of this process and of every process of it that has ended and been
+// waited for (the worlds of its searches), user and system together.
+double cpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage use{};
+        if (getrusage(who, &use) != 0) continue;
+        total += double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                 double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
 // Searches one field and plays the recording found once more; runs in a process of its own.
 Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options) {
     Outcome out;
+    const double cpuAtStart = cpuSeconds();
     // A beam that lost every world tries again wider, within the time left for the field.
     solver::SearchOptions tried = options;
     if (!options.bestPath.empty())
@@ -92,6 +107,7 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
         tried.beamWidth *= 3;
     }
     out.search.seconds = spent;
+    out.search.cpuSeconds = cpuSeconds() - cpuAtStart;
     out.search.worlds = worlds;
     out.search.ticksSimulated = ticks;
     if (!out.search.solved) return out;
@@ -250,10 +266,10 @@ int main(int argc, char** argv) {
         if (s.solved && o.verified)
             std::printf(
                 "level %2d %-6s won in %5d ticks, %2d holes, closest %3d px; %6lld worlds, "
-                "%8lld ticks searched, %3d rounds, %5.1f s -> %s\n",
+                "%8lld ticks searched, %3d rounds, %5.1f s (%.1f s of CPU) -> %s\n",
                 job.level, tools::kSkillNames[job.skill], s.ticks, s.holes, s.closest,
                 static_cast<long long>(s.worlds), static_cast<long long>(s.ticksSimulated),
-                s.rounds, s.seconds, job.path.c_str());
+                s.rounds, s.seconds, s.cpuSeconds, job.path.c_str());
         else
             std::printf("level %2d %-6s NOT SOLVED: %s (%lld worlds, %d rounds, %.1f s)\n",
                         job.level, tools::kSkillNames[job.skill], s.solved ? o.verifyNote : s.note,
@@ -274,14 +290,15 @@ int main(int argc, char** argv) {
 
     if (!csvPath.empty()) {
         std::ofstream csv(csvPath);
-        csv << "level,skill,file,solved,ticks,holes,closest,worlds,ticks_searched,rounds,seconds\n";
+        csv << "level,skill,file,solved,ticks,holes,closest,worlds,ticks_searched,rounds,seconds,"
+               "cpu_seconds\n";
         for (size_t i = 0; i < todo.size(); ++i) {
             const solver::FieldResult& s = outcomes[i].search;
             csv << todo[i].level << "," << kSkillFileNames[todo[i].skill] << ","
                 << fs::path(todo[i].path).filename().string() << ","
                 << (s.solved && outcomes[i].verified ? 1 : 0) << "," << s.ticks << "," << s.holes
                 << "," << s.closest << "," << s.worlds << "," << s.ticksSimulated << "," << s.rounds
-                << "," << s.seconds << "\n";
+                << "," << s.seconds << "," << s.cpuSeconds << "\n";
         }
     }
     sem_destroy(options.permits);
