@@ -266,10 +266,10 @@ int main(int argc, char** argv) {
         if (s.solved && o.verified)
             std::printf(
                 "level %2d %-6s won in %5d ticks, %2d holes, closest %3d px; %6lld worlds, "
-                "%8lld ticks searched, %3d rounds, %5.1f s (%.1f s of CPU) -> %s\n",
+                "%8lld ticks searched, %3d rounds, %5.1f s -> %s\n",
                 job.level, tools::kSkillNames[job.skill], s.ticks, s.holes, s.closest,
                 static_cast<long long>(s.worlds), static_cast<long long>(s.ticksSimulated),
-                s.rounds, s.seconds, s.cpuSeconds, job.path.c_str());
+                s.rounds, s.seconds, job.path.c_str());
         else
             std::printf("level %2d %-6s NOT SOLVED: %s (%lld worlds, %d rounds, %.1f s)\n",
                         job.level, tools::kSkillNames[job.skill], s.solved ? o.verifyNote : s.note,
