@@ -74,6 +74,13 @@ void applySavedGame(const SavedGame& saved) {
 
 }  // namespace
 
+namespace {
+
+// The game window that shows the player's notices (tellPlayer) over itself, if one does.
+OGameWindow* noticesShownBy = nullptr;
+
+}  // namespace
+
 std::string OGameWindow::savedGamePath() {
     return savedFilePath("state.dat");
 }
@@ -83,6 +90,10 @@ OGameWindow::OGameWindow() : OWindow(nullptr) {}
 OGameWindow::~OGameWindow() {
     if (gameServices() == this) setGameServices(nullptr);
     if (gameWindowObject == this) gameWindowObject = nullptr;
+    if (noticesShownBy == this) {
+        noticesShownBy = nullptr;
+        takeNoticesInGame(false);
+    }
 }
 
 bool OGameWindow::open() {
@@ -119,6 +130,9 @@ bool OGameWindow::open() {
         lastErrorText() = "Could not load data";
         return false;
     }
+    // From here on the game shows what goes wrong with its files over itself.
+    noticesShownBy = this;
+    takeNoticesInGame(true);
     SavedGame saved;
     std::string unreadable;
     bool loaded = saved.load(savedGamePath(), &unreadable);
@@ -296,6 +310,12 @@ void OGameWindow::step(const TickCommand& command) {
     stepping_ = command;
     if (heroObject) actOnIntents(*heroObject, command);
     const uint32_t now = clipClock();
+    if (std::string notice; !closed && nextPlayerNotice(notice)) {
+        // Something went wrong with the game's files (a saved game or a score table kept
+        // aside): said over the game, one sentence at a time.
+        showMessage(this, notice);
+        return;
+    }
     if (!levelPackProblem().empty() && !closed) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
