@@ -1,9 +1,13 @@
 #include "shell/OWndHelp.h"
 
+#include <cmath>
+
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/Olongtext.h"
+#include "ui/Otext.h"
 #include "world/ClipLibrary.h"
 
 namespace {
@@ -30,6 +34,45 @@ constexpr Picture kPictures[] = {
     {"Diamond", 600, 475, 0},
 };
 
+// The keys page: what the player does, with the keyboard and with a gamepad.
+struct KeyRow {
+    const char* action;
+    const char* keys;
+    const char* pad;
+};
+
+constexpr KeyRow kKeyHeadings = {"", "Keyboard", "Gamepad"};
+constexpr KeyRow kKeyRows[] = {
+    {"Walk left and right", "Left and Right arrows", "D-pad or left stick"},
+    {"Climb a pole up or down", "Up and Down arrows", "D-pad or left stick"},
+    {"Dig a hole", "D or Ctrl", "A or X"},
+    {"Fill a hole", "F or Space", "B"},
+    {"Pause and go on", "P, Pause or Esc", "Start"},
+    {"New game", "F2", "Back"},
+    {"This help", "F1", ""},
+    {"Full screen and back", "F11 or Alt+Enter", ""},
+    {"In a dialog: choose a button", "Tab", "D-pad or left stick"},
+    {"In a dialog: press it", "Enter", "A or Start"},
+    {"In a dialog: close it", "Esc", "B or Back"},
+};
+constexpr const char* kKeysTitle = "Keys and gamepad";
+constexpr const char* kKeysNote =
+    "A game key (an arrow, D, F, Ctrl or Space) also starts a level and goes on after a pause.";
+
+constexpr int kColumns[3] = {40, 330, 560};
+constexpr int kTableTop = 112, kRowStep = 34;
+constexpr uint32_t kInk = 0x000000, kHeadInk = 0x1e3a6a;  // 0x00BBGGRR
+constexpr uint32_t kStripe = 0x8a7e74, kRule = 0x463424;  // 0x00RRGGBB
+
+OBitmap* block(int w, int h, uint32_t colour) {
+    auto* b = new OBitmap();
+    b->create(w, h, 24, 0);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) b->setPixel(px, py, colour);
+    b->colourKey = int32_t(colour ^ 0xffffff);
+    return b;
+}
+
 }  // namespace
 
 void OWndHelp::buildContent() {
@@ -40,6 +83,7 @@ void OWndHelp::buildContent() {
     secondButton = play;
 
     addDialogHeading(this, "CLP\\lbHelp.clp", 4);
+    const size_t firstOfPage = objects.size();
 
     for (const Picture& p : kPictures) {
         OClip* prototype = clipByName(p.clip);
@@ -125,5 +169,84 @@ void OWndHelp::buildContent() {
     line("Heart - gives an extra life.");
     line("Star - all stars on a level must be collected for the level to be completed.");
 
+    for (size_t i = firstOfPage; i < objects.size(); ++i)
+        if (OGraph* g = objects[i].get()) pages[0].push_back(g);
+    buildKeysPage();
+
+    keysButton = makeDialogButton("CLP\\btKeys.clp");
+    backButton = makeDialogButton("CLP\\btBack.clp");
+    for (OButton* b : {keysButton, backButton}) {
+        b->moveTo(10, H - b->height - 1, b->z);
+        addGraph(b);
+    }
+    showPage(0);
     setFocus(play);
+}
+
+void OWndHelp::buildKeysPage() {
+    const size_t first = objects.size();
+    const int W = int(logicalWidth);
+    auto text = [this](const char* words, double x, double y, int height, int weight,
+                       uint32_t colour) {
+        auto* t = new OText(words);
+        FontRecord f;
+        f.height = height;
+        f.weight = weight;
+        f.colour = colour;
+        t->setFont(f);
+        addGraph(t);
+        t->moveTo(x < 0 ? std::floor((logicalWidth - t->width) / 2) : x, y, 0);
+    };
+    text(kKeysTitle, -1, 38, 28, 700, kInk);
+    for (int c = 1; c < 3; ++c)
+        text(c == 1 ? kKeyHeadings.keys : kKeyHeadings.pad, kColumns[c], kTableTop - 30, 20, 700,
+             kHeadInk);
+    auto* rule = block(W - 2 * kColumns[0] + 20, 2, kRule);
+    rule->moveTo(kColumns[0] - 10, kTableTop - 6, 10);
+    addGraph(rule);
+    int y = kTableTop;
+    int row = 0;
+    for (const KeyRow& r : kKeyRows) {
+        if (row % 2 == 1) {
+            auto* stripe = block(W - 2 * kColumns[0] + 20, kRowStep, kStripe);
+            stripe->moveTo(kColumns[0] - 10, y - 7, 10);
+            addGraph(stripe);
+        }
+        text(r.action, kColumns[0], y, 19, 700, kInk);
+        text(r.keys, kColumns[1], y, 19, 400, kInk);
+        text(r.pad, kColumns[2], y, 19, 400, kInk);
+        y += kRowStep;
+        ++row;
+    }
+    text(kKeysNote, -1, y + 14, 17, 400, kInk);
+    for (size_t i = first; i < objects.size(); ++i)
+        if (OGraph* g = objects[i].get()) pages[1].push_back(g);
+}
+
+void OWndHelp::showPage(int which) {
+    page = which == 1 ? 1 : 0;
+    for (int p = 0; p < 2; ++p)
+        for (OGraph* g : pages[p])
+            if (isLiveGraph(g)) g->setVisible(p == page);
+    // The button of the other page stands at the same place; the hidden one is out of reach.
+    const double y = logicalHeight - (keysButton ? keysButton->height : 0) - 1;
+    if (isLiveGraph(keysButton)) keysButton->moveTo(page == 0 ? 10 : -1000, y, keysButton->z);
+    if (isLiveGraph(backButton)) backButton->moveTo(page == 1 ? 10 : -1000, y, backButton->z);
+    compose(false);
+}
+
+void OWndHelp::command(const void* source, uint16_t code) {
+    if (code == OControl::clicked &&
+        (isSender(source, keysButton) || isSender(source, backButton))) {
+        showPage(isSender(source, keysButton) ? 1 : 0);
+        return;
+    }
+    OWndYesNo::command(source, code);
+}
+
+bool OWndHelp::closeContents() {
+    pages[0].clear();
+    pages[1].clear();
+    keysButton = backButton = nullptr;
+    return OWndYesNo::closeContents();
 }
