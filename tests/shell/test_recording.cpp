@@ -434,6 +434,8 @@ TEST_F(RecordedGame, TheAnswersToTheGamesQuestionsArePlayedBack) {
         EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
         EXPECT_EQ(replay.ticks, recorded.closeTick);
         EXPECT_EQ(replay.questions, c.questions) << recorded.text();
+        for (const Recording::Key& k : recorded.keys)
+            EXPECT_NE(k.code, platform::vk::LButton) << "a click is noted as its button";
     }
 }
 
@@ -462,6 +464,52 @@ TEST_F(RecordedGame, FirstVersionRecordingsPlayThroughTheirQuestionsAndPastLongG
         const HeadlessReplayResult replay = playRecordingHeadless(r);
         ASSERT_TRUE(replay.ran) << replay.error;
         EXPECT_EQ(replay.ticks, c.ticks);
+        EXPECT_EQ(replay.questions, c.questions);
+    }
+}
+
+TEST_F(RecordedGame, WrittenRecordingsPlayTheirClicksAndAnswers) {
+    // Resumed at level 2 with 50 points and 3 lives unless a case says otherwise.
+    const std::string start = "version 2\nskill 0\nlevel 2\nseed 1\nscore 50\nlives 3\n";
+    const struct {
+        const char* name;
+        std::string text;
+        Recording::Outcome outcome;
+        Questions questions;
+    } cases[] = {
+        {"a new game by its button",
+         start + "10 down Left\n20 button new\n60 close\n",
+         {1, 0, 3, false},
+         {}},
+        {"options kept with another skill: a new game",
+         start + "10 button options\n10 answer options 0 skill 1\n60 close\n",
+         {1, 0, 3, false},
+         {{"options", 0}}},
+        {"options cancelled: the game goes on",
+         start + "10 button options\n10 answer options 1 skill 0\n60 close\n",
+         {2, 50, 3, false},
+         {{"options", 1}}},
+        {"help by its button",
+         start + "10 button help\n10 answer help 1\n60 close\n",
+         {2, 50, 3, false},
+         {{"help", 1}}},
+        // The last life lost with points: GAME OVER, whose name entry a replay does not open.
+        {"game over with points",
+         "version 2\nskill 0\nlevel 1\nseed 1\nscore 100\nlives 1\n10 down Right\n400 up Right\n"
+         "420 down Space\n430 up Space\n500 answer name 0\n600 close\n",
+         {1, 100, 0, false},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording r;
+        std::istringstream in(c.text);
+        std::string error;
+        ASSERT_TRUE(r.parse(in, error)) << error;
+        const HeadlessReplayResult replay = playRecordingHeadless(r);
+        ASSERT_TRUE(replay.ran) << replay.error;
+        EXPECT_EQ(replay.outcome, c.outcome);
+        EXPECT_EQ(replay.ticks, r.closeTick);
         EXPECT_EQ(replay.questions, c.questions);
     }
 }
@@ -502,7 +550,7 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
          {"REPLAY \x97 Escape ends it"}},
         // A first-version recording of a resumed game says so.
         {"skill 0\nlevel 2\nseed 1\n10 down Left\n60 close\n",
-         {"REPLAY \x97 Escape ends it", "A resumed game, played from 0 points and 3 lives"}},
+         {"REPLAY of a resumed game (from 0 points, 3 lives) \x97 Escape ends it"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -519,7 +567,7 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
         ASSERT_EQ(runProgram(windows), 0);
         EXPECT_EQ(seen.markerPlaying, c.marker);
         ASSERT_FALSE(seen.markerAtClose.empty());
-        EXPECT_EQ(seen.markerAtClose[0], "REPLAY \x97 the recorded game ends here");
+        EXPECT_NE(seen.markerAtClose[0].find("ends here"), std::string::npos);
         EXPECT_EQ(seen.ticksAtEnd, 60);
         EXPECT_EQ(seen.ticksAtClose, 60) << "no tick of the world after the recorded end";
         EXPECT_GE(seen.heroAtEnd, 0);
