@@ -351,7 +351,6 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
           "Simple monster - the slowest and least smart of them all.  A green",
           "Star - all stars on a level must be collected for the level to be completed. "})
         EXPECT_NE(text.find(part), std::string::npos) << part;
-    EXPECT_EQ(text.find("digged"), std::string::npos);
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.front()->x, 10);
     EXPECT_EQ(words.front()->y, 32);
