@@ -249,3 +249,24 @@ std::string resolveDataPath(const std::string& name) {
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
     return readRegularFile(path, bytes, maxBytes) == FileReadStatus::ok;
 }
+
+std::string settingsDirectory() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        std::string home;
+        if (const char* h = std::getenv("HOME"); h && *h) {
+            home = h;
+        } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+            home = pw->pw_dir;
+        }
+        if (home.empty() || home[0] != '/') return std::string();
+        base = withSlash(home) + ".config";
+    }
+    return absoluteFolder("grubler", withSlash(base));
+}
+
+bool makePlayerFolder(const std::string& dir, std::string& error) {
+    return makePrivateFolder(dir, error);
+}

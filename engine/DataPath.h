@@ -80,3 +80,10 @@ constexpr size_t kMaxGameFileBytes = size_t(64) << 20;
 // on a pipe or a device.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                    size_t maxBytes = kMaxGameFileBytes);
+
+// The folder of the player's settings, ending in '/': $XDG_CONFIG_HOME/grubler when that is
+// an absolute path, else ~/.config/grubler; "" when there is no home folder.
+std::string settingsDirectory();
+// Creates the folder `dir` with mode 0700, and its missing parents the same way, unless it
+// is there already. False, with the reason in `error`, when it cannot be made.
+bool makePlayerFolder(const std::string& dir, std::string& error);

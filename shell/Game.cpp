@@ -22,6 +22,7 @@
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
+#include "shell/Settings.h"
 #include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
@@ -165,7 +166,15 @@ bool OGameWindow::open() {
     levelTimer = frameRate * levelSeconds;
     showNotices();
     this->saved = false;
-    return OWindow::open();
+    if (!OWindow::open()) return false;
+    useKeys(Settings::current().keys);
+    return true;
+}
+
+void OGameWindow::useKeys(const KeyBindings& keys) {
+    // The player's keys become the game's own before the window reads them, so the rules,
+    // a recording and the demo only ever see the game's keys.
+    if (windowId) platform::desktopPort().setKeyRemap(windowId, keys.remapTable());
 }
 
 bool OGameWindow::startLevel(int index) {

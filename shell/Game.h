@@ -20,6 +20,7 @@ class GameField;
 class LivesScreen;
 class OClip;
 class OText;
+class KeyBindings;
 class PlayNotices;
 
 class OGameWindow : public OWindow, public GameServices {
@@ -60,6 +61,8 @@ class OGameWindow : public OWindow, public GameServices {
     int strengthPercent() const override;
     // While the demo plays, the keys it holds; else the keyboard's.
     bool keyHeld(int vkCode) const override;
+    // Reads the keyboard with the player's keys from now on (see KeyBindings).
+    void useKeys(const KeyBindings& keys);
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "shell/Game.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
+#include "shell/Settings.h"
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
@@ -43,10 +44,27 @@ int main(int argc, char** argv) {
         };
     }
 
+    // What the player chose last time: a damaged file is reported and gives the defaults.
+    Settings& settings = Settings::current();
+    settings.load(Settings::defaultPath(), stderr);
+    settings.useFile(Settings::defaultPath());
+
     platform::install(platform::makeSdlBackend());
     if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
-    platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
-    platform::backend().setFullscreen(line.fullscreen);
-    return runProgram(windows);
+    platform::Backend& desktop = platform::backend();
+    desktop.setWindowIcon(resolveDataPath("grubler.bmp"));
+    desktop.setFullscreen(line.windowChosen ? line.fullscreen : settings.fullscreen);
+    desktop.setOpeningSize(settings.windowWidth, settings.windowHeight);
+    desktop.setEffectsVolume(settings.volume);
+    const int code = runProgram(windows);
+
+    settings.fullscreen = desktop.fullscreen();
+    int width = 0, height = 0;
+    if (desktop.lastWindowedSize(width, height)) {
+        settings.windowWidth = width;
+        settings.windowHeight = height;
+    }
+    settings.saveToFile();
+    return code;
 }
