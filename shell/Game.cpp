@@ -16,6 +16,7 @@
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
+#include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
 #include "shell/OWndNewGame.h"
@@ -27,6 +28,7 @@
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -245,6 +247,14 @@ void OGameWindow::tick(uint32_t now) {
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (demo.tick()) return;
+    if (!levelPackProblem().empty() && !closed) {
+        // A pack that did not read: the shipped levels are in play; say why, once.
+        const std::string problem = levelPackProblem();
+        levelPackProblem().clear();
+        showNotice(this, {"The level pack could not be read:", problem,
+                          "The game goes on with its own levels."});
+        return;
+    }
     if (yesNoEventSource != noDialog) {
         const YesNoSource source = yesNoEventSource;
         yesNoEventSource = noDialog;

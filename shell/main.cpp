@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/Recording.h"
@@ -8,9 +9,13 @@
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/LevelSetChoice.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
 #include "shell/Settings.h"
+#include "world/LevelPack.h"
+
+namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
@@ -52,6 +57,13 @@ int main(int argc, char** argv) {
     platform::install(platform::makeSdlBackend());
     if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
+    // A pack named on the command line, else the one played last time.
+    const std::string packsFolder = levelPacksFolder(saveDirectory());
+    if (!line.levelsPack.empty()) {
+        chooseLevelPack(levelPackPath(line.levelsPack, packsFolder));
+    } else if (!settings.levelPack.empty()) {
+        chooseLevelPack(levelPackPath(settings.levelPack, packsFolder));
+    }
     platform::Backend& desktop = platform::backend();
     desktop.setWindowIcon(resolveDataPath("grubler.bmp"));
     desktop.setFullscreen(line.windowChosen ? line.fullscreen : settings.fullscreen);
@@ -64,6 +76,17 @@ int main(int argc, char** argv) {
     if (desktop.lastWindowedSize(width, height)) {
         settings.windowWidth = width;
         settings.windowHeight = height;
+    }
+    // One of the player's own packs is remembered by its name; one given by its path is not.
+    auto folder = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return fs::path(path).lexically_normal();
+    };
+    const std::string pack = chosenLevelPack();
+    if (pack.empty()) {
+        settings.levelPack.clear();
+    } else if (!packsFolder.empty() && folder(pack).parent_path() == folder(packsFolder)) {
+        settings.levelPack = folder(pack).filename().string();
     }
     settings.saveToFile();
     return code;
