@@ -24,6 +24,7 @@
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "shell/Settings.h"
+#include "shell/SoundNotice.h"
 #include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
@@ -164,6 +165,7 @@ bool OGameWindow::open() {
     strengthCountdown = strengthMeter->unitTicks;
 
     notices = std::make_unique<PlayNotices>(this);
+    soundNotice = std::make_unique<SoundNotice>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
     levelTimer = frameRate * levelSeconds;
     showNotices();
@@ -213,6 +215,7 @@ bool OGameWindow::closeContents() {
     clearLevel();
     currentField = nullptr;
     notices.reset();
+    soundNotice.reset();
     scoreCounter.reset();
     levelCounter.reset();
     livesDisplay.reset();
@@ -246,6 +249,7 @@ void OGameWindow::showNotices() {
 void OGameWindow::tick(uint32_t now) {
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
+    if (soundNotice && soundNotice->tick(now)) compose(false);
     if (demo.tick()) return;
     if (!levelPackProblem().empty() && !closed) {
         // A pack that did not read: the shipped levels are in play; say why, once.
@@ -315,6 +319,13 @@ void OGameWindow::mouseMove(int x, int y) {
 
 void OGameWindow::keyDown(int code, int x, int y) {
     if (!demo.feeding() && demo.interrupt()) return;
+    if (code == kMuteKey && !muteHeld) {
+        // M switches the "Sound On" option at any moment and says what it now is.
+        muteHeld = true;
+        gameValues.soundOn = !gameValues.soundOn;
+        if (soundNotice) soundNotice->show(gameValues.soundOn);
+        compose(false);
+    }
     if (pendingCommand != noCommand) return;
     // Pause, P and Escape pause a game being played and go on with a paused one.
     const bool pauseKey =
@@ -370,6 +381,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
 }
 
 void OGameWindow::keyUp(int code, int x, int y) {
+    if (code == kMuteKey) muteHeld = false;
     if (demo.running() && !demo.feeding()) return;
     if (pendingCommand != noCommand) return;
     if (playState == playing && heroObject) {

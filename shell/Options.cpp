@@ -1,6 +1,12 @@
 #include "shell/Options.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/platform/Platform.h"
 #include "shell/GameServices.h"
+#include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
@@ -79,6 +85,28 @@ bool OOptionsWindow::open() {
     mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 82, -2, gameValues.directSoundOn);
     autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 118, -2, gameValues.autosave);
 
+    // The effects volume beside Sound On: quieter, the loudness in per cent, louder.
+    savedVolume = Settings::current().volume;
+    volumeDown = new OButton("-", "CLP\\CheckBox1.clp", 0, 1, 1, false);
+    volumeUp = new OButton("+", "CLP\\CheckBox1.clp", 0, 1, 1, false);
+    for (OButton* b : {volumeDown, volumeUp}) {
+        FontRecord font;
+        font.height = 24;
+        font.weight = 700;
+        b->setFont(font);
+        b->setSounds("over", "over");
+        addGraph(b);
+    }
+    volumeDown->moveTo(170, 46, 0);
+    volumeUp->moveTo(width - 22 - volumeUp->width, 46, 0);
+    volumeText = new OText("");
+    FontRecord font;
+    font.height = 24;
+    font.colour = white;
+    volumeText->setFont(font);
+    addGraph(volumeText);
+    showVolume();
+
     static const char* const skills[] = {"Novice", "Expert", "Master"};
     skillRadios.clear();
     for (int i = 0; i < 3; ++i)
@@ -100,6 +128,8 @@ bool OOptionsWindow::closeContents() {
     if (isLiveGraph(cancelButton)) cancelButton->release();
     okButton = cancelButton = blankButton = nullptr;
     soundBox = mixBox = autosaveBox = nullptr;
+    volumeDown = volumeUp = nullptr;
+    volumeText = nullptr;
     skillRadios.clear();
     return OWindow::closeContents();
 }
@@ -131,6 +161,9 @@ void OOptionsWindow::command(const void* source, uint16_t code) {
         gameValues.directSoundOn = !gameValues.directSoundOn;
     } else if (isSender(source, autosaveBox)) {
         gameValues.autosave = !gameValues.autosave;
+    } else if (isSender(source, volumeDown) || isSender(source, volumeUp)) {
+        const int step = isSender(source, volumeUp) ? 10 : -10;
+        setVolume(Settings::current().volume + step);
     } else if (isSender(source, okButton)) {
         confirm();
     } else if (isSender(source, cancelButton)) {
@@ -164,6 +197,7 @@ void OOptionsWindow::confirm() {
     }
     gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
     answered = true;
+    if (Settings::current().volume != savedVolume) Settings::current().saveToFile();
     postClose();
 }
 
@@ -178,6 +212,24 @@ void OOptionsWindow::restoreSettings() {
     gameValues.soundOn = savedSound;
     gameValues.directSoundOn = savedMix;
     gameValues.autosave = savedAutosave;
+    setVolume(savedVolume);
     gameValues.dialogAnswer = 1;
     answered = true;
+}
+
+void OOptionsWindow::setVolume(int percent) {
+    percent = std::clamp(percent, 0, 100) / 10 * 10;
+    Settings::current().volume = percent;
+    platform::soundPort().setEffectsVolume(percent);
+    showVolume();
+}
+
+void OOptionsWindow::showVolume() {
+    if (!volumeText) return;
+    const int percent = Settings::current().volume;
+    volumeText->setText((std::to_string(percent) + " %").c_str());
+    // Centred between the two buttons.
+    const double left = volumeDown ? volumeDown->x + volumeDown->width : 0;
+    const double right = volumeUp ? volumeUp->x : width;
+    volumeText->moveTo(std::floor((left + right - volumeText->width) / 2), 46, 0);
 }

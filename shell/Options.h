@@ -1,8 +1,9 @@
 #pragma once
-// The options window: sound on or off, mixed sound, autosave, and the skill level Novice,
-// Expert or Master. The boxes change their setting at once; OK keeps the changes (and
-// switches the mixed sound), Cancel, Escape or closing the window puts all four settings
-// back as they were. A changed and kept skill starts a new game at that skill.
+// The options window: sound on or off with the effects volume beside it, mixed sound,
+// autosave, and the skill level Novice, Expert or Master. The boxes and the volume change
+// their setting at once; OK keeps the changes (and switches the mixed sound), Cancel, Escape
+// or closing the window puts all five settings back as they were. A changed and kept skill
+// starts a new game at that skill.
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 class OButton;
 class OCheckbox;
+class OText;
 
 class OOptionsWindow : public OWindow {
   public:
@@ -39,6 +41,9 @@ class OOptionsWindow : public OWindow {
     void cancel();
     // Puts the four settings back and answers 1, without closing.
     void restoreSettings();
+    // Sets the effects volume (0 to 100 per cent in steps of 10) at once and shows it.
+    void setVolume(int percent);
+    void showVolume();
 
     // --- Fields -------------------------------------------------------------------------
     OButton* okButton = nullptr;
@@ -51,6 +56,10 @@ class OOptionsWindow : public OWindow {
     OCheckbox* mixBox = nullptr;
     OCheckbox* autosaveBox = nullptr;
     std::vector<OCheckbox*> skillRadios;  // index = skill
+    OButton* volumeDown = nullptr;        // the effects volume 10 % lower
+    OButton* volumeUp = nullptr;          // and higher
+    OText* volumeText = nullptr;          // "70 %"
+    int savedVolume = 100;
     int savedSkill = 0;
     bool savedSound = true;
     bool savedMix = false;
