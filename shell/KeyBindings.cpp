@@ -77,13 +77,13 @@ constexpr const char* kActionLabels[] = {"Walk left", "Walk right", "Climb up", 
 const char* reservedUse(int code) {
     switch (code) {
         case vk::Escape:
-            return "Escape pauses the game and closes dialogs";
+            return "Escape pauses and closes dialogs";
         case vk::Return:
             return "Enter confirms dialogs";
         case vk::Tab:
             return "Tab moves between buttons";
         case kAlt:
-            return "Alt goes with Enter to switch full screen";
+            return "Alt+Enter switches full screen";
         case vk::F1:
             return "F1 opens the help";
         case vk::F2:
@@ -123,12 +123,11 @@ bool KeyBindings::bind(KeyAction action, int slot, int vkCode, std::string& refu
         return false;
     }
     if (const char* use = reservedUse(vkCode)) {
-        refusal = std::string(use) + ": choose another key.";
+        refusal = std::string(use) + "; choose another key.";
         return false;
     }
     if (auto owner = actionOf(vkCode); owner && *owner != action) {
-        refusal = name + " is already the key for \"" + actionLabel(*owner) +
-                  "\": choose another key or change that one first.";
+        refusal = name + " is the key for \"" + actionLabel(*owner) + "\" already.";
         return false;
     }
     auto& slots = keys_[index(action)];

@@ -6,6 +6,7 @@
 
 #include "engine/platform/Platform.h"
 #include "shell/GameServices.h"
+#include "shell/KeysPage.h"
 #include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
@@ -72,7 +73,7 @@ bool OOptionsWindow::open() {
     compose(false);
 
     addDialogHeading(this, "CLP\\lbOptions.clp", 4);
-    addDialogHeading(this, "CLP\\lbSkills.clp", 158);
+    addDialogHeading(this, "CLP\\lbSkills.clp", 194);
 
     boxTemplates[0] = templateButton("CLP\\CheckBox1.clp");
     boxTemplates[1] = templateButton("CLP\\CheckBox2.clp");
@@ -82,10 +83,10 @@ bool OOptionsWindow::open() {
     soundBox = makeBox(this, boxTemplates, "Sound On", 22, 46, -2, gameValues.soundOn);
     // The second output mixes every sound with the others instead of letting each new one
     // cut off the last.
-    mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 82, -2, gameValues.directSoundOn);
-    autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 118, -2, gameValues.autosave);
+    mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 118, -2, gameValues.directSoundOn);
+    autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 154, -2, gameValues.autosave);
 
-    // The effects volume beside Sound On: quieter, the loudness in per cent, louder.
+    // The effects volume under Sound On: quieter, louder, and the loudness in per cent.
     savedVolume = Settings::current().volume;
     volumeDown = new OButton("-", "CLP\\CheckBox1.clp", 0, 1, 1, false);
     volumeUp = new OButton("+", "CLP\\CheckBox1.clp", 0, 1, 1, false);
@@ -97,21 +98,31 @@ bool OOptionsWindow::open() {
         b->setSounds("over", "over");
         addGraph(b);
     }
-    volumeDown->moveTo(170, 46, 0);
-    volumeUp->moveTo(width - 22 - volumeUp->width, 46, 0);
+    volumeDown->moveTo(22, 82, 0);
+    volumeUp->moveTo(22 + volumeDown->width + 4, 82, 0);
     volumeText = new OText("");
     FontRecord font;
-    font.height = 24;
+    font.height = 30;
     font.colour = white;
     volumeText->setFont(font);
     addGraph(volumeText);
     showVolume();
 
+    keysButton = new OButton("Keys", "CLP\\btBlank.clp", 0, 1, 2, true);
+    FontRecord keysFont;
+    keysFont.height = 19;
+    keysFont.weight = 700;
+    keysFont.colour = 0xD0F0FF;
+    keysButton->setFont(keysFont);
+    keysButton->setSounds("over", "over");
+    keysButton->moveTo(12, height - keysButton->height - 6, 0);
+    addGraph(keysButton);
+
     static const char* const skills[] = {"Novice", "Expert", "Master"};
     skillRadios.clear();
     for (int i = 0; i < 3; ++i)
         skillRadios.push_back(
-            makeBox(this, radioTemplates, skills[i], 23, 191 + 30 * i, -1, gameValues.skill == i));
+            makeBox(this, radioTemplates, skills[i], 23, 227 + 30 * i, -1, gameValues.skill == i));
 
     setFocus(okButton);
     return OWindow::open();
@@ -128,7 +139,8 @@ bool OOptionsWindow::closeContents() {
     if (isLiveGraph(cancelButton)) cancelButton->release();
     okButton = cancelButton = blankButton = nullptr;
     soundBox = mixBox = autosaveBox = nullptr;
-    volumeDown = volumeUp = nullptr;
+    if (isLiveGraph(keysButton)) keysButton->release();
+    volumeDown = volumeUp = keysButton = nullptr;
     volumeText = nullptr;
     skillRadios.clear();
     return OWindow::closeContents();
@@ -164,6 +176,8 @@ void OOptionsWindow::command(const void* source, uint16_t code) {
     } else if (isSender(source, volumeDown) || isSender(source, volumeUp)) {
         const int step = isSender(source, volumeUp) ? 10 : -10;
         setVolume(Settings::current().volume + step);
+    } else if (isSender(source, keysButton)) {
+        openKeysPage(this);
     } else if (isSender(source, okButton)) {
         confirm();
     } else if (isSender(source, cancelButton)) {
@@ -227,9 +241,7 @@ void OOptionsWindow::setVolume(int percent) {
 void OOptionsWindow::showVolume() {
     if (!volumeText) return;
     const int percent = Settings::current().volume;
-    volumeText->setText((std::to_string(percent) + " %").c_str());
-    // Centred between the two buttons.
-    const double left = volumeDown ? volumeDown->x + volumeDown->width : 0;
-    const double right = volumeUp ? volumeUp->x : width;
-    volumeText->moveTo(std::floor((left + right - volumeText->width) / 2), 46, 0);
+    volumeText->setText(("Volume " + std::to_string(percent) + " %").c_str());
+    const double left = volumeUp ? volumeUp->x + volumeUp->width + 14 : 0;
+    volumeText->moveTo(left, 80, 0);
 }

@@ -16,9 +16,10 @@ class OText;
 class OOptionsWindow : public OWindow {
   public:
     // The window's logical size.
-    static constexpr int width = 286, height = 314;
+    // Two rows taller than the first options window: the effects volume and the Keys button.
+    static constexpr int width = 286, height = 386;
 
-    // A modal child of `owner` (the game window), 286 x 314, from windowSetup().
+    // A modal child of `owner` (the game window), 286 x 386, from windowSetup().
     explicit OOptionsWindow(OWindow* owner);
 
     // --- Window operations ------------------------------------------------------------
@@ -58,7 +59,8 @@ class OOptionsWindow : public OWindow {
     std::vector<OCheckbox*> skillRadios;  // index = skill
     OButton* volumeDown = nullptr;        // the effects volume 10 % lower
     OButton* volumeUp = nullptr;          // and higher
-    OText* volumeText = nullptr;          // "70 %"
+    OText* volumeText = nullptr;          // "Volume 70 %"
+    OButton* keysButton = nullptr;        // opens the Keys page
     int savedVolume = 100;
     int savedSkill = 0;
     bool savedSound = true;

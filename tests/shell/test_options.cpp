@@ -67,7 +67,7 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     openOptions();
     ASSERT_TRUE(options);
     EXPECT_EQ(options->logicalWidth, 286);
-    EXPECT_EQ(options->logicalHeight, 314);
+    EXPECT_EQ(options->logicalHeight, 386);
     EXPECT_TRUE(win->suspended);
     EXPECT_EQ(win->yesNoEventSource, 3);
 
@@ -76,11 +76,11 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     OButton* blank = options->blankButton;
     EXPECT_GT(ok->width, 0);
     EXPECT_EQ(blank->x, 286 - blank->width);
-    EXPECT_EQ(blank->y, 314 - blank->height);
+    EXPECT_EQ(blank->y, 386 - blank->height);
     EXPECT_EQ(ok->x, 286 - blank->width - ok->width);
-    EXPECT_EQ(ok->y, 314 - ok->height);
+    EXPECT_EQ(ok->y, 386 - ok->height);
     EXPECT_EQ(cancel->x, 286 - cancel->width - 10);
-    EXPECT_EQ(cancel->y, 314 - blank->height - cancel->height);
+    EXPECT_EQ(cancel->y, 386 - blank->height - cancel->height);
     EXPECT_EQ(options->focusControl, static_cast<OControlInput*>(ok));
 
     const struct {
@@ -90,11 +90,11 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
         int state;
     } boxes[] = {
         {options->soundBox, 22, 46, "Sound On", 1},
-        {options->mixBox, 22, 82, "Mix sounds", 0},
-        {options->autosaveBox, 22, 118, "AutoSave", 0},
-        {options->skillRadios[0], 23, 191, "Novice", 0},
-        {options->skillRadios[1], 23, 221, "Expert", 1},
-        {options->skillRadios[2], 23, 251, "Master", 0},
+        {options->mixBox, 22, 118, "Mix sounds", 0},
+        {options->autosaveBox, 22, 154, "AutoSave", 0},
+        {options->skillRadios[0], 23, 227, "Novice", 0},
+        {options->skillRadios[1], 23, 257, "Expert", 1},
+        {options->skillRadios[2], 23, 287, "Master", 0},
     };
     for (const auto& b : boxes) {
         ASSERT_TRUE(b.box);
@@ -228,20 +228,20 @@ TEST_F(OptionsTest, VolumeStepsByTenAndCancelPutsItBack) {
     auto* headless = dynamic_cast<platform::HeadlessBackend*>(&platform::backend());
     ASSERT_NE(headless, nullptr);
     auto shown = [&] { return std::string(options->volumeText->getText()); };
-    EXPECT_EQ(shown(), "100 %");
+    EXPECT_EQ(shown(), "Volume 100 %");
     click(options, options->volumeUp);
     EXPECT_EQ(Settings::current().volume, 100) << "no louder than 100 %";
     for (int i = 0; i < 3; ++i) click(options, options->volumeDown);
     EXPECT_EQ(Settings::current().volume, 70);
     EXPECT_EQ(headless->effectsVolume(), 70) << "the next sound is already quieter";
-    EXPECT_EQ(shown(), "70 %");
+    EXPECT_EQ(shown(), "Volume 70 %");
     tap(options, vk::Escape);
     EXPECT_EQ(Settings::current().volume, 100);
     EXPECT_EQ(headless->effectsVolume(), 100);
 
     openOptions();
     for (int i = 0; i < 12; ++i) click(options, options->volumeDown);
-    EXPECT_EQ(shown(), "0 %");
+    EXPECT_EQ(shown(), "Volume 0 %");
     tap(options, vk::Return);
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(Settings::current().volume, 0);

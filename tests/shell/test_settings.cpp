@@ -149,7 +149,7 @@ TEST(Settings, EachBadLineIsReportedAndFallsBackAlone) {
         {"just words", "is not of the form name = value"},
         {"key.dig = Hyperspace", "the keys: \"Hyperspace\" is not a key"},
         {"key.dig = F", "the keys: F is the key of both \"Dig\" and \"Fill\""},
-        {"key.dig = Escape", "the keys: Escape pauses the game"},
+        {"key.dig = Escape", "the keys: Escape pauses and closes dialogs"},
         {"key.dig = M", "the keys: M switches the sound"},
         {"key.dig = A, B, C", "the keys: more than two keys"},
         {"key.dig =", "the keys: \"dig\" has no key"},
