@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/SafeFile.h"
 #include "engine/DataPath.h"
 
 #ifndef GRUBLER_VERSION
@@ -184,6 +185,26 @@ int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return -1;
 }
 
+int checkRecordTarget(const std::string& path, std::FILE* err) {
+    if (path.empty()) return -1;
+    // A recording is written only as a regular file of its own: never over a device, a pipe,
+    // a socket or through a link, and the folder must be there to take it when the game ends.
+    if (const std::string what = describeSpecialFile(path); !what.empty()) {
+        std::fprintf(err, "grubler: --record: '%s' is %s, not a regular file\n", path.c_str(),
+                     what.c_str());
+        return 2;
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(err, "grubler: --record: the folder '%s' does not exist\n",
+                     folder.string().c_str());
+        return 2;
+    }
+    return -1;
+}
+
 int settleGameFiles(const CommandLine& line, std::FILE* err) {
     const PathFacts facts = gatherPathFacts(programDirectory(), line.dataDir);
     const GamePaths paths = resolveGamePaths(facts);
@@ -192,6 +213,7 @@ int settleGameFiles(const CommandLine& line, std::FILE* err) {
         std::fprintf(err, "grubler: --data-dir: '%s' is not a folder\n", line.dataDir.c_str());
         return exitUsage;
     }
+    if (int code = checkRecordTarget(line.recordPath, err); code >= 0) return code;
     std::string error;
     if (!useGamePaths(paths, error))
         std::fprintf(err, "grubler: %s; the game will not be saved\n", error.c_str());

@@ -76,3 +76,8 @@ int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err);
 // reported on `err` with exitUsage; a save folder that cannot be made only warns there
 // (the game plays without saving). Returns -1 when the game may start.
 int settleGameFiles(const CommandLine& line, std::FILE* err);
+
+// Whether `path` may take a recording (--record): a device, a FIFO, a socket, a link or a
+// folder there, or a folder that does not exist, is refused with a line on `err` and exit code
+// 2. Returns -1 when the recording may be written there.
+int checkRecordTarget(const std::string& path, std::FILE* err);

@@ -12,10 +12,12 @@
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
+#include "engine/PlayerNotice.h"
 #include "engine/platform/Platform.h"
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
+#include "shell/HeroKeys.h"
 #include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
@@ -23,18 +25,22 @@
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
+<<<<<<< HEAD
 #include "shell/Settings.h"
 #include "shell/SoundNotice.h"
 #include "shell/WebLinks.h"
+=======
+>>>>>>> main
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Sound.h"
+#include "ui/WebLinks.h"
 #include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 #include "world/WorldRandom.h"
 
 OGameWindow* gameWindowObject = nullptr;
@@ -120,7 +126,9 @@ bool OGameWindow::open() {
         return false;
     }
     SavedGame saved;
-    bool loaded = saved.load(savedGamePath());
+    std::string unreadable;
+    bool loaded = saved.load(savedGamePath(), &unreadable);
+    if (!unreadable.empty()) tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable));
     if (loaded) {
         applySavedGame(saved);
     } else {
@@ -204,7 +212,8 @@ void OGameWindow::saveGame() {
     out.autosave = gameValues.autosave ? 1 : 0;
     out.setPosition(gameSpace ? gameSpace->currentLevel : 0, gameValues.levelStartScore, lives(),
                     playState == gameOver);
-    out.save(savedGamePath());
+    const std::string failed = SavedGame::describeWrite(savedGamePath(), out.save(savedGamePath()));
+    if (!failed.empty()) reportEndingFailure(failed);
 }
 
 bool OGameWindow::closeContents() {
@@ -490,8 +499,15 @@ int OGameWindow::skill() const {
     return gameValues.skill;
 }
 
+bool OGameWindow::intentHeld(uint8_t intent) const {
+    for (int key : heroKeys())
+        if ((heroIntentOfKey(key) & intent) && keyHeld(key)) return true;
+    return false;
+}
+
 bool OGameWindow::keyHeld(int vkCode) const {
-    return demo.running() ? demo.keyHeld(vkCode) : GameServices::keyHeld(vkCode);
+    if (demo.running()) return demo.keyHeld(vkCode);
+    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
 }
 
 int OGameWindow::lives() const {

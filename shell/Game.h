@@ -11,8 +11,8 @@
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
 #include "shell/GameButtons.h"
-#include "shell/GameServices.h"
 #include "ui/OpenDialog.h"
+#include "world/GameServices.h"
 
 class DigitalScreen;
 class ForceScreen;
@@ -60,10 +60,16 @@ class OGameWindow : public OWindow, public GameServices {
     int lives() const override;
     void setLives(int n) override;
     int strengthPercent() const override;
+    // Whether a key that asks for the intent is held (keyHeld).
+    bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
+<<<<<<< HEAD
     bool keyHeld(int vkCode) const override;
     // Reads the keyboard with the player's keys from now on (see KeyBindings).
     void useKeys(const KeyBindings& keys);
+=======
+    virtual bool keyHeld(int vkCode) const;
+>>>>>>> main
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------

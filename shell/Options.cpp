@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
-#include "shell/GameServices.h"
 #include "shell/KeysPage.h"
 #include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
 #include "ui/Otext.h"
-#include "world/Sound.h"
+#include "ui/Sound.h"
+#include "world/GameServices.h"
 
 namespace {
 

@@ -1,9 +1,17 @@
 // The command line: the options a player types, and what the real program answers to them.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "shell/CommandLine.h"
@@ -149,6 +157,83 @@ TEST(CommandLineTest, TheProgramsAnswersAndExitCodes) {
     EXPECT_EQ(noDir.code, 2);
     EXPECT_NE(noDir.text.find("'/nonexistent/grubler' is not a folder"), std::string::npos)
         << noDir.text;
+}
+
+// --record writes only a regular file of its own: anything else at the name is refused before
+// the game starts, and is left as it is.
+TEST(CommandLineTest, RecordRefusesATargetThatIsNoRegularFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("grubler_record_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup{dir};
+    const struct {
+        const char* what;
+        std::function<std::string()> make;  // the path given to --record
+        const char* said;                   // "" when it is accepted
+    } cases[] = {
+        {"nothing there yet", [&] { return (dir / "new.txt").string(); }, ""},
+        {"an old recording",
+         [&] {
+             std::ofstream(dir / "old.txt") << "old\n";
+             return (dir / "old.txt").string();
+         },
+         ""},
+        {"a device", [] { return std::string("/dev/null"); }, "is a device"},
+        {"a FIFO",
+         [&] {
+             ::mkfifo((dir / "fifo").c_str(), 0600);
+             return (dir / "fifo").string();
+         },
+         "is a FIFO"},
+        {"a socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, (dir / "sock").c_str(), sizeof address.sun_path - 1);
+             ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+             ::close(fd);
+             return (dir / "sock").string();
+         },
+         "is a socket"},
+        {"a link to a file",
+         [&] {
+             std::ofstream(dir / "target") << "precious";
+             fs::create_symlink(dir / "target", dir / "link");
+             return (dir / "link").string();
+         },
+         "is a symbolic link"},
+        {"a folder", [&] { return dir.string(); }, "is a folder"},
+        {"a file in a folder that does not exist",
+         [&] { return (dir / "missing" / "game.txt").string(); }, "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.make();
+        const fs::file_status before = fs::symlink_status(path);
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* err = ::open_memstream(&text, &size);
+        const int code = checkRecordTarget(path, err);
+        std::fclose(err);
+        const std::string said(text, size);
+        std::free(text);
+        if (*c.said == 0) {
+            EXPECT_EQ(code, -1);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(said.rfind("grubler: --record: ", 0), 0u) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type()) << "left as it was";
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace
