@@ -25,12 +25,8 @@
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
-<<<<<<< HEAD
 #include "shell/Settings.h"
 #include "shell/SoundNotice.h"
-#include "shell/WebLinks.h"
-=======
->>>>>>> main
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"

@@ -63,13 +63,9 @@ class OGameWindow : public OWindow, public GameServices {
     // Whether a key that asks for the intent is held (keyHeld).
     bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
-<<<<<<< HEAD
-    bool keyHeld(int vkCode) const override;
+    virtual bool keyHeld(int vkCode) const;
     // Reads the keyboard with the player's keys from now on (see KeyBindings).
     void useKeys(const KeyBindings& keys);
-=======
-    virtual bool keyHeld(int vkCode) const;
->>>>>>> main
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------

@@ -239,7 +239,7 @@ bool Settings::save(const std::string& path) const {
         if (!makePlayerFolder(path.substr(0, slash), error)) return false;
     }
     // The player's own edits of an unusable file are kept beside for them to look at.
-    if (damagedOnDisk_ && moveFileAside(path, kDamagedSuffix)) damagedOnDisk_ = false;
+    if (damagedOnDisk_ && !moveFileAside(path, kDamagedSuffix).empty()) damagedOnDisk_ = false;
     if (!replaceFileContents(path, encode())) return false;
     damagedOnDisk_ = false;
     return true;

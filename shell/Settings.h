@@ -61,7 +61,8 @@ class Settings {
     // confirms is kept at once. False when it could not be written.
     bool saveToFile() const { return !path_.empty() && save(path_); }
     // Writes the settings to `path`, creating its folder (mode 0700) when needed. A file there
-    // that load found unusable is first kept as "<path>.bad". False when it could not be written.
+    // that load found unusable is first kept beside as "<path>.bad" (".bad.2" and on when that
+    // name is taken). False when it could not be written.
     bool save(const std::string& path) const;
 
   private:

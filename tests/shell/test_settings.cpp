@@ -289,9 +289,7 @@ TEST(KeyBindings, ChoosingKeys) {
     std::string refusal;
     // A key of another action is refused with a sentence naming it.
     EXPECT_FALSE(keys.bind(KeyAction::dig, 0, 32, refusal));
-    EXPECT_EQ(refusal,
-              "Space is already the key for \"Fill\": choose another key or change "
-              "that one first.");
+    EXPECT_EQ(refusal, "Space is the key for \"Fill\" already.");
     // Keys the game keeps are refused with what they do.
     for (int reserved : {27, 13, 9, 18, 112, 113, int('M')}) {
         EXPECT_FALSE(keys.bind(KeyAction::pause, 1, reserved, refusal)) << reserved;
