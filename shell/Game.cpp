@@ -247,11 +247,23 @@ void OGameWindow::handleMessage(const platform::Message& msg) {
     OWindow::handleMessage(msg);
 }
 
+void OGameWindow::setSuspended(bool s) {
+    OWindow::setSuspended(s);
+    showNotices();
+}
+
 void OGameWindow::showNotices() {
     if (notices && notices->refresh()) compose(false);
 }
 
-void OGameWindow::tick(uint32_t now) {
+uint32_t OGameWindow::clipClock() const {
+    const uint64_t ticksPerSecond = gameValues.ticksPerSecond > 0 ? gameValues.ticksPerSecond : 50;
+    return uint32_t(uint64_t(worldTicks) * 1000u / ticksPerSecond);
+}
+
+void OGameWindow::tick(uint32_t) {
+    ++worldTicks;
+    const uint32_t now = clipClock();
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (soundNotice && soundNotice->tick(now)) compose(false);
@@ -276,6 +288,9 @@ void OGameWindow::tick(uint32_t now) {
                 if (gameValues.dialogAnswer == 0) newGame();
                 break;
             case nameEntryDialog:
+                // A stored result is shown in the score table at once.
+                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
+                break;
             case helpPage:
                 break;
             default:
@@ -313,7 +328,21 @@ void OGameWindow::tick(uint32_t now) {
     OWindow::tick(now);
 }
 
+void OGameWindow::wakeFor(bool& flag) {
+    flag = true;
+    platform::Message wake;
+    wake.type = platform::MessageType::MouseMove;
+    wake.window = windowId;
+    platform::backend().postMessage(wake);
+}
+
 void OGameWindow::mouseMove(int x, int y) {
+    if (scoresAfterEntry) {
+        scoresAfterEntry = false;
+        std::optional<StoredResult> stored;
+        stored.swap(lastStoredResult());
+        openScoreWindow(this, std::move(stored));
+    }
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
@@ -443,7 +472,7 @@ void OGameWindow::command(const void* source, uint16_t code) {
             openScores();
             break;
         case GameButtons::moreGames:
-            openWebPage(moreGamesAddress(), "More Games");
+            openWebPage(moreGamesAddress(), "More Games", this);
             break;
         case GameButtons::blank:
         case GameButtons::count:
@@ -570,13 +599,9 @@ void OGameWindow::finishGame() {
     clearLevel();
     addGraph(gameOverText);
     if (gameValues.levelStartScore > 0) {
-        nameEntryPending = true;
         // The name entry keeps these points even if a new game starts before it opens.
         nameEntryScore = gameValues.score;
-        platform::Message wake;
-        wake.type = platform::MessageType::MouseMove;
-        wake.window = windowId;
-        platform::backend().postMessage(wake);
+        wakeFor(nameEntryPending);
     }
     gameValues.levelStartScore = 0;
 }
