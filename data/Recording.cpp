@@ -101,6 +101,18 @@ bool Recording::parse(std::istream& in, std::string& error) {
             }
             continue;
         }
+        if (first == "pack") {
+            std::string name;
+            words >> packHash;
+            std::getline(words >> std::ws, name);
+            while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+            if (packHash.size() != 16 ||
+                packHash.find_first_not_of("0123456789abcdef") != std::string::npos)
+                return fail("a pack line names the hash of its levels (16 hex digits)");
+            if (name.empty()) return fail("a pack line ends with the name of the pack");
+            packName = name;
+            continue;
+        }
         if (first == "expect") {
             hasExpect = true;
             std::string key, v;
@@ -167,6 +179,7 @@ std::string Recording::text() const {
     std::ostringstream out;
     for (const std::string& remark : remarks) out << "# " << remark << "\n";
     out << "skill " << skill << "\nlevel " << level << "\nseed " << seed << "\n";
+    if (!packHash.empty()) out << "pack " << packHash << " " << packName << "\n";
     if (hasExpect) {
         out << "expect level " << expect.level << " score " << expect.score << " lives "
             << expect.lives;

@@ -2,11 +2,13 @@
 // A recorded game as a text file: the skill, the level the game started at, the seed of the
 // world's random numbers and every key the player pressed or released, stamped with the game
 // tick it came at, ending with the tick the window was closed at. An "expect" line holds the
-// outcome the recording must reach. '#' starts a comment.
+// outcome the recording must reach; a "pack" line names the level pack it was played on (none:
+// the game's own levels). '#' starts a comment.
 //
 //     skill 0
 //     level 1
 //     seed 1
+//     pack 3f2a9c0d11e84b7a Deep Mines
 //     expect level 2 score 120 lives 3 won 1
 //     10 down Right
 //     75 up Right
@@ -38,6 +40,10 @@ class Recording {
     int skill = 0;      // 0 Novice, 1 Expert, 2 Master
     int level = 1;      // the level the game starts at, 1-based
     uint32_t seed = 1;  // of the world's random numbers
+    // The level pack the game was played on ("pack HASH NAME"): the hash of its levels and
+    // its name; both empty for the game's own levels.
+    std::string packHash;
+    std::string packName;
     std::vector<Key> keys;
     int closeTick = -1;  // the tick the window was closed at; -1 while unknown
     bool hasExpect = false;

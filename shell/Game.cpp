@@ -29,10 +29,10 @@
 #include "shell/SoundNotice.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
+#include "ui/OWndMessage.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "ui/WebLinks.h"
-#include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -272,8 +272,8 @@ void OGameWindow::tick(uint32_t) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
         levelPackProblem().clear();
-        showNotice(this, {"The level pack could not be read:", problem,
-                          "The game goes on with its own levels."});
+        showMessage(this, "The level pack could not be read: " + problem +
+                              ". The game goes on with its own levels.");
         return;
     }
     if (yesNoEventSource != noDialog) {

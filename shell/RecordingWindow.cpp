@@ -6,6 +6,7 @@
 
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
+#include "shell/LevelSetChoice.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 
@@ -18,6 +19,7 @@ void ORecordingWindow::chooseStart() {
     recording_.skill = gameValues.skill;
     recording_.level = gameSpace->currentLevel + 1;
     recording_.seed = worldRandom().seedValue();
+    stampLevelPack(recording_);
     recording_.remarks = {"A game of Grubler recorded with --record; play it with --replay."};
     levelSeen_ = gameSpace->currentLevel;
 }

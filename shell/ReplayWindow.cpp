@@ -4,6 +4,7 @@
 
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
+#include "shell/LevelSetChoice.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 
@@ -22,7 +23,11 @@ void OReplayWindow::chooseStart() {
     worldRandom().seed(recording_.seed);
     levelSeen_ = gameSpace->currentLevel;
     const int count = static_cast<int>(gameSpace->levels[recording_.skill].size());
-    if (recording_.level > count)
+    if (const std::string problem = levelPackMismatch(recording_); !problem.empty()) {
+        // Played on other levels, the keys would tell another game: none is started.
+        lastErrorText() = problem;
+        gameSpace->currentLevel = -1;
+    } else if (recording_.level > count)
         lastErrorText() = "The recording starts at level " + std::to_string(recording_.level) +
                           ", but this skill has " + std::to_string(count) + " levels";
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/Recording.h"
+#include "editor/EditorWindow.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/DisplayCheck.h"
@@ -61,8 +62,20 @@ int main(int argc, char** argv) {
     const std::string packsFolder = levelPacksFolder(saveDirectory());
     if (!line.levelsPack.empty()) {
         chooseLevelPack(levelPackPath(line.levelsPack, packsFolder));
-    } else if (!settings.levelPack.empty()) {
+    } else if (!settings.levelPack.empty() && !line.edit) {
         chooseLevelPack(levelPackPath(settings.levelPack, packsFolder));
+    }
+    if (line.edit) {
+        // The editor opens the pack named, or a new one among the player's packs.
+        const std::string packs = packsFolder;
+        std::string folder = line.editPack.empty() ? "" : levelPackPath(line.editPack, packs);
+        if (folder.empty()) {
+            std::error_code ec;
+            folder = packs.empty() ? "my-levels" : packs + "/my-levels";
+            for (int n = 2; std::filesystem::exists(folder, ec); ++n)
+                folder = (packs.empty() ? "" : packs + "/") + "my-levels-" + std::to_string(n);
+        }
+        windows.makeGame = [folder]() -> OWindow* { return new OEditorWindow(folder); };
     }
     platform::Backend& desktop = platform::backend();
     desktop.setWindowIcon(resolveDataPath("grubler.bmp"));
@@ -83,7 +96,9 @@ int main(int argc, char** argv) {
         return fs::path(path).lexically_normal();
     };
     const std::string pack = chosenLevelPack();
-    if (pack.empty()) {
+    if (line.edit) {
+        // The editor's pack is no choice of what to play.
+    } else if (pack.empty()) {
         settings.levelPack.clear();
     } else if (!packsFolder.empty() && folder(pack).parent_path() == folder(packsFolder)) {
         settings.levelPack = folder(pack).filename().string();

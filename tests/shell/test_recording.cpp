@@ -34,6 +34,8 @@ TEST(RecordingText, ReadsWhatItWrites) {
     r.expectsWin = true;
     r.expect = {8, 120, 2, true};
     r.remarks = {"made by hand"};
+    r.packHash = "0123456789abcdef";
+    r.packName = "Deep Mines";
     Recording back;
     std::istringstream in(r.text());
     std::string error;
@@ -44,6 +46,8 @@ TEST(RecordingText, ReadsWhatItWrites) {
     ASSERT_EQ(back.keys.size(), 5u);
     EXPECT_EQ(back.keys[4].code, 190);
     EXPECT_EQ(back.expect, r.expect);
+    EXPECT_EQ(back.packHash, "0123456789abcdef");
+    EXPECT_EQ(back.packName, "Deep Mines");
 }
 
 TEST(RecordingText, OlderReplaysReadWithTheDefaultStart) {
@@ -80,6 +84,9 @@ TEST(RecordingText, RejectsWhatItCannotPlay) {
         {"jump\n", "line 1: a tick, skill, level, seed or expect line was expected"},
         {"expect level 2 speed 3\n5 close\n", "line 1: unknown outcome 'speed'"},
         {"5 close\n6 down Right\n", "line 2: nothing may follow the close"},
+        {"pack 0123 mine\n5 close\n",
+         "line 1: a pack line names the hash of its levels (16 hex digits)"},
+        {"pack 0123456789abcdef\n5 close\n", "line 1: a pack line ends with the name of the pack"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
