@@ -60,9 +60,7 @@ void loadChosenLevels(GameSpace& space) {
         setSaveDirectory(shippedSaves());
         return;
     }
-    std::string text;
-    if (!readDataFile(resolveDataPath("Params.dat"), text))
-        throw GameFieldException("Parameters file read error");
+    const std::string text = readParametersFile(resolveDataPath("Params.dat"));
     try {
         // The pack's fields are built once to check them, which needs the parameters.
         GameSpace parameters;

@@ -359,12 +359,41 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     loseLastLife(100, 100);
     OWndInsert* entry = nameEntry();
     ASSERT_TRUE(entry);
+    const size_t boxes = desk->messageBoxes().size();
     testing::internal::CaptureStdout();
     click(entry, entry->firstButton);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(tableText(), today() + "\tAnonymous\t1\t100\n");
     std::ifstream bad(data.file("table.dat.bad"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a score table at all");
+    // The player is told, once, what became of the old table.
+    ASSERT_EQ(desk->messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(
+        desk->messageBoxes().back().text,
+        "The score table " + tablePath() +
+            " could not be read: it is damaged (it is not a whole data file). It was kept as " +
+            tablePath() + ".bad and a new table was started.");
+}
+
+// A name of millions of characters (a table.dat within its size bound can hold one) is cut to
+// the column without measuring it a character at a time, and the window answers at once.
+TEST_F(ScoreWindowsTest, AHugeNameIsCutToTheColumn) {
+    writeTable("d\t" + std::string(3900000, 'N') + "\t1\t500\nd\tAnn\t1\t400\n");
+    openGame();
+    OWndScores* scores = openScores();
+    ASSERT_TRUE(scores);
+    const std::string shown = scores->names[0]->getText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), '\x85');
+    EXPECT_EQ(shown.substr(0, shown.size() - 1), std::string(shown.size() - 1, 'N'));
+    EXPECT_LE(scores->names[0]->x + scores->names[0]->width, scores->scores[0]->x);
+    // One more character would not fit.
+    const std::string longer = std::string(shown.size(), 'N') + "\x85";
+    EXPECT_GT(scores->textWidth(longer.c_str(), scores->names[0]->font),
+              int(scores->scores[0]->x - scores->names[0]->x) - 6);
+    EXPECT_EQ(rows(scores)[1], "Ann|400");
+    tap(scores, vk::Escape);
+    EXPECT_FALSE(isLiveWindow(scores));
 }
 
 }  // namespace

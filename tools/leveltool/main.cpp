@@ -52,7 +52,8 @@ std::string readParameters(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || !in.is_open() || !looksLikeText(bytes) || bytes.empty())
-        throw GameFieldException("Parameters file read error");
+        throw GameFieldException("Parameters file read error: '" + path + "' " +
+                                 describeDataFile(content));
     return bytes;
 }
 
