@@ -1,6 +1,7 @@
 // replaytool: plays recorded games of Grubler on a desktop without a display, as fast as the
 // world allows, and says how they ended.
 //   replaytool run FILE              the level reached, score, lives and ticks of one recording
+//                                    (either version of the format)
 //   replaytool check [--complete | --note-missing] [--jobs N] FILE...
 //                                    every recording must reach its expected outcome and win
 //                                    its level; --complete also wants one for every field of
@@ -69,7 +70,10 @@ int run(const std::string& path) {
         std::fprintf(stderr, "replaytool: %s: %s\n", path.c_str(), result.error.c_str());
         return 1;
     }
-    std::printf("%s\n", describe(result.outcome, result.ticks).c_str());
+    // A first-version recording of a resumed game does not hold the points and lives it began
+    // with: said, since its score may differ from the game that was recorded.
+    std::printf("%s%s\n", describe(result.outcome, result.ticks).c_str(),
+                r.resumed() ? " (a resumed game, played from 0 points and 3 lives)" : "");
     const std::string wrong = mismatch(r, result.outcome);
     if (!wrong.empty()) {
         std::fprintf(stderr, "replaytool: %s: %s\n", path.c_str(), wrong.c_str());
