@@ -76,6 +76,13 @@ void applySavedGame(const SavedGame& saved) {
 
 }  // namespace
 
+namespace {
+
+// The game window that shows the player's notices (tellPlayer) over itself, if one does.
+OGameWindow* noticesShownBy = nullptr;
+
+}  // namespace
+
 std::string OGameWindow::savedGamePath() {
     return savedFilePath("state.dat");
 }
@@ -85,6 +92,10 @@ OGameWindow::OGameWindow() : OWindow(nullptr) {}
 OGameWindow::~OGameWindow() {
     if (gameServices() == this) setGameServices(nullptr);
     if (gameWindowObject == this) gameWindowObject = nullptr;
+    if (noticesShownBy == this) {
+        noticesShownBy = nullptr;
+        takeNoticesInGame(false);
+    }
 }
 
 bool OGameWindow::open() {
@@ -121,6 +132,9 @@ bool OGameWindow::open() {
         lastErrorText() = "Could not load data";
         return false;
     }
+    // From here on the game shows what goes wrong with its files over itself.
+    noticesShownBy = this;
+    takeNoticesInGame(true);
     SavedGame saved;
     std::string unreadable;
     bool loaded = saved.load(savedGamePath(), &unreadable);
@@ -268,6 +282,12 @@ void OGameWindow::tick(uint32_t) {
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (soundNotice && soundNotice->tick(now)) compose(false);
     if (demo.tick()) return;
+    if (std::string notice; !closed && nextPlayerNotice(notice)) {
+        // Something went wrong with the game's files (a saved game or a score table kept
+        // aside): said over the game, one sentence at a time.
+        showMessage(this, notice);
+        return;
+    }
     if (!levelPackProblem().empty() && !closed) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
