@@ -138,7 +138,8 @@ bool OGameWindow::open() {
     SavedGame saved;
     std::string unreadable;
     bool loaded = saved.load(savedGamePath(), &unreadable);
-    if (!unreadable.empty()) tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable));
+    if (!unreadable.empty())
+        tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable), saveDirectory());
     if (loaded) {
         applySavedGame(saved);
     } else {
