@@ -7,6 +7,7 @@
 #include "editor/EditorWindow.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
+#include "engine/WindowIcon.h"
 #include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         };
     }
     platform::Backend& desktop = platform::backend();
-    desktop.setWindowIcon(resolveDataPath("grubler.bmp"));
+    setWindowIconOrSayWhy(resolveDataPath("grubler.bmp"));
     desktop.setFullscreen(line.windowChosen ? line.fullscreen : settings.fullscreen);
     desktop.setOpeningSize(settings.windowWidth, settings.windowHeight);
     desktop.setEffectsVolume(settings.volume);
