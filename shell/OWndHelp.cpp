@@ -1,9 +1,13 @@
 #include "shell/OWndHelp.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "shell/KeyBindings.h"
+#include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/Olongtext.h"
@@ -34,33 +38,52 @@ constexpr Picture kPictures[] = {
     {"Diamond", 600, 475, 0},
 };
 
-// The keys page: what the player does, with the keyboard and with a gamepad.
+// The keys page: what the player does, with the keyboard and with a gamepad. The keys of
+// the actions the player can choose keys for are read from the settings when the page opens.
 struct KeyRow {
     const char* action;
-    const char* keys;
+    std::optional<KeyAction> chosen;  // whose keys the settings hold
+    const char* keys;                 // otherwise
     const char* pad;
 };
 
-constexpr KeyRow kKeyHeadings = {"", "Keyboard", "Gamepad"};
-constexpr KeyRow kKeyRows[] = {
-    {"Walk left and right", "Left and Right arrows", "D-pad or left stick"},
-    {"Climb a pole up or down", "Up and Down arrows", "D-pad or left stick"},
-    {"Dig a hole", "D or Ctrl", "A or X"},
-    {"Fill a hole", "F or Space", "B"},
-    {"Pause and go on", "P, Pause or Esc", "Start"},
-    {"New game", "F2", "Back"},
-    {"This help", "F1", ""},
-    {"Full screen and back", "F11 or Alt+Enter", ""},
-    {"In a dialog: choose a button", "Tab", "D-pad or left stick"},
-    {"In a dialog: press it", "Enter", "A or Start"},
-    {"In a dialog: close it", "Esc", "B or Back"},
+const KeyRow kKeyRows[] = {
+    {"Walk left", KeyAction::walkLeft, "", "D-pad or left stick"},
+    {"Walk right", KeyAction::walkRight, "", "D-pad or left stick"},
+    {"Climb a pole up", KeyAction::climbUp, "", "D-pad or left stick"},
+    {"Climb a pole down", KeyAction::climbDown, "", "D-pad or left stick"},
+    {"Dig a hole", KeyAction::dig, "", "A or X"},
+    {"Fill a hole", KeyAction::fill, "", "B"},
+    {"Pause and go on", KeyAction::pause, "", "Start"},
+    {"New game", std::nullopt, "F2", "Back"},
+    {"This help", std::nullopt, "F1", ""},
+    {"Full screen and back", KeyAction::fullScreen, "", ""},
+    {"In a dialog: choose a button", std::nullopt, "Tab", "D-pad or left stick"},
+    {"In a dialog: press it", std::nullopt, "Enter", "A or Start"},
+    {"In a dialog: close it", std::nullopt, "Esc", "B or Back"},
 };
+constexpr const char* kKeyboardHeading = "Keyboard";
+constexpr const char* kPadHeading = "Gamepad";
+constexpr const char* kOr = " or ";
 constexpr const char* kKeysTitle = "Keys and gamepad";
 constexpr const char* kKeysNote =
-    "A game key (an arrow, D, F, Ctrl or Space) also starts a level and goes on after a pause.";
+    "A key of walking, climbing, digging or filling also starts a level and goes on after a "
+    "pause. Options > Keys chooses other keys.";
+
+// The keys the player has for an action, as the Keys page names them ("D or Ctrl").
+std::string keysOf(KeyAction action) {
+    const KeyBindings& keys = Settings::current().keys;
+    std::string out;
+    for (int slot = 0; slot < KeyBindings::kKeysPerAction; ++slot) {
+        const std::string name = KeyBindings::keyName(keys.key(action, slot));
+        if (name.empty()) continue;
+        out += (out.empty() ? "" : kOr) + name;
+    }
+    return out;
+}
 
 constexpr int kColumns[3] = {40, 330, 560};
-constexpr int kTableTop = 112, kRowStep = 34;
+constexpr int kTableTop = 100, kRowStep = 29;
 constexpr uint32_t kInk = 0x000000, kHeadInk = 0x1e3a6a;  // 0x00BBGGRR
 constexpr uint32_t kStripe = 0x8a7e74, kRule = 0x463424;  // 0x00RRGGBB
 
@@ -199,7 +222,7 @@ void OWndHelp::buildKeysPage() {
     };
     text(kKeysTitle, -1, 38, 28, 700, kInk);
     for (int c = 1; c < 3; ++c)
-        text(c == 1 ? kKeyHeadings.keys : kKeyHeadings.pad, kColumns[c], kTableTop - 30, 20, 700,
+        text(c == 1 ? kKeyboardHeading : kPadHeading, kColumns[c], kTableTop - 30, 20, 700,
              kHeadInk);
     auto* rule = block(W - 2 * kColumns[0] + 20, 2, kRule);
     rule->moveTo(kColumns[0] - 10, kTableTop - 6, 10);
@@ -209,16 +232,23 @@ void OWndHelp::buildKeysPage() {
     for (const KeyRow& r : kKeyRows) {
         if (row % 2 == 1) {
             auto* stripe = block(W - 2 * kColumns[0] + 20, kRowStep, kStripe);
-            stripe->moveTo(kColumns[0] - 10, y - 7, 10);
+            stripe->moveTo(kColumns[0] - 10, y - 5, 10);
             addGraph(stripe);
         }
         text(r.action, kColumns[0], y, 19, 700, kInk);
-        text(r.keys, kColumns[1], y, 19, 400, kInk);
+        text(r.chosen ? keysOf(*r.chosen).c_str() : r.keys, kColumns[1], y, 19, 400, kInk);
         text(r.pad, kColumns[2], y, 19, 400, kInk);
         y += kRowStep;
         ++row;
     }
-    text(kKeysNote, -1, y + 14, 17, 400, kInk);
+    OLongText note(this);
+    note.x = note.left = kColumns[0];
+    note.right = W - kColumns[0];
+    note.y = y + 8;
+    note.alignment = OLongText::alignCentre;
+    note.height = 17;
+    note.colour = kInk;
+    note.addParagraph(kKeysNote);
     for (size_t i = first; i < objects.size(); ++i)
         if (OGraph* g = objects[i].get()) pages[1].push_back(g);
 }

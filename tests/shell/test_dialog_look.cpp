@@ -14,6 +14,7 @@
 #include "shell/OWndNewGame.h"
 #include "shell/OWndSkillChange.h"
 #include "shell/Options.h"
+#include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
@@ -149,6 +150,10 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
 TEST_F(DialogLookTest, TheHelpPagesSecondPageListsTheKeysAndPlayClosesEitherPage) {
     for (bool fromKeys : {false, true}) {
         SCOPED_TRACE(fromKeys ? "from the keys page" : "from the first page");
+        // The second time the player has chosen S to dig with: the page shows the keys chosen.
+        Settings::current().keys.restoreDefaults();
+        std::string refusal;
+        if (fromKeys) ASSERT_TRUE(Settings::current().keys.bind(KeyAction::dig, 0, 'S', refusal));
         openGame();
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
@@ -172,8 +177,8 @@ TEST_F(DialogLookTest, TheHelpPagesSecondPageListsTheKeysAndPlayClosesEitherPage
         };
         EXPECT_EQ(shown(help->pages[0]), int(help->pages[0].size()));
         EXPECT_EQ(shown(help->pages[1]), 0) << "the keys wait behind their button";
-        for (const char* key : {"F1", "F2", "F11 or Alt+Enter", "P, Pause or Esc", "Start", "Back",
-                                "A or X", "Gamepad"})
+        for (const char* key : {"F1", "F2", "F11", "Pause or P", "F or Space", "Start", "Back",
+                                "A or X", "Gamepad", fromKeys ? "S or Ctrl" : "D or Ctrl"})
             EXPECT_NE(words(1).find(std::string(key) + "|"), std::string::npos) << key;
 
         click(help, help->keysButton);
@@ -190,6 +195,7 @@ TEST_F(DialogLookTest, TheHelpPagesSecondPageListsTheKeysAndPlayClosesEitherPage
         EXPECT_FALSE(isLiveWindow(help));
         closeAll();
         deliver();
+        Settings::current().keys.restoreDefaults();
     }
 }
 
