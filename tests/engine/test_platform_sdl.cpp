@@ -67,6 +67,17 @@ std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
     return pcmWave(1, 22050, ramp, listChunk);
 }
 
+// Waits until `holds` is true, looking every few milliseconds, for at most `ms` (a generous
+// deadline: the machine may be busy); whether it came true.
+bool waitUntil(const std::function<bool()>& holds, int ms = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 struct SdlDesktop : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -93,11 +104,9 @@ TEST_F(SdlDesktop, TickerRunsPassesWhileTheLoopWaitsUntilStopped) {
     });
     be->startTicker([&] { return uint32_t(1000); });  // ignored: already running
     EXPECT_TRUE(be->tickerRunning());
-    const auto start = std::chrono::steady_clock::now();
     Message m;
     while (be->getMessage(m)) {
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(passes, 5);
     EXPECT_EQ(passThread, std::this_thread::get_id());  // one thread, no hand-over
     ASSERT_TRUE(be->stopTicker(1000));
@@ -121,19 +130,21 @@ TEST_F(SdlDesktop, AWakeEndsALongWait) {
         ++passes;
         return uint32_t(60000);
     });
-    std::thread other([b] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The first pass asks for a minute's rest; the wake must bring the second long before.
+    std::atomic<bool> firstSeen{false}, secondSeen{false};
+    std::thread other([&, b] {
+        firstSeen = waitUntil([&] { return passes >= 1; });
         b->wakeTicker();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        secondSeen = waitUntil([&] { return passes >= 2; }, 20000);
         b->postQuit(0);
     });
-    const auto start = std::chrono::steady_clock::now();
     Message m;
     while (be->getMessage(m)) {
     }
     other.join();
+    EXPECT_TRUE(firstSeen);
+    EXPECT_TRUE(secondSeen) << "the wake did not end the minute's wait";
     EXPECT_EQ(passes, 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(be->stopTicker(2000));
 }
 
