@@ -44,7 +44,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int sampleSeconds = 30;  // the measured stretch of play
 constexpr int settleSeconds = 5;   // start-up, the intro and the level's first moments
 
-const char* storedGame() { return GRUBLER_SOURCE_DIR "/assets/solutions/09-fire-master.txt"; }
+const char* storedGame() {
+    return GRUBLER_SOURCE_DIR "/assets/solutions/09-fire-master.txt";
+}
 
 // A folder of the benchmark's own, removed when it goes out of scope.
 struct ScratchDir {
@@ -123,7 +125,9 @@ uint64_t ioField(pid_t pid, const char* name) {
     return statusField(readText("/proc/" + std::to_string(pid) + "/io"), name);
 }
 
-double kilobytesToMB(uint64_t kb) { return double(kb) / 1024.0; }
+double kilobytesToMB(uint64_t kb) {
+    return double(kb) / 1024.0;
+}
 
 // --- The headless desktop ----------------------------------------------------------------
 
@@ -316,8 +320,8 @@ void steadyOnX(benchmark::State& state, const std::string& screen, int scale) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
         if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-        pid_t game = spawn({GRUBLER_BUILD_DIR "/grubler", "--replay", storedGame()}, -1,
-                           home / "game.log");
+        pid_t game =
+            spawn({GRUBLER_BUILD_DIR "/grubler", "--replay", storedGame()}, -1, home / "game.log");
         std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
         if (waitpid(game, nullptr, WNOHANG) != 0) {
             game = -1;
@@ -346,8 +350,7 @@ void steadyOnX(benchmark::State& state, const std::string& screen, int scale) {
         state.SetIterationTime(wall);
         state.counters["us_per_tick"] = double(spent.runNs) / 1e3 / ticks;
         state.counters["core_percent"] = 100.0 * double(spent.runNs) / 1e9 / wall;
-        state.counters["server_percent"] =
-            100.0 * double(serverThreads.spent().runNs) / 1e9 / wall;
+        state.counters["server_percent"] = 100.0 * double(serverThreads.spent().runNs) / 1e9 / wall;
         state.counters["wakeups_per_s"] = double(spent.switches) / wall;
         state.counters["writes_per_s"] = double(writes) / wall;
         state.counters["threads"] = double(gameThreads.threadsSeen());
@@ -356,10 +359,14 @@ void steadyOnX(benchmark::State& state, const std::string& screen, int scale) {
     }
 }
 
-void BM_SteadyX11(benchmark::State& state) { steadyOnX(state, "1024x768x24", 1); }
+void BM_SteadyX11(benchmark::State& state) {
+    steadyOnX(state, "1024x768x24", 1);
+}
 BENCHMARK(BM_SteadyX11)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-void BM_SteadyX11Twice(benchmark::State& state) { steadyOnX(state, "1920x1440x24", 2); }
+void BM_SteadyX11Twice(benchmark::State& state) {
+    steadyOnX(state, "1920x1440x24", 2);
+}
 BENCHMARK(BM_SteadyX11Twice)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
