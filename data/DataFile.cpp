@@ -1,5 +1,6 @@
 #include "data/DataFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,7 @@ DataFileContent inspectDataFile(const std::string& path) {
     DataFileContent result;
     std::string bytes;
     result.read = readRegularFile(path, bytes, kMaxDataFileBytes);
+    if (result.read == FileReadStatus::unreadable) result.readError = errno;
     if (result.read != FileReadStatus::ok) return result;  // as unreadable as a missing file
 
     if (bytes.empty()) {
@@ -167,13 +169,38 @@ bool readDataFile(const std::string& path, std::string& text) {
     return false;
 }
 
-void writeDataFile(const std::string& path, std::string_view text) {
-    replaceFileContents(path, packDataFile(text, dataFileKey()));
+std::string describeDataFile(const DataFileContent& content) {
+    switch (content.status) {
+        case DataFileStatus::ok:
+            return "holds text of another kind";
+        case DataFileStatus::cannotOpen:
+            return describeFileRead(content.read, kMaxDataFileBytes, content.readError);
+        case DataFileStatus::malformed:
+            return "is damaged (it is not a whole data file)";
+        case DataFileStatus::crcMismatch:
+            return "is damaged or was written with another key (it fails its check)";
+    }
+    return "cannot be read";
 }
 
-void writeDataFileKeepingOld(const std::string& path, std::string_view text,
-                             const std::string& suffix,
-                             const std::function<bool(const DataFileContent&)>& keepAside) {
-    if (keepAside(inspectDataFile(path)) && !moveFileAside(path, suffix)) return;
-    writeDataFile(path, text);
+bool writeDataFile(const std::string& path, std::string_view text) {
+    return replaceFileContents(path, packDataFile(text, dataFileKey()));
+}
+
+DataFileWrite writeDataFileKeepingOld(
+    const std::string& path, std::string_view text, const std::string& suffix,
+    const std::function<bool(const DataFileContent&)>& keepAside) {
+    DataFileWrite result;
+    const DataFileContent old = inspectDataFile(path);
+    if (keepAside(old)) {
+        result.oldProblem = describeDataFile(old);
+        result.keptAs = moveFileAside(path, suffix);
+        if (result.keptAs.empty()) {
+            result.error = errno;
+            return result;
+        }
+    }
+    result.written = writeDataFile(path, text);
+    if (!result.written) result.error = errno;
+    return result;
 }

@@ -38,7 +38,12 @@ struct DataFileContent {
     std::uint32_t storedCrc = 0;
     std::uint32_t computedCrc = 0;
     FileReadStatus read = FileReadStatus::missing;  // why it could not be opened, if it could not
+    int readError = 0;  // the errno of a file that is there but cannot be read
 };
+
+// The few words that say what is wrong with a data file that did not read as ok: "cannot be
+// read (Permission denied)", "is larger than 4194304 bytes", "is damaged" and the like.
+std::string describeDataFile(const DataFileContent& content);
 
 // Reads and checks a data file without printing anything (for tools and diagnostics). Only a
 // regular file of at most kMaxDataFileBytes is read.
@@ -51,16 +56,25 @@ bool readDataFile(const std::string& path, std::string& text);
 
 // Writes a text as a data file with replaceFileContents: the old file is replaced only once
 // the new one is safely on disk, and a link at the path is replaced, never written through.
-// Failures are silent; the game treats an unreadable file like a missing one.
-void writeDataFile(const std::string& path, std::string_view text);
+// False, with errno saying why, when the file could not be written.
+bool writeDataFile(const std::string& path, std::string_view text);
+
+// What became of a data file written by writeDataFileKeepingOld.
+struct DataFileWrite {
+    bool written = false;    // the new text is on disk
+    std::string oldProblem;  // what was wrong with the file found there ("" when nothing was)
+    std::string keptAs;      // where that file was moved to, when it was
+    int error = 0;           // errno of the move or the write that failed
+};
 
 // Writes a text as a data file like writeDataFile, but a file already at `path` that
 // `keepAside` says must not be overwritten (it judges what inspectDataFile read there: a
-// damaged or foreign file the player may still want) is first moved to `path` + `suffix`.
-// When it cannot be moved nothing is written, so it is never lost.
-void writeDataFileKeepingOld(const std::string& path, std::string_view text,
-                             const std::string& suffix,
-                             const std::function<bool(const DataFileContent&)>& keepAside);
+// damaged, unreadable, too large or foreign file the player may still want) is first moved
+// aside with moveFileAside(path, suffix). When it cannot be moved nothing is written, so it
+// is never lost.
+DataFileWrite writeDataFileKeepingOld(const std::string& path, std::string_view text,
+                                      const std::string& suffix,
+                                      const std::function<bool(const DataFileContent&)>& keepAside);
 
 // The envelope bytes that writeDataFile puts into a file for this text and key.
 std::string packDataFile(std::string_view text, const unsigned char key[8]);

@@ -1,7 +1,9 @@
 #include "data/Recording.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "data/SafeFile.h"
@@ -180,8 +182,14 @@ std::string Recording::text() const {
 bool Recording::write(const std::string& path, std::string& error) const {
     // A new file renamed over the old name, as every save: a link there is replaced, never
     // written through, and a crash leaves the old recording whole.
+    // Only a regular file of the game's own is replaced: never a device, a pipe, a socket or
+    // a link put there since the game started.
+    if (const std::string what = describeSpecialFile(path); !what.empty()) {
+        error = "the recording was not written: " + path + " is " + what;
+        return false;
+    }
     if (!replaceFileContents(path, text())) {
-        error = "cannot write " + path;
+        error = "the recording could not be written to " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
     return true;

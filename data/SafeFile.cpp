@@ -19,6 +19,13 @@ namespace {
 // has been given to another program since.
 constexpr time_t kStaleTemporarySeconds = 600;
 
+// Closes a file without letting close() overwrite the errno of the call that failed before.
+void closeKeepingErrno(int fd) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+}
+
 template <class Bytes>
 FileReadStatus readInto(const std::string& path, Bytes& bytes, std::size_t maxBytes) {
     bytes.clear();
@@ -30,7 +37,7 @@ FileReadStatus readInto(const std::string& path, Bytes& bytes, std::size_t maxBy
                                                    : FileReadStatus::unreadable;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        ::close(fd);
+        closeKeepingErrno(fd);
         return FileReadStatus::unreadable;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -65,7 +72,7 @@ FileReadStatus readInto(const std::string& path, Bytes& bytes, std::size_t maxBy
         have += static_cast<std::size_t>(n);
     }
     if (status == FileReadStatus::ok && have > maxBytes) status = FileReadStatus::tooLarge;
-    ::close(fd);
+    closeKeepingErrno(fd);
     if (status != FileReadStatus::ok) {
         bytes.clear();
         return status;
@@ -174,14 +181,15 @@ FileReadStatus readRegularFile(const std::string& path, std::vector<uint8_t>& by
     return readInto(path, bytes, maxBytes);
 }
 
-std::string describeFileRead(FileReadStatus status, std::size_t maxBytes) {
+std::string describeFileRead(FileReadStatus status, std::size_t maxBytes, int error) {
     switch (status) {
         case FileReadStatus::ok:
             return "was read";
         case FileReadStatus::missing:
             return "does not exist";
         case FileReadStatus::unreadable:
-            return "cannot be read";
+            return error != 0 ? "cannot be read (" + std::string(std::strerror(error)) + ")"
+                              : "cannot be read";
         case FileReadStatus::notRegular:
             return "is not a regular file";
         case FileReadStatus::tooLarge:
@@ -190,8 +198,23 @@ std::string describeFileRead(FileReadStatus status, std::size_t maxBytes) {
     return "cannot be read";
 }
 
+std::string describeSpecialFile(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return std::string();
+    if (S_ISREG(st.st_mode)) return std::string();
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
+}
+
 bool replaceFileContents(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     ignoreFileSizeSignal();
     removeStaleTemporaries(path);
     // The new file keeps the permissions of the regular file it replaces; a link or anything
@@ -208,23 +231,49 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
     if (fd < 0) return false;
     if (keepMode) ::fchmod(fd, mode);
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     // rename() replaces the name itself: a link there is replaced, not followed.
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     syncFolder(path);
     return true;
 }
 
-bool moveFileAside(const std::string& path, const std::string& suffix) {
-    if (path.empty() || suffix.empty()) return false;
-    const std::string aside = path + suffix;
-    struct stat st;
-    // A folder of that name is never replaced.
-    if (::lstat(aside.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    if (std::rename(path.c_str(), aside.c_str()) != 0) return false;
-    syncFolder(path);
-    return true;
+std::string moveFileAside(const std::string& path, const std::string& suffix) {
+    if (path.empty() || suffix.empty()) {
+        errno = EINVAL;
+        return std::string();
+    }
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = path + suffix + (n == 1 ? "" : "." + std::to_string(n));
+        // Never over an earlier copy: renameat2 refuses a name that is taken; where the file
+        // system cannot do that, the name is tested first.
+        int moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            struct stat st;
+            if (::lstat(aside.c_str(), &st) == 0) {
+                errno = EEXIST;
+            } else {
+                moved = std::rename(path.c_str(), aside.c_str());
+            }
+        }
+        if (moved == 0) {
+            syncFolder(path);
+            return aside;
+        }
+        if (errno != EEXIST) return std::string();
+    }
+    errno = EEXIST;
+    return std::string();
 }

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -16,6 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+int runGuarded(const ProgramWindows& windows);
+
+bool& endingFailed() {
+    static bool failed = false;
+    return failed;
+}
 
 void box(const std::string& text) {
     platform::backend().messageBox(text, "");
@@ -136,7 +144,21 @@ std::string& lastErrorText() {
     return text;
 }
 
+void reportEndingFailure(const std::string& text) {
+    std::fprintf(stderr, "grubler: %s\n", text.c_str());
+    std::fflush(stderr);
+    endingFailed() = true;
+}
+
 int runProgram(const ProgramWindows& windows) {
+    endingFailed() = false;
+    const int code = runGuarded(windows);
+    return code == 0 && endingFailed() ? 1 : code;
+}
+
+namespace {
+
+int runGuarded(const ProgramWindows& windows) {
     // The display went away: the windows cannot be shown any more, but what they hold (the
     // game in progress) is still saved by their own closing, if the engine can be had soon.
     platform::setDisplayLostHandler([] {
@@ -161,3 +183,5 @@ int runProgram(const ProgramWindows& windows) {
     }
     return finish(exitFailure);
 }
+
+}  // namespace

@@ -19,10 +19,15 @@ struct ProgramWindows {
 };
 
 // Runs the program; the result is the process exit code: 0 after the game window
-// was closed, 1 when the game could not be loaded, 2 when a window could not be
-// made, 3 when an unexpected error ended it (its text is shown in a message box), 4 when
-// the display went away (the game is saved first when it can be).
+// was closed, 1 when the game could not be loaded or what it writes as it ends (the saved
+// game, a recording) could not be written, 2 when a window could not be made, 3 when an
+// unexpected error ended it (its text is shown in a message box), 4 when the display went
+// away (the game is saved first when it can be).
 int runProgram(const ProgramWindows& windows);
+
+// Reports that something the ending program writes could not be written: the text goes to
+// standard error as one line, and a program that would have ended with 0 ends with 1.
+void reportEndingFailure(const std::string& text);
 
 // The text of the last loading failure, shown by the entry; written by the intro
 // and the game window.

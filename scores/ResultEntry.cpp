@@ -1,5 +1,6 @@
 #include "scores/ResultEntry.h"
 
+#include "engine/PlayerNotice.h"
 #include "scores/TScoresTable.h"
 
 namespace {
@@ -52,5 +53,6 @@ void storeResult(const std::string& path, std::string_view typedName, int skill,
     table.loadTable(path);
     table.addRecord(date + "\t" + name + "\t" + std::to_string(skill + 1) + "\t" +
                     std::to_string(score));
-    table.saveTable(path);
+    const std::string told = TScoresTable::describeWrite(path, table.saveTable(path));
+    if (!told.empty()) tellPlayer(told);
 }

@@ -28,6 +28,7 @@ std::string defaultPlayerName(const TScoresTable& table, int skill);
 std::string dateText(int year, int month, int day);
 
 // Adds a result (the name as typed, skill 0 to 2) with the date to the table at `path` and
-// remembers the cleaned name as the last one entered.
+// remembers the cleaned name as the last one entered. An old table that cannot be read is kept
+// aside first; the player is told when that happens or when the result cannot be stored.
 void storeResult(const std::string& path, std::string_view typedName, int skill, int score,
                  const std::string& date);

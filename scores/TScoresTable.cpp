@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/DataFile.h"
 #include "engine/DataPath.h"
@@ -77,21 +78,47 @@ std::string TScoresTable::defaultPath() {
 TScoresTable::FileState TScoresTable::loadTable(const std::string& path) {
     std::string text;
     if (!readDataFile(path, text)) {
-        return inspectDataFile(path).status == DataFileStatus::cannotOpen ? FileState::missing
-                                                                          : FileState::damaged;
+        // Only a file that is not there is missing: one too large, unreadable or of another
+        // kind still holds the player's results, and must not be written over.
+        const DataFileContent content = inspectDataFile(path);
+        return content.status == DataFileStatus::cannotOpen &&
+                       content.read == FileReadStatus::missing
+                   ? FileState::missing
+                   : FileState::damaged;
     }
     if (!looksLikeTable(text)) return FileState::damaged;
     readPayload(text);
     return FileState::ok;
 }
 
-void TScoresTable::saveTable(const std::string& path) {
-    // A damaged or foreign table is kept beside as table.dat.bad for the player to recover.
-    writeDataFileKeepingOld(path, payload(), ".bad", [](const DataFileContent& old) {
-        return old.status == DataFileStatus::malformed ||
-               old.status == DataFileStatus::crcMismatch ||
-               (old.status == DataFileStatus::ok && !looksLikeTable(old.text));
+DataFileWrite TScoresTable::saveTable(const std::string& path) {
+    // A table that cannot be read, for whatever reason, is kept beside as table.dat.bad for
+    // the player to recover.
+    return writeDataFileKeepingOld(path, payload(), ".bad", [](const DataFileContent& old) {
+        if (old.status == DataFileStatus::ok) return !looksLikeTable(old.text);
+        return old.status != DataFileStatus::cannotOpen || old.read != FileReadStatus::missing;
     });
+}
+
+std::string TScoresTable::describeWrite(const std::string& path, const DataFileWrite& write) {
+    const std::string reason = write.error != 0 ? std::strerror(write.error) : "unknown error";
+    if (!write.oldProblem.empty()) {
+        const std::string found = "The score table " + path +
+                                  (write.oldProblem == "holds text of another kind"
+                                       ? " is no score table"
+                                       : " could not be read: it " + write.oldProblem);
+        if (write.keptAs.empty())
+            return found + ". It could not be moved aside (" + reason +
+                   "), so it was left as it is and nothing was stored.";
+        if (!write.written)
+            return found + ". It was kept as " + write.keptAs +
+                   ", but the new table could not be written (" + reason + ").";
+        return found + ". It was kept as " + write.keptAs + " and a new table was started.";
+    }
+    if (!write.written)
+        return "The score table " + path + " could not be written (" + reason +
+               "); it is left as it was.";
+    return std::string();
 }
 
 void TScoresTable::readPayload(std::string_view payload) {

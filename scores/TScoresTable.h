@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/DataFile.h"
 #include "scores/TScoresTableRec.h"
 
 class TScoresTable {
@@ -17,7 +18,8 @@ class TScoresTable {
     enum class FileState {
         missing,  // no file yet: the first result creates it
         ok,       // read whole (it may hold no results)
-        damaged   // unreadable, failing its check, or holding text that is no score table
+        damaged   // unreadable, too large, no regular file, failing its check, or holding
+                  // text that is no score table
     };
 
     // Results a name keeps per skill in the file, and results a skill keeps in all: the
@@ -35,9 +37,13 @@ class TScoresTable {
     // Adds the results of the file at `path`. A missing or damaged file adds nothing.
     FileState loadTable(const std::string& path);
     // Writes the best results (keptPerName per name and skill, keptPerSkill per skill) to
-    // `path`, replacing the old file. A damaged old file is first kept as `path`.bad, so the
-    // player can still recover it.
-    void saveTable(const std::string& path);
+    // `path`, replacing the old file. An old file that does not read as a score table (for
+    // any reason) is first kept as `path`.bad, so the player can still recover it; when it
+    // cannot be moved, nothing is written and it stays as it is.
+    DataFileWrite saveTable(const std::string& path);
+    // The sentence that tells the player what became of the table at `path` when saveTable
+    // gave `write`, or "" when all went as usual.
+    static std::string describeWrite(const std::string& path, const DataFileWrite& write);
     // Adds the results of a payload: lines with exactly three TABs, CRs dropped; other lines
     // are ignored. Results of equal score keep the order the payload lists them in.
     void readPayload(std::string_view payload);

@@ -1,7 +1,9 @@
 #include "scores/Wndscores.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/PlayerNotice.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Platform.h"
 #include "scores/ResultCode.h"
@@ -23,16 +25,24 @@ std::string skillText() {
 }
 
 // The text as it fits in `room` pixels of the window in the font: a longer one is cut and
-// ends in an ellipsis.
+// ends in an ellipsis. No character is narrower than a pixel, so at most `room` of them can
+// fit: a name of millions of characters is cut to that many before anything is measured, and
+// the longest piece that fits is then found in a few measurements.
 std::string fitted(OWindow* w, const std::string& text, const FontRecord& font, int room) {
-    if (w->textWidth(text.c_str(), font) <= room) return text;
-    std::string cut = text;
-    while (!cut.empty()) {
-        cut.pop_back();
-        const std::string candidate = cut + "\x85";
-        if (w->textWidth(candidate.c_str(), font) <= room) return candidate;
+    if (room <= 0) return std::string();
+    const std::size_t most = std::min(text.size(), static_cast<std::size_t>(room));
+    if (most == text.size() && w->textWidth(text.c_str(), font) <= room) return text;
+    const auto cutTo = [&](std::size_t n) { return text.substr(0, n) + "\x85"; };
+    // The longest cut of 1 to `most` characters that fits with its ellipsis.
+    std::size_t fits = 0, tooLong = most + 1;
+    while (tooLong - fits > 1) {
+        const std::size_t mid = fits + (tooLong - fits) / 2;
+        if (w->textWidth(cutTo(mid).c_str(), font) <= room)
+            fits = mid;
+        else
+            tooLong = mid;
     }
-    return std::string();
+    return fits == 0 ? std::string() : cutTo(fits);
 }
 
 }  // namespace
@@ -177,7 +187,9 @@ void OWndScores::clearSkill() {
     // recover until a new result replaces it.
     if (onDisk.loadTable(tablePath) != TScoresTable::FileState::damaged) {
         onDisk.removeSkill(skillText());
-        onDisk.saveTable(tablePath);
+        const std::string told =
+            TScoresTable::describeWrite(tablePath, onDisk.saveTable(tablePath));
+        if (!told.empty()) tellPlayer(told);
     }
     // What was deleted is not published either.
     table.removeSkill(skillText());

@@ -12,10 +12,12 @@
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
+#include "engine/PlayerNotice.h"
 #include "engine/platform/Platform.h"
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
+#include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
 #include "shell/OWndNewGame.h"
@@ -26,6 +28,7 @@
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -116,7 +119,9 @@ bool OGameWindow::open() {
         return false;
     }
     SavedGame saved;
-    bool loaded = saved.load(savedGamePath());
+    std::string unreadable;
+    bool loaded = saved.load(savedGamePath(), &unreadable);
+    if (!unreadable.empty()) tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable));
     if (loaded) {
         applySavedGame(saved);
     } else {
@@ -191,7 +196,8 @@ void OGameWindow::saveGame() {
     out.autosave = gameValues.autosave ? 1 : 0;
     out.setPosition(gameSpace ? gameSpace->currentLevel : 0, gameValues.levelStartScore, lives(),
                     playState == gameOver);
-    out.save(savedGamePath());
+    const std::string failed = SavedGame::describeWrite(savedGamePath(), out.save(savedGamePath()));
+    if (!failed.empty()) reportEndingFailure(failed);
 }
 
 bool OGameWindow::closeContents() {
@@ -236,6 +242,14 @@ void OGameWindow::tick(uint32_t now) {
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (demo.tick()) return;
+    if (!levelPackProblem().empty() && !closed) {
+        // A pack that did not read: the shipped levels are in play; say why, once.
+        const std::string problem = levelPackProblem();
+        levelPackProblem().clear();
+        showNotice(this, {"The level pack could not be read:", problem,
+                          "The game goes on with its own levels."});
+        return;
+    }
     if (yesNoEventSource != noDialog) {
         const YesNoSource source = yesNoEventSource;
         yesNoEventSource = noDialog;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/Entry.h"
 #include "engine/platform/Platform.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
@@ -55,7 +56,7 @@ bool ORecordingWindow::closeContents() {
         recording_.expect.lives = lives();
         recording_.expect.won = won_;
         written_ = recording_.write(path_, writeError_);
-        if (!written_) std::fprintf(stderr, "grubler: %s\n", writeError_.c_str());
+        if (!written_) reportEndingFailure(writeError_);
     }
     return OGameWindow::closeContents();
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/DataFile.h"
 
@@ -50,7 +51,8 @@ void SavedGame::decode(std::string_view payload) {
     for (int* flag : {&soundOn, &directSoundOn, &autosave}) *flag = *flag != 0 ? 1 : 0;
 }
 
-bool SavedGame::load(const std::string& path) {
+bool SavedGame::load(const std::string& path, std::string* problem) {
+    if (problem) problem->clear();
     std::string payload;
     if (readDataFile(path, payload)) {
         if (!payload.empty()) {
@@ -64,14 +66,35 @@ bool SavedGame::load(const std::string& path) {
     // No file is a first run, and a file that cannot be read or fails its check is no saved
     // game either: both start a fresh game with the default settings, autosave on. Saving
     // moves such a file aside instead of overwriting it.
+    if (problem) {
+        const DataFileContent content = inspectDataFile(path);
+        if (content.status != DataFileStatus::ok && content.read != FileReadStatus::missing)
+            *problem = describeDataFile(content);
+    }
     return false;
 }
 
-void SavedGame::save(const std::string& path) const {
+DataFileWrite SavedGame::save(const std::string& path) const {
     // A file that is there but does not read as a saved game (no permission, damaged, a
     // device, too large) is kept beside as state.dat.bad; if it cannot be moved, it stays as
     // it is and nothing is written.
-    writeDataFileKeepingOld(path, encode(), kDamagedSuffix, [](const DataFileContent& old) {
+    return writeDataFileKeepingOld(path, encode(), kDamagedSuffix, [](const DataFileContent& old) {
         return old.status != DataFileStatus::ok && old.read != FileReadStatus::missing;
     });
+}
+
+std::string SavedGame::describeUnreadable(const std::string& path, const std::string& problem) {
+    if (problem.empty()) return std::string();
+    return "The saved game " + path + " could not be read: it " + problem +
+           ". A new game starts, and the file will be kept as " + path + kDamagedSuffix +
+           " when this one is saved.";
+}
+
+std::string SavedGame::describeWrite(const std::string& path, const DataFileWrite& write) {
+    if (write.written) return std::string();
+    const std::string reason = write.error != 0 ? std::strerror(write.error) : "unknown error";
+    if (!write.oldProblem.empty() && write.keptAs.empty())
+        return "The game was not saved: " + path + " " + write.oldProblem +
+               " and could not be moved aside (" + reason + ").";
+    return "The game was not saved: " + path + " could not be written (" + reason + ").";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/DataFile.h"
+
 // One saved game: what the next run starts from. The field order is the file's order.
 class SavedGame {
   public:
@@ -31,11 +33,16 @@ class SavedGame {
 
     // Reads the file; false when it gives no saved game. The game's own empty file (autosave
     // switched off) switches autosave off; a missing, unreadable or damaged one leaves every
-    // value as it is, so a fresh game starts with autosave on.
-    bool load(const std::string& path);
+    // value as it is, so a fresh game starts with autosave on. `problem` then says what is
+    // wrong with a file that is there ("" when it read or is missing).
+    bool load(const std::string& path, std::string* problem = nullptr);
     // Writes the file (enciphered, replacing the old one only once the new one is complete,
     // a link replaced rather than written through). A file there that does not read as a
-    // saved game is first moved to "<path>.bad"; when that fails nothing is written. A failed
-    // write is not reported.
-    void save(const std::string& path) const;
+    // saved game is first moved to "<path>.bad" (or the next free "<path>.bad.N"); when that
+    // fails nothing is written. What became of the file is the result.
+    DataFileWrite save(const std::string& path) const;
+    // The sentence that tells the player about a state.dat at `path` that could not be read
+    // (load's `problem`) or written (save's result); "" when all went as usual.
+    static std::string describeUnreadable(const std::string& path, const std::string& problem);
+    static std::string describeWrite(const std::string& path, const DataFileWrite& write);
 };

@@ -6,6 +6,7 @@
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/platform/Platform.h"
+#include "shell/LevelSetChoice.h"
 #include "world/ClipLibrary.h"
 #include "world/GameSpace.h"
 #include "world/Sound.h"
@@ -56,7 +57,7 @@ void OWndIntro::tick(uint32_t now) {
                 break;
             case stageParams:
                 if (!gameSpace) gameSpace = new GameSpace();
-                gameSpace->load("Params.dat");
+                loadChosenLevels(*gameSpace);
                 resultCode = stageSounds;
                 break;
             case stageSounds:

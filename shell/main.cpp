@@ -8,8 +8,10 @@
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/LevelSetChoice.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
+#include "world/LevelPack.h"
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
     platform::install(platform::makeSdlBackend());
     if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
+    if (!line.levelsPack.empty())
+        chooseLevelPack(levelPackPath(line.levelsPack, levelPacksFolder(saveDirectory())));
     platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
     platform::backend().setFullscreen(line.fullscreen);
     return runProgram(windows);

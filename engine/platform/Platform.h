@@ -222,7 +222,8 @@ class DesktopPort {
     // Opens an http:// or https:// address in the user's browser without a shell.
     // Any other address is refused (false).
     virtual bool openUrl(std::string_view url) = 0;
-    // A modal message box with an OK button (standard error when there is no display).
+    // A modal message box with an OK button. Its text also goes to standard error as one
+    // line ("<caption or grubler>: <text>"), so it is read when no box can be shown too.
     virtual void messageBox(std::string_view text, std::string_view caption) = 0;
     // The directory that holds the program file, ending in '/'.
     virtual std::string programDirectory() = 0;

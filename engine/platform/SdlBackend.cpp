@@ -771,10 +771,12 @@ void SdlBackend::messageBox(std::string_view text, std::string_view caption) {
     // The box only reports why the program cannot go on: a termination request while it is
     // up ends the program as the box's OK would.
     SignalWatch::MessageBoxScope scope(1);
-    if (video_ && !dummyVideo_ &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr) == 0)
-        return;
-    std::fprintf(stderr, "%s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
+    // Also on standard error: a player who started the game from a terminal, or whose desktop
+    // cannot show the box, still reads why.
+    std::fprintf(stderr, "%s: %s\n", c.empty() ? "grubler" : c.c_str(), t.c_str());
+    std::fflush(stderr);
+    if (video_ && !dummyVideo_)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr);
 }
 
 std::string SdlBackend::programDirectory() {

@@ -3,8 +3,8 @@
 // mapped back to logical pixels before the engine sees it.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "engine/platform/DisplayDensity.h"
 #include "engine/platform/ScaledCopy.h"
 #include "engine/platform/SdlBackend.h"
 
@@ -46,16 +46,12 @@ bool SdlBackend::copyScaled(Win& win, const std::vector<Rect>& rects, bool whole
 
 int SdlBackend::openingScale(int logicalW, int logicalH) {
     if (!video_ || dummyVideo_) return 1;
-    // A desktop that scales its programs says so through GDK_SCALE; otherwise the screen's
-    // density tells (96 dots per inch is one).
-    int scale = 1;
-    if (const char* env = std::getenv("GDK_SCALE"); env && std::atoi(env) > 0) {
-        scale = std::atoi(env);
-    } else {
-        float ddpi = 0, hdpi = 0, vdpi = 0;
-        if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0)
-            scale = std::max(1, int(std::floor(hdpi / 96.0f + 0.25f)));
-    }
+    // The desktop's own scale (GDK_SCALE), else the density it asks programs to draw at
+    // (Xft.dpi), else the display's measured density.
+    DensityFacts facts = gatherDensityFacts();
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0) facts.displayDpi = hdpi;
+    int scale = scaleFromDensity(facts);
     SDL_Rect usable{0, 0, logicalW, logicalH};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     while (scale > 1 && (logicalW * scale > usable.w || logicalH * scale > usable.h)) --scale;

@@ -26,10 +26,11 @@ struct Child {
 bool waitFor(const std::function<bool()>& done, int ms);
 
 // The desktop itself. start() returns false with a reason in `why` when no X server can be
-// had here; the caller then skips its test.
+// had here; the caller then skips its test. `screen` is Xvfb's WIDTHxHEIGHTxDEPTH; a `dpi`
+// above 0 gives the screen that density.
 class PrivateDesktop {
 public:
-    bool start(std::string& why);
+    bool start(std::string& why, const std::string& screen = "1024x768x24", int dpi = 0);
     void stop();
     ~PrivateDesktop() { stop(); }
     const std::string& scratch() const { return dir_; }

@@ -57,7 +57,7 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-bool PrivateDesktop::start(std::string& why) {
+bool PrivateDesktop::start(std::string& why, const std::string& screen, int dpi) {
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "wmctrl"}) {
         if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0) {
             why = std::string(tool) + " is not installed: no real desktop for this test";
@@ -74,9 +74,11 @@ bool PrivateDesktop::start(std::string& why) {
     // closes the pipe without a number.
     int fds[2];
     if (pipe(fds) == 0) {
-        if (xvfb_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                         "1024x768x24", "-nolisten", "tcp"},
-                        fds[0])) {
+        std::vector<std::string> argv{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                      "-screen",   "0",          screen,
+                                      "-nolisten", "tcp"};
+        if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
+        if (xvfb_.start(argv, fds[0])) {
             close(fds[1]);
             std::string digits;
             char c = 0;

@@ -2,10 +2,12 @@
 // what happens to names and to damaged files on the way through the enciphered envelope.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -240,29 +242,164 @@ TEST_F(ScoresFolder, MissingFileIsCreatedByTheFirstResult) {
     EXPECT_FALSE(fs::exists(path("table.dat.bad")));
 }
 
-TEST_F(ScoresFolder, DamagedFileReadsEmptyAndIsKeptAsBadWhenAResultIsSaved) {
-    std::string foreignPayload = packDataFile("1\t1\t0\t1\t4\t2350\t2\t", dataFileKey());
-    std::string badCheck = packDataFile("2002-3-30\tBob\t1\t10\n", dataFileKey());
-    badCheck[0] = static_cast<char>(badCheck[0] ^ 1);
-    const std::string damaged[] = {"xy", std::string(40, '\x5A'), badCheck, foreignPayload};
-    for (const std::string& bytes : damaged) {
-        writeRaw(bytes);
-        fs::remove(path("table.dat.bad"));
+// A table.dat that cannot be read, for whatever reason, reads as an empty table and is never
+// written over: storing a result moves it aside as table.dat.bad, tells the player in a
+// sentence, and starts a new table with that result.
+struct UnreadableTable {
+    const char* what;
+    // Puts the unreadable table.dat into the folder; false when the case cannot be made here.
+    std::function<bool(const fs::path& dir)> make;
+    // Words of the sentence the player is told.
+    const char* said;
+};
+
+std::string otherKeyFile() {
+    const unsigned char otherKey[8] = {'o', 't', 'h', 'e', 'r', 'k', 'y', 0};
+    return packDataFile("2002-3-30\tBob\t1\t10\n", otherKey);
+}
+
+const UnreadableTable unreadableTables[] = {
+    {"too short to be a data file",
+     [](const fs::path& d) {
+         std::ofstream(d / "table.dat", std::ios::binary) << "xy";
+         return true;
+     },
+     "is damaged"},
+    {"a broken last block",
+     [](const fs::path& d) {
+         std::ofstream(d / "table.dat", std::ios::binary) << std::string(40, '\x5A');
+         return true;
+     },
+     "is damaged"},
+    {"written with another key",
+     [](const fs::path& d) {
+         std::ofstream(d / "table.dat", std::ios::binary) << otherKeyFile();
+         return true;
+     },
+     "is damaged"},
+    {"a saved game's text",
+     [](const fs::path& d) {
+         std::ofstream(d / "table.dat", std::ios::binary)
+             << packDataFile("1\t1\t0\t1\t4\t2350\t2\t", dataFileKey());
+         return true;
+     },
+     "is no score table"},
+    {"a whole table above the size bound",
+     [](const fs::path& d) {
+         std::string payload;
+         while (payload.size() <= kMaxDataFileBytes) payload += line("Old", 1, 500) + "\n";
+         std::ofstream(d / "table.dat", std::ios::binary) << packDataFile(payload, dataFileKey());
+         return true;
+     },
+     "is larger than 4194304 bytes"},
+    {"no permission to read it",
+     [](const fs::path& d) {
+         std::ofstream(d / "table.dat", std::ios::binary)
+             << packDataFile(line("Old", 1, 500) + "\n", dataFileKey());
+         fs::permissions(d / "table.dat", fs::perms::none);
+         // Root reads any file: the case says nothing there (the link loop below opens
+         // with an error for root too).
+         return ::geteuid() != 0;
+     },
+     "cannot be read (Permission denied)"},
+    {"a link that leads to itself",
+     [](const fs::path& d) {
+         fs::create_symlink("table.dat", d / "table.dat");
+         return true;
+     },
+     "cannot be read (Too many levels of symbolic links)"},
+    {"a folder",
+     [](const fs::path& d) {
+         fs::create_directories(d / "table.dat" / "inside");
+         return true;
+     },
+     "is not a regular file"},
+};
+
+TEST_F(ScoresFolder, AnUnreadableTableIsKeptAsBadAndThePlayerIsTold) {
+    for (const UnreadableTable& c : unreadableTables) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!c.make(dir)) continue;
+        const fs::file_status before = fs::symlink_status(dir / "table.dat");
+        const bool plainFile = fs::is_regular_file(before);
+        const fs::perms mode = plainFile ? before.permissions() : fs::perms::none;
+        if (plainFile) fs::permissions(dir / "table.dat", fs::perms::owner_read);
+        const std::string bytes = plainFile ? raw("table.dat") : std::string();
+        if (plainFile) fs::permissions(dir / "table.dat", mode);
+
         TScoresTable table;
         testing::internal::CaptureStdout();
         EXPECT_EQ(table.loadTable(path()), TScoresTable::FileState::damaged);
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(table.records.empty());
-        EXPECT_EQ(raw("table.dat"), bytes) << "reading leaves the file as it was";
 
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         storeResult(path(), "Ann", 0, 20, "2002-3-30");
+        const std::string told = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(raw("table.dat.bad"), bytes);
+        EXPECT_NE(told.find("The score table " + path()), std::string::npos) << told;
+        EXPECT_NE(told.find(c.said), std::string::npos) << told;
+        EXPECT_NE(told.find("kept as " + path("table.dat.bad")), std::string::npos) << told;
+
+        // The old file is whole under its new name, whatever it was.
+        const fs::file_status aside = fs::symlink_status(dir / "table.dat.bad");
+        EXPECT_EQ(aside.type(), before.type());
+        if (plainFile) {
+            fs::permissions(dir / "table.dat.bad", fs::perms::owner_read, fs::perm_options::add);
+            EXPECT_EQ(raw("table.dat.bad"), bytes);
+        }
         std::string text;
         ASSERT_TRUE(readDataFile(path(), text));
         EXPECT_EQ(text, "2002-3-30\tAnn\t1\t20\n");
     }
+}
+
+TEST_F(ScoresFolder, AnEarlierBadCopyIsNeverReplaced) {
+    std::ofstream(dir / "table.dat.bad", std::ios::binary) << "first";
+    writeRaw("second");
+    testing::internal::CaptureStderr();
+    storeResult(path(), "Ann", 0, 20, "2002-3-30");
+    writeRaw("third");
+    storeResult(path(), "Bob", 0, 30, "2002-3-30");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(raw("table.dat.bad"), "first");
+    EXPECT_EQ(raw("table.dat.bad.2"), "second");
+    EXPECT_EQ(raw("table.dat.bad.3"), "third");
+    EXPECT_NE(told.find("kept as " + path("table.dat.bad.3")), std::string::npos) << told;
+}
+
+TEST_F(ScoresFolder, AResultThatCannotBeStoredIsToldAndTheOldTableStays) {
+    // Every name a damaged table could be moved to is taken: it stays where it is.
+    for (int n = 1; n < 100; ++n)
+        std::ofstream(dir / ("table.dat.bad" + (n == 1 ? "" : "." + std::to_string(n))));
+    writeRaw("damaged");
+    testing::internal::CaptureStderr();
+    storeResult(path(), "Ann", 0, 20, "2002-3-30");
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(raw("table.dat"), "damaged");
+    EXPECT_NE(told.find("could not be moved aside"), std::string::npos) << told;
+    EXPECT_NE(told.find("nothing was stored"), std::string::npos) << told;
+
+    // A file-size limit (or a full disk) stops the write: the old table is whole. The limit
+    // leaves room for the sentence on standard error, not for the table.
+    for (int i = 0; i < 100; ++i)
+        storeResult(path("good.dat"), "Ann" + std::to_string(i), 0, 20 + i, "2002-3-30");
+    const std::string good = raw("good.dat");
+    ASSERT_GT(good.size(), 2048u);
+    struct rlimit was;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit small = was;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    storeResult(path("good.dat"), "Bob", 0, 30, "2002-3-30");
+    told = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    EXPECT_EQ(raw("good.dat"), good);
+    EXPECT_NE(told.find("could not be written (File too large)"), std::string::npos) << told;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 101)
+        << "no temporary file is left";
 }
 
 TEST_F(ScoresFolder, AGoodFileLeavesNoBadCopy) {

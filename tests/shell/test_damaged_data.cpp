@@ -116,6 +116,8 @@ struct Damage {
     std::vector<std::string> words;
     // What else must hold once the program has ended.
     std::function<void(DataDir&)> check = [](DataDir&) {};
+    // Boxes that tell the player of a damaged file while the game goes on.
+    std::size_t boxesInPlay = 0;
 };
 
 const std::string valueOutside = "Error: 'Value 2147483647 is outside ";
@@ -139,19 +141,21 @@ const Damage damages[] = {
     {"SavedGameIsPipe",
      [](DataDir& d) { fifoAt(d, "state.dat"); },
      0,
-     {},
+     {"saved game", "state.dat could not be read: it is not a regular file", "state.dat.bad"},
      [](DataDir& d) {
          EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d.path / "state.dat.bad")));
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.path / "state.dat")));
-     }},
+     },
+     1},
     {"SavedGameIsEndlessDevice",
      [](DataDir& d) { deviceAt(d, "state.dat"); },
      0,
-     {},
+     {"saved game", "state.dat could not be read: it is not a regular file", "state.dat.bad"},
      [](DataDir& d) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.path / "state.dat.bad")));
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.path / "state.dat")));
-     }},
+     },
+     1},
     {"ClipIsPipe",
      [](DataDir& d) {
          ownClipFolder(d);
@@ -287,7 +291,8 @@ TEST_P(DamagedData, EndsAsExpectedWithoutHangingOrCrashing) {
     EXPECT_EQ(gameMade, c.exitCode == 0 || std::string(c.name) == "ParametersWithoutLevels");
     std::string said = errors;
     if (desktop->messageBoxes().size() > boxes) said = desktop->messageBoxes().back().text;
-    EXPECT_EQ(desktop->messageBoxes().size(), boxes + (c.exitCode == 0 ? 0 : 1)) << said;
+    EXPECT_EQ(desktop->messageBoxes().size(), boxes + c.boxesInPlay + (c.exitCode == 0 ? 0 : 1))
+        << said;
     for (const std::string& word : c.words) EXPECT_NE(said.find(word), std::string::npos) << said;
     c.check(data);
 }

@@ -2,6 +2,7 @@
 // recording window on the headless desktop replaying to the outcome it was recorded with.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -191,6 +192,32 @@ TEST_F(RecordedGame, ARecordedGameReplaysToTheSameOutcome) {
     ASSERT_TRUE(replay.ran) << replay.error;
     EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
     EXPECT_EQ(replay.ticks, recorded.closeTick);
+}
+
+TEST_F(RecordedGame, ARecordingThatCannotBeWrittenEndsTheGameWithAnError) {
+    platform::HeadlessBackend* desktop = platform::installHeadlessBackend();
+    gameValues = GameValues{};
+    if (gameSpace) gameSpace->currentLevel = 0;
+    const std::string path = (dir / "game.txt").string();
+    ProgramWindows windows = gameProgramWindows();
+    windows.makeGame = [&]() -> OWindow* {
+        // Something that is no file of the game's takes the name while the game is played.
+        ::mkfifo(path.c_str(), 0600);
+        return new ORecordingWindow(path);
+    };
+    platform::Message close;
+    close.type = platform::MessageType::Close;
+    close.window = 2;
+    desktop->injectAt(1000 + 3000, close);
+    testing::internal::CaptureStderr();
+    const int code = runProgram(windows);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("grubler: the recording was not written: " + path + " is a FIFO"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
+    EXPECT_TRUE(fs::exists(dir / "state.dat")) << "the game itself is saved";
 }
 
 }  // namespace

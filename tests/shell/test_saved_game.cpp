@@ -1,6 +1,7 @@
 // The saved game: its payload text, the position rules at quitting, and reading files that
 // are missing, damaged, empty or short.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +171,16 @@ TEST(SavedGameFile, SavingNeverWritesThroughALinkNorOverAFileItCannotRead) {
              ::chmod(d.file("state.dat").c_str(), 0);
          },
          true},
+        {"a saved game above the size bound",
+         [](const TempDir& d) {
+             writeDataFile(d.file("state.dat"), std::string(kMaxDataFileBytes, '7'));
+         },
+         true},
+        {"a link that leads to itself",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("state.dat", d.file("state.dat"));
+         },
+         true},
     };
     for (const Occupant& o : occupants) {
         SCOPED_TRACE(o.what);
@@ -187,10 +198,25 @@ TEST(SavedGameFile, SavingNeverWritesThroughALinkNorOverAFileItCannotRead) {
         // What the game does at start and at its end.
         SavedGame game;
         testing::internal::CaptureStdout();
-        const bool loaded = game.load(dir.file("state.dat"));
+        std::string problem;
+        const bool loaded = game.load(dir.file("state.dat"), &problem);
         testing::internal::GetCapturedStdout();
+        const bool unreadableForPlayer =
+            std::string(o.what).find("cannot read") != std::string::npos;
+        // The player is told of a file that is kept aside, with what is wrong with it.
+        if (o.keptAside && !(unreadableForPlayer && asRoot)) {
+            const std::string told = SavedGame::describeUnreadable(dir.file("state.dat"), problem);
+            EXPECT_NE(told.find(dir.file("state.dat") + " could not be read: it "),
+                      std::string::npos)
+                << told;
+            EXPECT_NE(told.find(dir.file("state.dat.bad")), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(problem, "");
+        }
         if (!loaded) game = values(1, 1, 0, 1, 2, 300, 3);
-        game.save(dir.file("state.dat"));
+        const DataFileWrite written = game.save(dir.file("state.dat"));
+        EXPECT_TRUE(written.written);
+        EXPECT_EQ(SavedGame::describeWrite(dir.file("state.dat"), written), "");
 
         // The new save is a regular file that reads back.
         EXPECT_TRUE(std::filesystem::is_regular_file(
@@ -198,8 +224,6 @@ TEST(SavedGameFile, SavingNeverWritesThroughALinkNorOverAFileItCannotRead) {
         SavedGame next;
         EXPECT_TRUE(next.load(dir.file("state.dat")));
         // The old one is where it was kept, untouched; a link's file is never written.
-        const bool unreadableForPlayer =
-            std::string(o.what).find("cannot read") != std::string::npos;
         if (o.keptAside && !(unreadableForPlayer && asRoot)) {
             struct stat aside;
             ASSERT_EQ(::lstat(dir.file("state.dat.bad").c_str(), &aside), 0);
@@ -228,6 +252,31 @@ TEST(SavedGameFile, AutosaveOffLeavesAFileThatStartsAFreshGame) {
     SavedGame next;
     EXPECT_FALSE(next.load(dir.file("state.dat")));
     expectValues(next, values(0, 1, 0, 0, 0, 0, 3));
+}
+
+TEST(SavedGameFile, ASaveThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+    TempDir dir;
+    values(2, 1, 0, 1, 6, 4000, 1).save(dir.file("state.dat"));
+    std::ifstream in(dir.file("state.dat"), std::ios::binary);
+    const std::string old(std::istreambuf_iterator<char>(in), {});
+    struct rlimit was;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit none = was;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const DataFileWrite written = values(0, 1, 0, 1, 7, 5000, 2).save(dir.file("state.dat"));
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    EXPECT_FALSE(written.written);
+    EXPECT_EQ(SavedGame::describeWrite(dir.file("state.dat"), written),
+              "The game was not saved: " + dir.file("state.dat") +
+                  " could not be written (File too large).");
+    SavedGame back;
+    EXPECT_TRUE(back.load(dir.file("state.dat")));
+    expectValues(back, values(2, 1, 0, 1, 6, 4000, 1));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left";
 }
 
 }  // namespace
