@@ -4,11 +4,11 @@
 #include "data/ParameterStore.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
-#include "shell/GameServices.h"
 #include "world/Cell.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
-#include "world/Sound.h"
+#include "world/GameServices.h"
+#include "world/WorldSound.h"
 
 namespace actors {
 
@@ -65,7 +65,7 @@ void releaseSprite(OClip* sprite) {
 }
 
 void play(const std::string& sound) {
-    playSound(sound);
+    worldSound(sound);
 }
 
 int ticksPerSecond() {
@@ -115,9 +115,9 @@ void addStrengthPercent(int p) {
     if (GameServices* services = gameServices()) services->addStrengthPercent(p);
 }
 
-bool keyHeld(int vkCode) {
+bool intentHeld(uint8_t intent) {
     GameServices* services = gameServices();
-    return services && services->keyHeld(vkCode);
+    return services && services->intentHeld(intent);
 }
 
 }  // namespace actors

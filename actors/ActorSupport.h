@@ -46,7 +46,7 @@ int lives();
 void setLives(int n);
 int strengthPercent();
 void addStrengthPercent(int p);
-// Whether the player holds the key (a virtual-key code) down now.
-bool keyHeld(int vkCode);
+// Whether the player holds down now what asks for the hero's intent (a TickCommand::Intent).
+bool intentHeld(uint8_t intent);
 
 }  // namespace actors

@@ -4,9 +4,9 @@
 #include "actors/Scenario.h"
 #include "actors/Widget.h"
 #include "engine/OClip.h"
-#include "engine/platform/Platform.h"
 #include "world/Cell.h"
 #include "world/GameField.h"
+#include "world/TickCommand.h"
 #include "world/TileWithDownStaircase.h"
 #include "world/TileWithUpStaircase.h"
 
@@ -439,26 +439,28 @@ void Grubler::endTurn() {
     workInTurn = 0;
     if (work == kDigRight) {
         startDig();
-        if (!actors::keyHeld('D') && !actors::keyHeld(platform::vk::Control)) stopDig();
+        if (!actors::intentHeld(TickCommand::kDig)) stopDig();
     } else if (work == kFillRight) {
         startFill();
-        if (!actors::keyHeld('F') && !actors::keyHeld(platform::vk::Space)) stopFill();
+        if (!actors::intentHeld(TickCommand::kFill)) stopFill();
     }
 }
 
 void Grubler::actOnHeldKeys() {
-    using namespace platform;
     struct Control {
-        int key, otherKey;
+        uint8_t intent;
         void (Grubler::*press)();
     };
     static const Control controls[] = {
-        {'D', vk::Control, &Grubler::startDig}, {'F', vk::Space, &Grubler::startFill},
-        {vk::Right, 0, &Grubler::moveRight},    {vk::Left, 0, &Grubler::moveLeft},
-        {vk::Up, 0, &Grubler::climbUp},         {vk::Down, 0, &Grubler::climbDown},
+        {TickCommand::kDig, &Grubler::startDig},
+        {TickCommand::kFill, &Grubler::startFill},
+        {TickCommand::kWalkRight, &Grubler::moveRight},
+        {TickCommand::kWalkLeft, &Grubler::moveLeft},
+        {TickCommand::kClimbUp, &Grubler::climbUp},
+        {TickCommand::kClimbDown, &Grubler::climbDown},
     };
     for (const Control& c : controls) {
-        if (!actors::keyHeld(c.key) && !(c.otherKey && actors::keyHeld(c.otherKey))) continue;
+        if (!actors::intentHeld(c.intent)) continue;
         const uint8_t state = heroState;
         const Scenario* playing = currentScenario;
         const double y = clip->y;

@@ -13,10 +13,10 @@
 #include "actors/MutableMonster.h"
 #include "actors/Route.h"
 #include "engine/DataPath.h"
-#include "shell/GameServices.h"
 #include "tests/support/TinyWorld.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 

@@ -7,7 +7,6 @@
 
 #include "data/DataFile.h"
 #include "engine/DataPath.h"
-#include "shell/Game.h"
 
 namespace {
 

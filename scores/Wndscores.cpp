@@ -9,14 +9,14 @@
 #include "scores/ResultCode.h"
 #include "scores/ResultEntry.h"
 #include "scores/Wndscoresclear.h"
-#include "shell/GameServices.h"
-#include "shell/WebLinks.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
 #include "ui/OpenDialog.h"
 #include "ui/Otext.h"
-#include "world/Sound.h"
+#include "ui/Sound.h"
+#include "ui/WebLinks.h"
+#include "world/GameServices.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
+#include "shell/HeroKeys.h"
 #include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
@@ -24,16 +25,16 @@
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
-#include "shell/WebLinks.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/Sound.h"
+#include "ui/WebLinks.h"
 #include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 #include "world/WorldRandom.h"
 
 OGameWindow* gameWindowObject = nullptr;
@@ -473,8 +474,15 @@ int OGameWindow::skill() const {
     return gameValues.skill;
 }
 
+bool OGameWindow::intentHeld(uint8_t intent) const {
+    for (int key : heroKeys())
+        if ((heroIntentOfKey(key) & intent) && keyHeld(key)) return true;
+    return false;
+}
+
 bool OGameWindow::keyHeld(int vkCode) const {
-    return demo.running() ? demo.keyHeld(vkCode) : GameServices::keyHeld(vkCode);
+    if (demo.running()) return demo.keyHeld(vkCode);
+    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
 }
 
 int OGameWindow::lives() const {

@@ -11,8 +11,8 @@
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
 #include "shell/GameButtons.h"
-#include "shell/GameServices.h"
 #include "ui/OpenDialog.h"
+#include "world/GameServices.h"
 
 class DigitalScreen;
 class ForceScreen;
@@ -58,8 +58,10 @@ class OGameWindow : public OWindow, public GameServices {
     int lives() const override;
     void setLives(int n) override;
     int strengthPercent() const override;
+    // Whether a key that asks for the intent is held (keyHeld).
+    bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
-    bool keyHeld(int vkCode) const override;
+    virtual bool keyHeld(int vkCode) const;
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------

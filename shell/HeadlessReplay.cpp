@@ -2,8 +2,8 @@
 
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "shell/GameServices.h"
 #include "shell/ReplayWindow.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 
 HeadlessReplayResult playRecordingHeadless(const Recording& recording) {

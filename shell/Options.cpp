@@ -1,11 +1,11 @@
 #include "shell/Options.h"
 
-#include "shell/GameServices.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
 #include "ui/Otext.h"
-#include "world/Sound.h"
+#include "ui/Sound.h"
+#include "world/GameServices.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/OClip.h"
 #include "engine/platform/Platform.h"
 #include "shell/LevelSetChoice.h"
+#include "ui/Sound.h"
 #include "world/ClipLibrary.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 
 OWndIntro::OWndIntro() : OWindow(nullptr) {}
 

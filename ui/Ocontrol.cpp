@@ -4,7 +4,7 @@
 
 #include "engine/OWindow.h"
 #include "engine/platform/Platform.h"
-#include "world/Sound.h"
+#include "ui/Sound.h"
 
 namespace {
 

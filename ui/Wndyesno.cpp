@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "engine/platform/Platform.h"
-#include "shell/GameServices.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/Olongtext.h"
-#include "world/Sound.h"
+#include "ui/Sound.h"
+#include "world/GameServices.h"
 
 OWndYesNo::OWndYesNo(OWindow* owner) : OWindow(owner) {}
 

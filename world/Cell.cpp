@@ -3,8 +3,8 @@
 #include "engine/OClip.h"
 #include "engine/OGraph.h"
 #include "engine/OWindow.h"
-#include "shell/GameServices.h"
-#include "world/Sound.h"
+#include "world/GameServices.h"
+#include "world/WorldSound.h"
 
 Cell::Cell(int floor, int position) : floor(floor), position(position) {}
 
@@ -50,11 +50,11 @@ void Cell::placeSprite(int x, int y, int z) {
 }
 
 void Cell::knock(int) {
-    playSound("knockUnv");
+    worldSound("knockUnv");
 }
 
 void Cell::fill(int) {
-    playSound("repair");
+    worldSound("repair");
 }
 
 void Cell::undoHole() {}

@@ -7,10 +7,10 @@
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
-#include "shell/GameServices.h"
 #include "world/GameField.h"
+#include "world/GameServices.h"
 #include "world/ParameterRanges.h"
-#include "world/Sound.h"
+#include "world/WorldSound.h"
 
 GameSpace* gameSpace = nullptr;
 
@@ -65,10 +65,10 @@ void GameSpace::completeLevel() {
     currentLevel += 1;
     GameServices* services = gameServices();
     if (currentLevel < static_cast<int32_t>(levels[0].size())) {
-        playSound("endLevel");
+        worldSound("endLevel");
         if (services) services->scheduleCommand(GameServices::nextLevelCommand, 100);
     } else {
-        playSound("endGame");
+        worldSound("endGame");
         if (services) services->scheduleCommand(GameServices::finishGameCommand, 100);
     }
 }

@@ -3,7 +3,7 @@
 #include "actors/Monster.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
-#include "world/Sound.h"
+#include "world/WorldSound.h"
 
 Tile::Tile(int floor, int position) : Cell(floor, position) {}
 
@@ -22,19 +22,19 @@ OClip* Tile::makeSprite() const {
 void Tile::knock(int strengthPercent) {
     strokeTotal += strengthPercent + 34;
     if (strokeTotal < 100) {
-        if (holeState != 3) playSound("knock");
+        if (holeState != 3) worldSound("knock");
         return;
     }
     // A completed stage drops whatever strength went beyond it.
     strokeTotal = 0;
     if (holeState == 3) return;
-    playSound(holeState == 2 ? "knockBreak" : "knockCrack");
+    worldSound(holeState == 2 ? "knockBreak" : "knockCrack");
     holeState = static_cast<uint8_t>(holeState + 1);
     selectFrame(holeState);
 }
 
 void Tile::fill(int strengthPercent) {
-    playSound("repair");
+    worldSound("repair");
     if (holeState == 1) {
         holeState = 0;
         selectFrame(0);

@@ -8,9 +8,9 @@
 #include "actors/Monster.h"
 #include "actors/Widget.h"
 #include "tests/support/TinyWorld.h"
+#include "ui/Sound.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 #include "world/Tile.h"
 #include "world/WorldRandom.h"
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameServices.h"
+#include "shell/HeroKeys.h"
+#include "world/GameServices.h"
 
 class GameField;
 class GameSpace;
@@ -38,7 +39,11 @@ class Services : public GameServices {
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
     int strengthPercent() const override { return strength; }
     void addStrengthPercent(int p) override { strength = strength + p > 100 ? 100 : strength + p; }
-    bool keyHeld(int vkCode) const override { return held.count(vkCode) != 0; }
+    bool intentHeld(uint8_t intent) const override {
+        for (int key : held)
+            if (heroIntentOfKey(key) & intent) return true;
+        return false;
+    }
 
     int score = 0;
     std::vector<int> commands;

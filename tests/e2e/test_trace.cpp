@@ -32,7 +32,7 @@
 #include "shell/ReplayWindow.h"
 #include "world/Cell.h"
 #include "world/GameField.h"
-#include "shell/GameServices.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 #include "world/Tile.h"
 #include "world/WorldRandom.h"
@@ -68,8 +68,8 @@ std::string spriteState(const OClip* clip) {
     if (!clip) return "no sprite";
     std::ostringstream s;
     s << format("%.17g", clip->x) << ',' << format("%.17g", clip->y) << " v"
-      << format("%.17g", clip->vx) << ',' << format("%.17g", clip->vy) << " frame "
-      << clip->current << (clip->stopped ? " stopped" : "");
+      << format("%.17g", clip->vx) << ',' << format("%.17g", clip->vy) << " frame " << clip->current
+      << (clip->stopped ? " stopped" : "");
     return s.str();
 }
 
@@ -101,10 +101,9 @@ std::map<std::string, std::string> snapshot(const OReplayWindow& window) {
     if (!currentField) return now;
     for (size_t i = 0; i < currentField->monsters.size(); ++i) {
         const Monster* m = currentField->monsters[i];
-        now["monster" + std::to_string(i)] = std::string(m->name() ? m->name() : "?") + " s" +
-                                             std::to_string(m->monsterState) + " hang " +
-                                             std::to_string(m->hangTicksLeft) + ' ' +
-                                             actorState(*m);
+        now["monster" + std::to_string(i)] =
+            std::string(m->name() ? m->name() : "?") + " s" + std::to_string(m->monsterState) +
+            " hang " + std::to_string(m->hangTicksLeft) + ' ' + actorState(*m);
     }
     for (size_t i = 0; i < currentField->widgets.size(); ++i) {
         const Widget* w = currentField->widgets[i];

@@ -24,11 +24,11 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
-#include "shell/GameServices.h"
 #include "shell/LivesScreen.h"
 #include "tests/support/TinyWorld.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 
 namespace {

@@ -20,11 +20,11 @@
 #include "data/GameFieldException.h"
 #include "engine/DataPath.h"
 #include "engine/OGraph.h"
-#include "shell/GameServices.h"
 #include "tests/support/TinyWorld.h"
 #include "world/Cell.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 

@@ -17,10 +17,10 @@
 #include "data/ParameterStore.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
-#include "shell/GameServices.h"
-#include "world/ASoundBuffer.h"
-#include "world/CMappedWave.h"
-#include "world/Sound.h"
+#include "ui/ASoundBuffer.h"
+#include "ui/CMappedWave.h"
+#include "ui/Sound.h"
+#include "world/GameServices.h"
 
 namespace {
 

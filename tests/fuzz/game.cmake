@@ -10,7 +10,7 @@ grubler_add_fuzz(fuzz_level ${CMAKE_CURRENT_LIST_DIR}/fuzz_level.cpp ${fuzz_worl
 grubler_add_fuzz(fuzz_savedgame ${CMAKE_CURRENT_LIST_DIR}/fuzz_savedgame.cpp
     ${CMAKE_SOURCE_DIR}/shell/SavedGame.cpp LIBS grubler_game)
 grubler_add_fuzz(fuzz_wave ${CMAKE_CURRENT_LIST_DIR}/fuzz_wave.cpp
-    ${CMAKE_SOURCE_DIR}/world/CMappedWave.cpp ${CMAKE_SOURCE_DIR}/world/ASoundBuffer.cpp
+    ${CMAKE_SOURCE_DIR}/ui/CMappedWave.cpp ${CMAKE_SOURCE_DIR}/ui/ASoundBuffer.cpp
     LIBS grubler_game)
 #
 # Running them (a scratch corpus first, so that new inputs stay out of the repository):

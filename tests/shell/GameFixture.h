@@ -16,8 +16,8 @@
 #include "engine/TickScheduler.h"
 #include "scores/ResultEntry.h"
 #include "shell/Game.h"
-#include "shell/WebLinks.h"
 #include "tests/support/WindowTestSupport.h"
+#include "ui/WebLinks.h"
 
 namespace shelltest {
 

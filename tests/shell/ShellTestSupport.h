@@ -17,9 +17,9 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
 #include "shell/Game.h"
+#include "ui/Sound.h"
 #include "world/ClipLibrary.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 
 namespace shelltest {
 

@@ -26,9 +26,9 @@
 #include "engine/OClip.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
+#include "ui/Sound.h"
 #include "world/ClipLibrary.h"
 #include "world/GameSpace.h"
-#include "world/Sound.h"
 
 namespace {
 

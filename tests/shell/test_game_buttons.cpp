@@ -22,9 +22,9 @@
 #include "shell/OWndHelp.h"
 #include "shell/Options.h"
 #include "shell/SavedGame.h"
-#include "shell/WebLinks.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
+#include "ui/WebLinks.h"
 #include "ui/Wndyesno.h"
 #include "world/GameSpace.h"
 

@@ -14,9 +14,9 @@
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "shell/GameServices.h"
 #include "shell/HeadlessReplay.h"
 #include "shell/RecordingWindow.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "scores/TScoresTable.h"
 #include "scores/Wndscores.h"
 #include "scores/Wndscoresclear.h"
-#include "shell/WebLinks.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
 #include "ui/Otext.h"
+#include "ui/WebLinks.h"
 
 namespace {
 

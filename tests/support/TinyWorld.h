@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/GameServices.h"
+#include "world/GameServices.h"
 
 class GameField;
 class Grubler;

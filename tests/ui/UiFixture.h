@@ -16,10 +16,10 @@
 #include "engine/OWindowSetup.h"
 #include "engine/TickScheduler.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "shell/GameServices.h"
 #include "tests/support/WindowTestSupport.h"
 #include "ui/Ocontrol.h"
-#include "world/Sound.h"
+#include "ui/Sound.h"
+#include "world/GameServices.h"
 
 namespace uitest {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/GameServices.h"
+#include "ui/Sound.h"
 #include "world/GameField.h"
-#include "world/Sound.h"
+#include "world/GameServices.h"
 
 // The game window as the world sees it, keeping what it was told.
 class FakeServices : public GameServices {

@@ -9,9 +9,9 @@
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
-#include "shell/GameServices.h"
 #include "tools/leveltool/LevelLint.h"
 #include "world/GameField.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 
 namespace {

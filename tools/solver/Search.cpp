@@ -23,10 +23,10 @@
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "shell/GameServices.h"
 #include "tools/solver/Reports.h"
 #include "tools/solver/SearchLink.h"
 #include "tools/solver/SolverWindow.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 
 namespace solver {

@@ -37,9 +37,9 @@ class GameServices {
     virtual int strengthPercent() const = 0;
     // Raises the strength by p per cent of the maximum, never above it.
     virtual void addStrengthPercent(int p) = 0;
-    // Whether the player holds the key (a virtual-key code) down now, as far as the input
-    // delivered so far tells; the desktop's own answer unless a test says otherwise.
-    virtual bool keyHeld(int vkCode) const;
+    // Whether the player holds down now what asks for the hero's `intent` (one
+    // TickCommand::Intent), as far as the input delivered so far tells; false without input.
+    virtual bool intentHeld(uint8_t intent) const;
 };
 
 // The game window (or a test's fake) the world talks to; nullptr until one is installed.

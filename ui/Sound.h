@@ -1,5 +1,6 @@
 #pragma once
-// Every sound of the game, played by name from the "Sound" section of the parameters. Two
+// Every sound of the game, played by name from the "Sound" section of the parameters (the
+// sounds the world reports among them: this player is the world's sound output). Two
 // paths: single voice (a new game sound replaces the one playing) and mixing (one channel per
 // sound, different sounds sound together), the latter while directSoundOn.
 

@@ -1,4 +1,4 @@
-#include "world/ASoundBuffer.h"
+#include "ui/ASoundBuffer.h"
 
 #include <cstring>
 

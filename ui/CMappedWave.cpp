@@ -1,4 +1,4 @@
-#include "world/CMappedWave.h"
+#include "ui/CMappedWave.h"
 
 #include <cstring>
 

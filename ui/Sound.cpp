@@ -1,4 +1,4 @@
-#include "world/Sound.h"
+#include "ui/Sound.h"
 
 #include <cstdio>
 #include <map>
@@ -9,9 +9,10 @@
 #include "data/SafeFile.h"
 #include "engine/DataPath.h"
 #include "engine/platform/Platform.h"
-#include "shell/GameServices.h"
-#include "world/ASoundBuffer.h"
-#include "world/CMappedWave.h"
+#include "ui/ASoundBuffer.h"
+#include "ui/CMappedWave.h"
+#include "world/GameServices.h"
+#include "world/WorldSound.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ std::map<std::string, std::unique_ptr<ASoundBuffer>> soundBuffers;
 // Whether the mixing device is ours; while it is, every sound goes to soundBuffers.
 bool directSound = false;
 std::function<void(const std::string&, bool)> soundListener;
+
+// The world's sounds are the game sounds of this player, from the start of the program.
+[[maybe_unused]] const bool worldSoundsPlayed =
+    (setWorldSoundOutput([](const std::string& name) { playSound(name); }), true);
 
 // Whether a sound's file name stays inside the game's data folder: no absolute path, no
 // parent folder, no drive or doubled backslash (which would name a file elsewhere).

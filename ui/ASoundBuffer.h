@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
-#include "world/CMappedWave.h"
+#include "ui/CMappedWave.h"
 
 class ASoundBuffer {
   public:

@@ -1,6 +1,4 @@
-#include "shell/GameServices.h"
-
-#include "engine/platform/Platform.h"
+#include "world/GameServices.h"
 
 namespace {
 GameServices* installedServices = nullptr;
@@ -16,6 +14,6 @@ void setGameServices(GameServices* services) {
     installedServices = services;
 }
 
-bool GameServices::keyHeld(int vkCode) const {
-    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
+bool GameServices::intentHeld(uint8_t) const {
+    return false;
 }
