@@ -252,7 +252,20 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
     if (icon_) SDL_SetWindowIcon(sw, icon_);
     // FIXME: a captionless window asked to be bordered gets no thin frame of its own.
-    if (SDL_Surface* s = SDL_GetWindowSurface(sw)) {
+    if (!dummyVideo_) win.shm = ShmPresenter::open(sw);
+    if (win.shm) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sw, &w, &h);
+        const Surface32 img = win.shm->image(w, h);
+        const uint32_t c = params.background;
+        const uint32_t px = uint32_t(c & 0xFF) << img.rshift |
+                            uint32_t((c >> 8) & 0xFF) << img.gshift |
+                            uint32_t((c >> 16) & 0xFF) << img.bshift | img.amask;
+        for (int y = 0; y < img.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(img.pixels + size_t(y) * size_t(img.pitch));
+            std::fill(row, row + img.width, px);
+        }
+    } else if (SDL_Surface* s = SDL_GetWindowSurface(sw)) {
         const uint32_t c = params.background;
         SDL_FillRect(s, nullptr,
                      SDL_MapRGB(s->format, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)));
@@ -266,6 +279,7 @@ void SdlBackend::destroyWindow(WindowId w) {
     {
         std::lock_guard<std::recursive_mutex> lock(engineLock());
         std::lock_guard<std::mutex> g(presentMutex_);
+        win->shm.reset();  // before the window it puts to goes
         SDL_DestroyWindow(win->window);
         if (dragging_ == w) dragging_ = 0;
         windows_.erase(w);
@@ -283,7 +297,14 @@ void SdlBackend::showWindow(WindowId w) {
     // A dialog takes the keyboard at once: its owner takes no input while it is open, and a
     // window manager may keep the focus on the owner when the dialog opens without a click.
     if (win->owner && !dummyVideo_) SDL_SetWindowInputFocus(win->window);
-    SDL_UpdateWindowSurface(win->window);
+    if (win->shm) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win->window, &w, &h);
+        const Rect all{0, 0, w, h};
+        win->shm->show(&all, 1);
+    } else {
+        SDL_UpdateWindowSurface(win->window);
+    }
 }
 
 void SdlBackend::moveWindow(WindowId w, int x, int y) {
@@ -422,6 +443,27 @@ void SdlBackend::showPresented() {
 }
 
 void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole) {
+    if (win.shm) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win.window, &w, &h);
+        const Surface32 img = win.shm->image(w, h);
+        if (img.pixels) {
+            if (!win.box.identity()) {
+                scaleInto(win, img, rects, whole);
+            } else {
+                win.shown.clear();
+                const Rect all{0, 0, w, h};
+                const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
+                for (const Rect& r : todo)
+                    if (const Rect c = copyRect(win.buffer, r, img); !c.empty())
+                        win.shown.push_back(c);
+            }
+            win.shm->show(win.shown.data(), win.shown.size());
+            return;
+        }
+        // The server took no image of the new size: SDL's surface from now on.
+        win.shm.reset();
+    }
     if (!win.box.identity() && copyScaled(win, rects, whole)) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.window);
     if (!s) return;

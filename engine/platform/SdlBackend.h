@@ -19,6 +19,7 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlGamepad.h"
+#include "engine/platform/ShmPresenter.h"
 #include "engine/platform/SoundMixer.h"
 
 namespace platform {
@@ -93,15 +94,22 @@ class SdlBackend : public DesktopRules {
         int placeX = 0, placeY = 0;
         // Where the engine last saw the pointer, so a press elsewhere is preceded by a move.
         int pointerX = -1, pointerY = -1;
+        // The window's picture goes through an image shared with the X server where there
+        // is one, else through SDL's window surface.
+        std::unique_ptr<ShmPresenter> shm;
+        std::vector<Rect> shown;  // the rectangles of the frame being presented
     };
 
     Win* find(WindowId w);
     Win* findSdl(uint32_t sdlWindowId);
     std::vector<WindowId> windowIds() const;  // oldest first
     bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
-    // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
-    // caller holds engineLock while the copy reads the buffer.
+    // Copies rectangles of the window's buffer into its shared image or surface and shows
+    // them. UI thread, caller holds engineLock while the copy reads the buffer.
     void copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole);
+    // Copies the rectangles (or the whole picture) into `dst`, scaled through the window's
+    // letterbox, and lists in win.shown the window rectangles written.
+    void scaleInto(Win& win, const Surface32& dst, const std::vector<Rect>& rects, bool whole);
     // --- Scaling and full screen (SdlScaling.cpp) ---
     // The copy through the letterbox of a window whose picture is scaled; false when the
     // surface cannot take it (then the picture is copied unscaled).
