@@ -7,6 +7,7 @@
 
 #include "data/Crc32.h"
 #include "data/Des.h"
+#include "data/GameFieldException.h"
 
 #ifndef GRUBLER_DATA_KEY
 #error "GRUBLER_DATA_KEY must be set by the build (seven lower-case letters)"
@@ -167,6 +168,13 @@ bool readDataFile(const std::string& path, std::string& text) {
     }
     text.clear();
     return false;
+}
+
+std::string readParametersFile(const std::string& path) {
+    std::string text;
+    if (readDataFile(path, text)) return text;
+    throw GameFieldException("Parameters file read error: '" + path + "' " +
+                             describeDataFile(inspectDataFile(path)));
 }
 
 std::string describeDataFile(const DataFileContent& content) {

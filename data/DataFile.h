@@ -54,6 +54,10 @@ DataFileContent inspectDataFile(const std::string& path);
 // line "CRC error! <stored> != <computed>" on standard output when the check fails.
 bool readDataFile(const std::string& path, std::string& text);
 
+// Reads the parameters file (Params.dat) as readDataFile does; when that fails it throws
+// GameFieldException "Parameters file read error: '<path>' <what is wrong with it>".
+std::string readParametersFile(const std::string& path);
+
 // Writes a text as a data file with replaceFileContents: the old file is replaced only once
 // the new one is safely on disk, and a link at the path is replaced, never written through.
 // False, with errno saying why, when the file could not be written.

@@ -49,7 +49,24 @@ class Parameter {
 
     // Hands over a nested store (used when a store is torn down without deep recursion).
     std::unique_ptr<ParameterStore> takeStore();
+    ParameterStore* mutableStore() {
+        return isStore() ? std::get<std::unique_ptr<ParameterStore>>(value_).get() : nullptr;
+    }
+
+    // Where the value stood in the parameter text, for messages: its line (0 when unknown)
+    // and, for an integer or a vector element, the word as it was written ("99999999999",
+    // "+3", "12abc").
+    int line() const { return line_; }
+    std::string writtenInt() const;
+    std::string writtenElement(std::size_t index) const;
+    // Notes where the value came from. `words` are the integer's word, or the vector's
+    // element words; only words that read back differently are kept.
+    void setSource(int line, const std::vector<std::string>& words);
 
   private:
     std::variant<std::int32_t, std::string, IntVector, std::unique_ptr<ParameterStore>> value_;
+    int line_ = 0;
+    // The words of the integer or the elements as written, only when one of them reads as
+    // another number than it says; empty otherwise.
+    std::vector<std::string> written_;
 };

@@ -17,6 +17,9 @@ class ParameterStore {
   public:
     // The separator of the keys in a key path.
     static constexpr char SEP = ':';
+    // How deep sections may be nested in the text: the game's own go three deep. A deeper
+    // text is refused as it is read, so no walk over the tree can run out of stack.
+    static constexpr int maxDepth = 32;
 
     ParameterStore();
     ~ParameterStore();
@@ -25,7 +28,8 @@ class ParameterStore {
 
     // Reads one store text from the stream into this empty store and leaves the stream right
     // after the whitespace character that ends the closing "}" (the level data follows there).
-    // On a malformed text it throws "Params load error: '...'"; what was read so far stays.
+    // On a malformed text it throws "Params load error: '...'" followed by where it went wrong
+    // (the line, the key with its section); what was read so far stays.
     void load(std::istream& in);
 
     // The parameter at the key path; throws "Error: '...'; key '<path>'" when the path does not
@@ -60,10 +64,20 @@ class ParameterStore {
     // Number of entries directly in this store, nested stores included.
     std::size_t size() const { return entries_.size(); }
 
+    // For messages: the key path of `key` in this store from the outermost store ("Clips:Hero:
+    // frames"), each key cut to 64 characters; the line at which this store's text began (0
+    // for one not read from a text).
+    std::string keyPath(std::string_view key) const;
+    int line() const { return line_; }
+
   private:
     using Entries = std::map<std::string, Parameter, std::less<>>;
 
     Entries entries_;
+    // Where this store sits: the store holding it and its key there (none for the outermost).
+    const ParameterStore* parent_ = nullptr;
+    const std::string* keyInParent_ = nullptr;
+    int line_ = 0;
     // The cursor: a walk over the entries survives between calls, even on a read-only store.
     mutable Entries::const_iterator position_;
     mutable const Parameter* current_ = nullptr;

@@ -1,5 +1,6 @@
 #include "data/Recording.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -57,20 +58,42 @@ int Recording::keyCode(const std::string& name) {
     return -1;
 }
 
+bool Recording::knownButton(const std::string& name) {
+    for (const char* b : {"help", "down", "close", "new", "options", "scores", "moregames"})
+        if (name == b) return true;
+    return false;
+}
+
+bool Recording::knownQuestion(const std::string& name) {
+    for (const char* q : {"quit", "newgame", "options", "help", "name"})
+        if (name == q) return true;
+    return false;
+}
+
 bool Recording::parse(std::istream& in, std::string& error) {
     *this = Recording{};
+    version = 1;  // until a version line says otherwise
     std::string line;
     int number = 0;
     int lastTick = 0;
-    bool sawContent = false;
+    bool sawContent = false, sawSkill = false, sawLevel = false, sawSeed = false, sawInput = false;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
     };
+    // The start must be named in full before the first tick: nothing of it is guessed.
+    auto startComplete = [&]() {
+        if (!sawSkill)
+            return fail("the recording names no skill (a \"skill\" line before the ticks)");
+        if (!sawSeed) return fail("the recording names no seed (a \"seed\" line before the ticks)");
+        if (version >= 2 && !sawLevel)
+            return fail("the recording names no level (a \"level\" line before the ticks)");
+        return true;
+    };
     while (std::getline(in, line)) {
         ++number;
         // The comment lines at the top are the recording's remarks, written back with it.
-        if (!line.empty() && line[0] == '#' && keys.empty() && !sawContent) {
+        if (!line.empty() && line[0] == '#' && !sawContent) {
             std::string remark = line.substr(1);
             if (!remark.empty() && remark[0] == ' ') remark.erase(0, 1);
             while (!remark.empty() && (remark.back() == '\r' || remark.back() == ' '))
@@ -82,23 +105,59 @@ bool Recording::parse(std::istream& in, std::string& error) {
         std::istringstream words(line);
         std::string first;
         if (!(words >> first)) continue;
-        sawContent = true;
         if (closeTick >= 0) return fail("nothing may follow the close");
         long value = 0;
-        if (first == "skill" || first == "level" || first == "seed") {
+        if (first == "version") {
             std::string v;
+            if (sawContent) return fail("the version line must come first");
+            if (!(words >> v) || !wholeNumber(v, value) || value < 1)
+                return fail("a version number must follow version");
+            if (value > kNewestVersion)
+                return fail("version " + v + " is newer than this game reads (" +
+                            std::to_string(kNewestVersion) + ")");
+            version = static_cast<int>(value);
+            sawContent = true;
+            continue;
+        }
+        sawContent = true;
+        const bool startLine = first == "skill" || first == "level" || first == "seed" ||
+                               (version >= 2 && (first == "score" || first == "lives"));
+        if (startLine) {
+            std::string v;
+            if (sawInput) return fail("the start (" + first + ") must come before the ticks");
             if (!(words >> v) || !wholeNumber(v, value))
                 return fail("a number must follow " + first);
             if (first == "skill") {
                 if (value < 0 || value > 2) return fail("the skill is 0, 1 or 2");
                 skill = static_cast<int>(value);
+                sawSkill = true;
             } else if (first == "level") {
                 if (value < 1 || value > 9999) return fail("levels are numbered from 1");
                 level = static_cast<int>(value);
-            } else {
+                sawLevel = true;
+            } else if (first == "seed") {
                 if (value < 0 || value > 0xffffffffL) return fail("the seed is 0 to 4294967295");
                 seed = static_cast<uint32_t>(value);
+                sawSeed = true;
+            } else if (first == "score") {
+                if (value < 0 || value > 999999999) return fail("the score is 0 to 999999999");
+                score = static_cast<int>(value);
+            } else {
+                if (value < 1 || value > 3) return fail("a game starts with 1, 2 or 3 lives");
+                lives = static_cast<int>(value);
             }
+            continue;
+        }
+        if (first == "pack") {
+            std::string name;
+            words >> packHash;
+            std::getline(words >> std::ws, name);
+            while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+            if (packHash.size() != 16 ||
+                packHash.find_first_not_of("0123456789abcdef") != std::string::npos)
+                return fail("a pack line names the hash of its levels (16 hex digits)");
+            if (name.empty()) return fail("a pack line ends with the name of the pack");
+            packName = name;
             continue;
         }
         if (first == "expect") {
@@ -123,7 +182,11 @@ bool Recording::parse(std::istream& in, std::string& error) {
             continue;
         }
         if (!wholeNumber(first, value) || value < 0 || value > 100000000)
-            return fail("a tick, skill, level, seed or expect line was expected");
+            return fail(version >= 2
+                            ? "a tick, skill, level, seed, score, lives or expect line was expected"
+                            : "a tick, skill, level, seed or expect line was expected");
+        if (!sawInput && !startComplete()) return false;
+        sawInput = true;
         const int tick = static_cast<int>(value);
         if (tick < lastTick) return fail("the ticks must not go back");
         lastTick = tick;
@@ -133,13 +196,43 @@ bool Recording::parse(std::istream& in, std::string& error) {
             closeTick = tick;
             continue;
         }
-        if (what != "down" && what != "up") return fail("down, up or close must follow the tick");
+        if (version >= 2 && (what == "button" || what == "answer")) {
+            Action a;
+            a.tick = tick;
+            a.afterKeys = keys.size();
+            if (!(words >> a.what)) return fail("a name must follow " + what);
+            if (what == "button") {
+                if (!knownButton(a.what)) return fail("unknown button '" + a.what + "'");
+                a.kind = Action::button;
+            } else {
+                if (!knownQuestion(a.what)) return fail("unknown question '" + a.what + "'");
+                a.kind = Action::answer;
+                std::string v;
+                if (!(words >> v) || !wholeNumber(v, value) || (value != 0 && value != 1))
+                    return fail("0 (yes) or 1 (no) must follow the question");
+                a.value = static_cast<int>(value);
+                std::string key;
+                if (words >> key) {
+                    if (key != "skill" || a.what != "options")
+                        return fail("unknown part of the answer '" + key + "'");
+                    if (!(words >> v) || !wholeNumber(v, value) || value < 0 || value > 2)
+                        return fail("the skill is 0, 1 or 2");
+                    a.skill = static_cast<int>(value);
+                }
+            }
+            actions.push_back(a);
+            continue;
+        }
+        if (what != "down" && what != "up")
+            return fail(version >= 2 ? "down, up, button, answer or close must follow the tick"
+                                     : "down, up or close must follow the tick");
         if (!(words >> name)) return fail("a key must follow " + what);
         const int code = keyCode(name);
         if (code < 0) return fail("unknown key '" + name + "'");
         keys.push_back({tick, what == "down", code});
     }
     if (in.bad()) return fail("read error");
+    if (!sawInput && !startComplete()) return false;
     if (closeTick < 0) {
         error = "the recording never closes the window";
         return false;
@@ -166,16 +259,39 @@ bool Recording::read(const std::string& path, std::string& error) {
 std::string Recording::text() const {
     std::ostringstream out;
     for (const std::string& remark : remarks) out << "# " << remark << "\n";
+    out << "version " << kNewestVersion << "\n";
     out << "skill " << skill << "\nlevel " << level << "\nseed " << seed << "\n";
+    out << "score " << score << "\nlives " << lives << "\n";
+    if (!packHash.empty()) out << "pack " << packHash << " " << packName << "\n";
     if (hasExpect) {
         out << "expect level " << expect.level << " score " << expect.score << " lives "
             << expect.lives;
         if (expectsWin) out << " won " << (expect.won ? 1 : 0);
         out << "\n";
     }
-    for (const Key& k : keys)
-        out << k.tick << (k.down ? " down " : " up ") << keyName(k.code) << "\n";
-    out << (closeTick >= 0 ? closeTick : keys.empty() ? 0 : keys.back().tick) << " close\n";
+    size_t a = 0;
+    auto writeActions = [&](size_t keysBefore) {
+        for (; a < actions.size() && actions[a].afterKeys <= keysBefore; ++a) {
+            const Action& act = actions[a];
+            out << act.tick << (act.kind == Action::button ? " button " : " answer ") << act.what;
+            if (act.kind == Action::answer) {
+                out << " " << act.value;
+                if (act.skill >= 0) out << " skill " << act.skill;
+            }
+            out << "\n";
+        }
+    };
+    for (size_t k = 0; k < keys.size(); ++k) {
+        writeActions(k);
+        out << keys[k].tick << (keys[k].down ? " down " : " up ") << keyName(keys[k].code) << "\n";
+    }
+    writeActions(keys.size());
+    int end = closeTick;
+    if (end < 0) {
+        end = keys.empty() ? 0 : keys.back().tick;
+        if (!actions.empty()) end = std::max(end, actions.back().tick);
+    }
+    out << end << " close\n";
     return out.str();
 }
 

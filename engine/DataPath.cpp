@@ -60,9 +60,12 @@ bool makePrivateFolder(const std::string& dir, std::string& error) {
     for (const fs::path& part : fs::path(dir)) {
         built /= part;
         if (fs::is_directory(built, ec)) continue;
-        if (::mkdir(built.c_str(), 0700) != 0 && !fs::is_directory(built, ec)) {
+        if (::mkdir(built.c_str(), 0700) == 0) continue;
+        // The reason is mkdir's own: the test below would put its own errno in its place.
+        const int reason = errno;
+        if (!fs::is_directory(built, ec)) {
             error = "cannot create the folder " + built.string() + " (" +
-                    std::error_code(errno, std::generic_category()).message() + ")";
+                    std::error_code(reason, std::generic_category()).message() + ")";
             return false;
         }
     }
@@ -248,4 +251,17 @@ std::string resolveDataPath(const std::string& name) {
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
     return readRegularFile(path, bytes, maxBytes) == FileReadStatus::ok;
+}
+
+std::string fileLoadError(const std::string& name) {
+    const std::string path = resolveDataPath(name);
+    std::vector<uint8_t> bytes;
+    const FileReadStatus status = readRegularFile(path, bytes, kMaxGameFileBytes);
+    const int reason = errno;
+    const std::string what =
+        status == FileReadStatus::ok
+            ? std::string("holds no picture the game can read")
+            : describeFileRead(status, kMaxGameFileBytes,
+                               status == FileReadStatus::unreadable ? reason : 0);
+    return "File '" + (path.empty() ? name : path) + "' load error: it " + what;
 }

@@ -80,3 +80,10 @@ constexpr size_t kMaxGameFileBytes = size_t(64) << 20;
 // on a pipe or a device.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                    size_t maxBytes = kMaxGameFileBytes);
+
+// The message of a data file (named the game's way, "CLP\\Intro.clp") that could not be
+// loaded: "File '<path>' load error: it does not exist", the path resolved and written with
+// '/', and the reason "cannot be read (Permission denied)", "is not a regular file", "is larger
+// than 67108864 bytes" or "holds no picture the game can read" (there and readable, but
+// damaged or beyond the picture limits).
+std::string fileLoadError(const std::string& name);

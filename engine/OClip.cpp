@@ -80,7 +80,7 @@ void OClip::attach(OWindow* w) {
     for (const GraphRef<OGraph>& f : list) {
         if (isLiveGraph(f)) f->attach(w);
     }
-    lastTime = lastFrameTime = clockNow();
+    lastTime = lastFrameTime = w ? w->clipClock() : clockNow();
     enterFrame();  // may dispose of the clip (command 2): nothing may follow it here
 }
 

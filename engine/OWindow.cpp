@@ -219,6 +219,10 @@ bool OWindow::takeFrame(uint32_t now) {
     return frameTaken;
 }
 
+uint32_t OWindow::clipClock() const {
+    return platform::hasBackend() ? platform::clockPort().nowMs() : 0;
+}
+
 void OWindow::tick(uint32_t now) {
     if (frameTaken)
         frameTaken = false;

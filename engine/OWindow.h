@@ -61,6 +61,9 @@ class OWindow {
     virtual bool queryClose();
     // One pass of the tick thread; counts only when the window's next frame is due.
     virtual void tick(uint32_t now);
+    // The time, in milliseconds, that the clips of this window animate by: the clock of the
+    // desktop, unless the window keeps a clock of its own (a game's world).
+    virtual uint32_t clipClock() const;
     virtual void releaseCapture();
     // Input in logical coordinates; the base routes it to the controls.
     virtual void mouseMove(int x, int y);
@@ -95,7 +98,9 @@ class OWindow {
     // Asks the window to close: the close query runs, then the window is destroyed.
     void postClose();
     // A suspended window gets no input and is not ticked (a modal child is open).
-    void setSuspended(bool s);
+    // A window that shows something only while it has no dialog over it overrides this and
+    // calls the base.
+    virtual void setSuspended(bool s);
     // Centres the window on its owner or the screen.
     void place();
     bool moveWindowTo(double nx, double ny);

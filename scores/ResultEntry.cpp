@@ -45,8 +45,8 @@ std::string dateText(int year, int month, int day) {
     return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
-void storeResult(const std::string& path, std::string_view typedName, int skill, int score,
-                 const std::string& date) {
+StoredResult storeResult(const std::string& path, std::string_view typedName, int skill, int score,
+                         const std::string& date) {
     const std::string name = cleanPlayerName(typedName);
     lastNameEntered() = name;
     TScoresTable table;
@@ -55,4 +55,10 @@ void storeResult(const std::string& path, std::string_view typedName, int skill,
                     std::to_string(score));
     const std::string told = TScoresTable::describeWrite(path, table.saveTable(path));
     if (!told.empty()) tellPlayer(told);
+    return StoredResult{score, TScoresTableRec{date, name, std::to_string(skill + 1)}};
+}
+
+std::optional<StoredResult>& lastStoredResult() {
+    static std::optional<StoredResult> result;
+    return result;
 }

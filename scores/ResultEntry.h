@@ -2,10 +2,19 @@
 // What the name entry does with a finished game's result: cleans the typed name, offers a
 // default one and adds the result to the score table.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "scores/TScoresTableRec.h"
+
 class TScoresTable;
+
+// A result as it went into the table: the score window marks it in its list.
+struct StoredResult {
+    int score = 0;
+    TScoresTableRec record;
+};
 
 // The longest name the table keeps, in characters.
 constexpr size_t maxNameLength = 50;
@@ -30,5 +39,10 @@ std::string dateText(int year, int month, int day);
 // Adds a result (the name as typed, skill 0 to 2) with the date to the table at `path` and
 // remembers the cleaned name as the last one entered. An old table that cannot be read is kept
 // aside first; the player is told when that happens or when the result cannot be stored.
-void storeResult(const std::string& path, std::string_view typedName, int skill, int score,
-                 const std::string& date);
+// Returns the result as stored.
+StoredResult storeResult(const std::string& path, std::string_view typedName, int skill, int score,
+                         const std::string& date);
+
+// The result the last name entry of this run stored, if any, until the score window that
+// shows it has taken it.
+std::optional<StoredResult>& lastStoredResult();

@@ -1,8 +1,10 @@
 #include "scores/Wndscores.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/OBitmap.h"
 #include "engine/PlayerNotice.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Platform.h"
@@ -12,6 +14,7 @@
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
+#include "ui/OWndMessage.h"
 #include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
@@ -23,6 +26,18 @@ namespace {
 std::string skillText() {
     return std::to_string(gameValues.skill + 1);
 }
+
+// The words of the window (one place, so that they are easy to translate).
+const char* skillName(int skill) {
+    static const char* const names[] = {"Novice", "Expert", "Master"};
+    return skill >= 0 && skill < 3 ? names[skill] : "";
+}
+
+// Text colours are 0x00BBGGRR, the bar 0x00RRGGBB as the back buffer holds it.
+constexpr uint32_t kInk = 0x000000, kMarkInk = 0x081a7a, kMarkBar = 0xf2d48a;
+constexpr uint32_t kSkillInk = 0xa0e6ff;
+constexpr int kRowTop = 51, kRowStep = 20;
+constexpr int kExtraRowTop = kRowTop + OWndScores::rows * kRowStep + 3;
 
 // The text as it fits in `room` pixels of the window in the font: a longer one is cut and
 // ends in an ellipsis. No character is narrower than a pixel, so at most `room` of them can
@@ -69,6 +84,9 @@ void OWndInsert::buildContent() {
     nameField->setFont(font);
     nameField->moveTo((width - nameField->width) / 2, fieldY, nameField->z);
     addGraph(nameField);
+    // Typing at once replaces the offered name; Enter keeps it.
+    setFocus(nameField);
+    nameField->selectAll();
 }
 
 void OWndInsert::command(const void* source, uint16_t code) {
@@ -93,15 +111,16 @@ void OWndInsert::keyDown(int code, int x, int y) {
 void OWndInsert::storeAndClose() {
     if (closing || !nameField) return;
     const platform::LocalDate today = platform::localDate();
-    storeResult(tablePath, nameField->getText(), gameValues.skill, score,
-                dateText(today.year, today.month, today.day));
+    lastStoredResult() = storeResult(tablePath, nameField->getText(), gameValues.skill, score,
+                                     dateText(today.year, today.month, today.day));
     nameField = nullptr;  // stored once, however often Yes is pressed before the window goes
     answer(0);
 }
 
 // --- Score window ------------------------------------------------------------------------------
 
-OWndScores::OWndScores(OWindow* owner) : OWindow(owner), tablePath(TScoresTable::defaultPath()) {}
+OWndScores::OWndScores(OWindow* owner, std::optional<StoredResult> mark)
+    : OWindow(owner), tablePath(TScoresTable::defaultPath()), marked(std::move(mark)) {}
 
 bool OWndScores::open() {
     if (gameValues.directSoundOn) bindDirectSound(this);
@@ -124,17 +143,36 @@ bool OWndScores::open() {
     addDialogHeading(this, "CLP\\lbTop.clp", 7);
     addDialogLabel(this, "CLP\\lbTable.clp", 0, 47);
 
+    // The skill the rows belong to, in the lower half of the heading.
+    skillCaption = new OText(skillName(gameValues.skill));
+    FontRecord caption;
+    caption.height = 13;
+    caption.weight = 700;
+    caption.colour = kSkillInk;
+    skillCaption->setFont(caption);
+    addGraph(skillCaption);
+    skillCaption->moveTo(std::floor((width - skillCaption->width) / 2), 29, 0);
+
+    markBar = new OBitmap();
+    markBar->create(width - 16, kRowStep, 24, 0);
+    for (int py = 0; py < kRowStep; ++py)
+        for (int px = 0; px < width - 16; ++px) markBar->setPixel(px, py, kMarkBar);
+    markBar->colourKey = int32_t(kMarkBar ^ 0xffffff);
+    markBar->setVisible(false);
+    addGraph(markBar);
+
     FontRecord font;
     font.height = 20;
     font.weight = 400;
-    font.colour = 0;
-    for (int i = 0; i < rows; ++i) {
+    font.colour = kInk;
+    for (int i = 0; i <= rows; ++i) {
         names[i] = new OText("");
         scores[i] = new OText("");
         names[i]->setFont(font);
         scores[i]->setFont(font);
-        names[i]->moveTo(15, 51 + 20 * i, 0);
-        scores[i]->moveTo(206, 51 + 20 * i, 0);
+        const int y = i < rows ? kRowTop + kRowStep * i : kExtraRowTop;
+        names[i]->moveTo(15, y, 0);
+        scores[i]->moveTo(206, y, 0);
         addGraph(names[i]);
         addGraph(scores[i]);
     }
@@ -148,25 +186,56 @@ bool OWndScores::open() {
 }
 
 void OWndScores::fillRows() {
-    const auto best = table.bestOfSkill(skillText(), rows);
-    for (int i = 0; i < rows; ++i) {
-        if (!isLiveGraph(names[i]) || !isLiveGraph(scores[i])) continue;
-        if (i < int(best.size())) {
-            // A long name ends before the score column.
-            const int room = int(scores[i]->x - names[i]->x) - 6;
-            names[i]->setText(
-                fitted(this, best[size_t(i)].second.name, names[i]->font, room).c_str());
-            scores[i]->setText(std::to_string(best[size_t(i)].first).c_str());
-        } else {
-            names[i]->setText("");
-            scores[i]->setText("");
+    const bool marking = marked && marked->record.skill == skillText();
+    const auto best = table.bestOfSkill(skillText(), marking ? table.records.size() : rows);
+    // The marked result's place: the first of its score, name and date, as a new result is
+    // listed before older equal ones; -1 when the table's rules did not keep it.
+    int place = -1;
+    if (marking) {
+        for (size_t i = 0; i < best.size() && place < 0; ++i)
+            if (best[i].first == marked->score && best[i].second == marked->record) place = int(i);
+    }
+    auto setRow = [&](int row, const std::string& name, const std::string& points, bool mark) {
+        if (!isLiveGraph(names[row]) || !isLiveGraph(scores[row])) return;
+        FontRecord font = names[row]->font;
+        font.colour = mark ? kMarkInk : kInk;
+        font.weight = mark ? 700 : 400;
+        if (font.colour != names[row]->font.colour || font.weight != names[row]->font.weight) {
+            names[row]->setFont(font);
+            scores[row]->setFont(font);
         }
+        // A long name ends before the score column.
+        const int room = int(scores[row]->x - names[row]->x) - 6;
+        names[row]->setText(fitted(this, name, font, room).c_str());
+        scores[row]->setText(points.c_str());
+        if (mark && isLiveGraph(markBar)) {
+            markBar->moveTo(8, names[row]->y, markBar->z);
+            markBar->setVisible(true);
+        }
+    };
+    if (isLiveGraph(markBar)) markBar->setVisible(false);
+    for (int i = 0; i < rows; ++i) {
+        if (i < int(best.size()))
+            setRow(i, best[size_t(i)].second.name, std::to_string(best[size_t(i)].first),
+                   i == place);
+        else
+            setRow(i, "", "", false);
+    }
+    if (marking && (place < 0 || place >= rows)) {
+        // Below the ten: the result with its place, or without one when it was not kept.
+        const std::string name = place < 0 ? marked->record.name
+                                           : std::to_string(place + 1) + ". " + marked->record.name;
+        setRow(rows, name, std::to_string(marked->score), true);
+    } else {
+        setRow(rows, "", "", false);
     }
 }
 
 bool OWndScores::closeContents() {
     closeButton = publishButton = clearButton = nullptr;
-    for (int i = 0; i < rows; ++i) names[i] = scores[i] = nullptr;
+    for (int i = 0; i <= rows; ++i) names[i] = scores[i] = nullptr;
+    skillCaption = nullptr;
+    markBar = nullptr;
     return OWindow::closeContents();
 }
 
@@ -193,6 +262,7 @@ void OWndScores::clearSkill() {
     }
     // What was deleted is not published either.
     table.removeSkill(skillText());
+    marked.reset();
     fillRows();
 }
 
@@ -217,18 +287,20 @@ void OWndScores::command(const void* source, uint16_t code) {
 void OWndScores::publish() {
     const auto best = table.bestOfSkill(skillText(), 1);
     if (best.empty()) {
-        postClose();
+        // The player is told, and the empty table stays in view.
+        showMessage(this, std::string("There is no ") + skillName(gameValues.skill) +
+                              " result to publish yet.");
         return;
     }
     const std::string site = resultsSite();
     if (site.empty()) {
         // Nothing opens; the player is told and may look at the table a while longer.
-        openWebPage("", "the results page");
+        openWebPage("", "the results page", this);
         return;
     }
     const auto& [points, rec] = best.front();
     openWebPage(resultcode::address(site, resultcode::payload(points, rec.skill, rec.name)),
-                "the results page");
+                "the results page", this);
     postClose();
 }
 
@@ -239,6 +311,7 @@ bool openNameEntry(OWindow* gameWindow, int score) {
         makeDialog<OWndInsert>(gameWindow, OWndInsert::width, OWndInsert::height, score));
 }
 
-bool openScoreWindow(OWindow* gameWindow) {
-    return openDialog(makeDialog<OWndScores>(gameWindow, OWndScores::width, OWndScores::height));
+bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked) {
+    return openDialog(makeDialog<OWndScores>(gameWindow, OWndScores::width, OWndScores::height,
+                                             std::move(marked)));
 }

@@ -3,12 +3,15 @@
 // the score window with the ten best results of the skill being played, where the player
 // clears that skill's results or publishes the best one on the results page.
 
+#include <optional>
 #include <string>
 
 #include "engine/OWindow.h"
+#include "scores/ResultEntry.h"
 #include "scores/TScoresTable.h"
 #include "ui/Wndyesno.h"
 
+class OBitmap;
 class OButton;
 class OEdit;
 class OText;
@@ -39,15 +42,18 @@ class OWndInsert : public OWndYesNo {
     std::string tablePath;  // where the result goes (table.dat beside the saved game)
 };
 
-// The score window: ten rows of name and score, and the Close, Publish and Clear buttons.
+// The score window: the skill it lists, ten rows of name and score, and the Close, Publish
+// and Clear buttons. Opened after a name entry it marks the result just stored: in its row
+// among the ten, or in an extra row below them with its place when it did not make the ten.
 class OWndScores : public OWindow {
   public:
     // The window's logical size.
     static constexpr int width = 286, height = 314;
     static constexpr int rows = 10;
 
-    // A modal child of the game window, sized by windowSetup().
-    explicit OWndScores(OWindow* owner);
+    // A modal child of the game window, sized by windowSetup(); `marked` is the result to
+    // mark, if any.
+    explicit OWndScores(OWindow* owner, std::optional<StoredResult> marked = std::nullopt);
 
     // --- Window operations ------------------------------------------------------------
     // Builds the buttons, headings and rows and fills the rows from table.dat.
@@ -73,14 +79,17 @@ class OWndScores : public OWindow {
     OButton* closeButton = nullptr;
     OButton* publishButton = nullptr;
     OButton* clearButton = nullptr;
-    TScoresTable table;  // as read when the window opened (less what was cleared since)
-    OText* names[rows] = {};
-    OText* scores[rows] = {};
+    TScoresTable table;           // as read when the window opened (less what was cleared since)
+    OText* names[rows + 1] = {};  // the ten rows and the extra row of a marked result
+    OText* scores[rows + 1] = {};
+    OText* skillCaption = nullptr;  // "Novice", "Expert" or "Master" under the heading
+    OBitmap* markBar = nullptr;     // behind the marked row
     std::string tablePath;
-    bool clearAsked = false;  // the clear question is open
+    std::optional<StoredResult> marked;  // the result to mark, if any
+    bool clearAsked = false;             // the clear question is open
 };
 
 // Opens the name entry over the game window for a game that ended with `score` points.
 bool openNameEntry(OWindow* gameWindow, int score);
-// Opens the score window over the game window.
-bool openScoreWindow(OWindow* gameWindow);
+// Opens the score window over the game window, marking `marked` if it is given.
+bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked = std::nullopt);

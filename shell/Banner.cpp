@@ -90,11 +90,33 @@ void Banner::paintPlate(int w, int h) {
     }
 }
 
+void Banner::place(int cx, int cy, int pad) {
+    centreX = cx;
+    centreY = cy;
+    padding = pad;
+}
+
+bool Banner::setHidden(bool h) {
+    if (h == hidden) return false;
+    hidden = h;
+    bool changed = false;
+    for (OBitmap* b : {dimmer, plate})
+        if (b && isLiveGraph(b)) {
+            b->setVisible(!h);
+            changed = true;
+        }
+    for (OText* t : texts)
+        if (isLiveGraph(t)) t->setVisible(!h);
+    return changed;
+}
+
 bool Banner::show(const std::vector<Line>& lines, bool dim, int reservedW, int reservedH) {
     if (!window) return false;
-    if (plate && lines == current && dim == currentDim && reservedW == currentReservedW &&
-        reservedH == currentReservedH)
+    const bool samePlace = placedX == centreX && placedY == centreY;
+    if (plate && samePlace && lines == current && dim == currentDim &&
+        reservedW == currentReservedW && reservedH == currentReservedH)
         return false;
+    if (plate && !samePlace) releaseAll();
 
     // Measure the lines; the plate holds the widest with room around it.
     int width = reservedW, height = reservedH;
@@ -106,7 +128,7 @@ bool Banner::show(const std::vector<Line>& lines, bool dim, int reservedW, int r
         if (height > 0) height += kGap;
         height += heights.back();
     }
-    const int w = width + 3 * kPadding, h = height + 2 * kPadding;
+    const int w = width + 3 * std::max(padding, 8), h = height + 2 * padding;
 
     if (dim != (dimmer != nullptr)) {
         if (dimmer && isLiveGraph(dimmer)) dimmer->release();
@@ -117,6 +139,7 @@ bool Banner::show(const std::vector<Line>& lines, bool dim, int reservedW, int r
             dimmer->colourKey = static_cast<int32_t>(kKey);
             dimmer->setTranslucency(120);
             dimmer->moveTo(0, kPlayTop, kDimDepth);
+            dimmer->setVisible(!hidden);
             window->addGraph(dimmer);
         }
     }
@@ -128,16 +151,20 @@ bool Banner::show(const std::vector<Line>& lines, bool dim, int reservedW, int r
         plateH = h;
         plateTop = centreY - h / 2;
         plate->moveTo(centreX - w / 2, plateTop, kPlateDepth);
+        plate->setVisible(!hidden);
         window->addGraph(plate);
+        placedX = centreX;
+        placedY = centreY;
     }
 
     releaseTexts();
-    int y = plateTop + kPadding + reservedH + (reservedH > 0 ? kGap : 0);
+    int y = plateTop + padding + reservedH + (reservedH > 0 ? kGap : 0);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         for (bool shadow : {true, false}) {
             auto* t = new OText(line.text.c_str());
             t->setFont(fontFor(line, shadow ? kShadow : line.colour));
+            t->setVisible(!hidden);
             window->addGraph(t);  // measures it
             const int offset = shadow ? 2 : 0;
             t->moveTo(centreX - std::floor(t->width / 2) + offset, y + offset,

@@ -43,6 +43,13 @@ class Banner {
               int reservedHeight = 0);
     // Takes the notice off the screen; false when it was not shown.
     bool hide();
+    // Where the next notice stands: centred on (centreX, centreY), `padding` pixels from the
+    // rim to the text (kPadding, or less for a slim notice in a narrow strip). A notice on
+    // screen moves there at the next show.
+    void place(int centreX, int centreY, int padding = kPadding);
+    // Keeps the notice off the screen while `hidden` (a dialog stands over the window) and
+    // brings it back after; false when nothing on screen changed.
+    bool setHidden(bool hidden);
 
     bool shown() const { return plate != nullptr; }
     // The lines shown now, top first (empty when hidden).
@@ -50,7 +57,7 @@ class Banner {
     // The plate now on screen, or nullptr.
     const OBitmap* plateSprite() const { return plate; }
     // Top of the reserved space in window coordinates.
-    int reservedTop() const { return plateTop + kPadding; }
+    int reservedTop() const { return plateTop + padding; }
 
     static constexpr int kPadding = 16;  // from the rim to the text
     static constexpr int kGap = 6;       // between lines
@@ -70,4 +77,7 @@ class Banner {
     bool currentDim = false;
     int currentReservedW = 0, currentReservedH = 0;
     int plateW = 0, plateH = 0, plateTop = 0;
+    int padding = kPadding;
+    int placedX = 0, placedY = 0;  // where the plate on screen is centred
+    bool hidden = false;
 };

@@ -27,10 +27,10 @@
 #include "shell/SavedGame.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
+#include "ui/OWndMessage.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "ui/WebLinks.h"
-#include "ui/Wndnotice.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -235,11 +235,23 @@ void OGameWindow::handleMessage(const platform::Message& msg) {
     OWindow::handleMessage(msg);
 }
 
+void OGameWindow::setSuspended(bool s) {
+    OWindow::setSuspended(s);
+    showNotices();
+}
+
 void OGameWindow::showNotices() {
     if (notices && notices->refresh()) compose(false);
 }
 
-void OGameWindow::tick(uint32_t now) {
+uint32_t OGameWindow::clipClock() const {
+    const uint64_t ticksPerSecond = gameValues.ticksPerSecond > 0 ? gameValues.ticksPerSecond : 50;
+    return uint32_t(uint64_t(worldTicks) * 1000u / ticksPerSecond);
+}
+
+void OGameWindow::tick(uint32_t) {
+    ++worldTicks;
+    const uint32_t now = clipClock();
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
     if (demo.tick()) return;
@@ -247,8 +259,8 @@ void OGameWindow::tick(uint32_t now) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
         levelPackProblem().clear();
-        showNotice(this, {"The level pack could not be read:", problem,
-                          "The game goes on with its own levels."});
+        showMessage(this, "The level pack could not be read: " + problem +
+                              ". The game goes on with its own levels.");
         return;
     }
     if (yesNoEventSource != noDialog) {
@@ -263,6 +275,9 @@ void OGameWindow::tick(uint32_t now) {
                 if (gameValues.dialogAnswer == 0) newGame();
                 break;
             case nameEntryDialog:
+                // A stored result is shown in the score table at once.
+                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
+                break;
             case helpPage:
                 break;
             default:
@@ -300,7 +315,21 @@ void OGameWindow::tick(uint32_t now) {
     OWindow::tick(now);
 }
 
+void OGameWindow::wakeFor(bool& flag) {
+    flag = true;
+    platform::Message wake;
+    wake.type = platform::MessageType::MouseMove;
+    wake.window = windowId;
+    platform::backend().postMessage(wake);
+}
+
 void OGameWindow::mouseMove(int x, int y) {
+    if (scoresAfterEntry) {
+        scoresAfterEntry = false;
+        std::optional<StoredResult> stored;
+        stored.swap(lastStoredResult());
+        openScoreWindow(this, std::move(stored));
+    }
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
@@ -422,7 +451,7 @@ void OGameWindow::command(const void* source, uint16_t code) {
             openScores();
             break;
         case GameButtons::moreGames:
-            openWebPage(moreGamesAddress(), "More Games");
+            openWebPage(moreGamesAddress(), "More Games", this);
             break;
         case GameButtons::blank:
         case GameButtons::count:
@@ -549,13 +578,9 @@ void OGameWindow::finishGame() {
     clearLevel();
     addGraph(gameOverText);
     if (gameValues.levelStartScore > 0) {
-        nameEntryPending = true;
         // The name entry keeps these points even if a new game starts before it opens.
         nameEntryScore = gameValues.score;
-        platform::Message wake;
-        wake.type = platform::MessageType::MouseMove;
-        wake.window = windowId;
-        platform::backend().postMessage(wake);
+        wakeFor(nameEntryPending);
     }
     gameValues.levelStartScore = 0;
 }

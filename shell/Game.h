@@ -48,6 +48,8 @@ class OGameWindow : public OWindow, public GameServices {
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
     void command(const void* source, uint16_t code) override;
+    // While a dialog stands over the game the play area's notices are taken off the screen.
+    void setSuspended(bool s) override;
 
     // --- What the world asks of the game window ----------------------------------------
     void addScore(int points) override;
@@ -58,6 +60,8 @@ class OGameWindow : public OWindow, public GameServices {
     int lives() const override;
     void setLives(int n) override;
     int strengthPercent() const override;
+    // The world's clock: every tick of the game counts one tick period, however late it came.
+    uint32_t clipClock() const override;
     // Whether a key that asks for the intent is held (keyHeld).
     bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
@@ -112,6 +116,7 @@ class OGameWindow : public OWindow, public GameServices {
 
     // --- Fields ---------------------------------------------------------------------------
     PlayState playState = ready;
+    uint32_t worldTicks = 0;  // ticks of the game since its window opened
     std::set<int> gameKeys;
     YesNoSource yesNoEventSource = noDialog;  // which dialog is open
     int pendingCommand = noCommand;
@@ -120,7 +125,8 @@ class OGameWindow : public OWindow, public GameServices {
     int strengthCountdown = 0;  // ticks left until the meter drops one unit
     int levelTimer = 0;         // ticks left for the time bonus
     bool nameEntryPending = false;
-    int nameEntryScore = 0;  // the points of the game that ended, for the name entry
+    bool scoresAfterEntry = false;  // the score window opens at the next mouse move
+    int nameEntryScore = 0;         // the points of the game that ended, for the name entry
     OText* gameOverText = nullptr;
     OClip* background = nullptr;
     GameField* currentField = nullptr;
@@ -146,6 +152,9 @@ class OGameWindow : public OWindow, public GameServices {
     void saveGame();
     // Brings the play area's notice up to date with the play state, composing if it changed.
     void showNotices();
+    // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
+    // flag asks for on the thread that handles the window's messages.
+    void wakeFor(bool& flag);
     bool saved = false;
 };
 

@@ -20,6 +20,7 @@ HeadlessReplayResult playRecordingHeadless(const Recording& recording) {
             result.ran = true;
             result.outcome = w.outcome();
             result.ticks = w.ticksRun();
+            result.questions = w.questionsAnswered();
         };
         return window;
     };

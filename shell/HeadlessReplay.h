@@ -4,6 +4,8 @@
 // the world allows. Used by replaytool and the tests.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/Recording.h"
 
@@ -12,6 +14,8 @@ struct HeadlessReplayResult {
     std::string error;           // why not: the program's message, or the missing end
     Recording::Outcome outcome;  // what the game showed at the recorded end
     int ticks = 0;               // game ticks run
+    // The questions the game asked on the way, each with the recorded answer it was given.
+    std::vector<std::pair<std::string, int>> questions;
 };
 
 // Replays `recording`; the process's backend becomes a fresh headless desktop.

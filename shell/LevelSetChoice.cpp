@@ -4,6 +4,7 @@
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
+#include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -59,9 +60,7 @@ void loadChosenLevels(GameSpace& space) {
         setSaveDirectory(shippedSaves());
         return;
     }
-    std::string text;
-    if (!readDataFile(resolveDataPath("Params.dat"), text))
-        throw GameFieldException("Parameters file read error");
+    const std::string text = readParametersFile(resolveDataPath("Params.dat"));
     try {
         // The pack's fields are built once to check them, which needs the parameters.
         GameSpace parameters;
@@ -86,4 +85,29 @@ const LevelPack* playedLevelPack() {
 std::string& levelPackProblem() {
     static std::string problem;
     return problem;
+}
+
+void stampLevelPack(Recording& recording) {
+    const LevelPack* pack = playedLevelPack();
+    recording.packHash = pack ? pack->hash : "";
+    recording.packName = pack ? pack->title : "";
+}
+
+std::string levelPackMismatch(const Recording& recording) {
+    const LevelPack* pack = playedLevelPack();
+    if (recording.packHash.empty()) {
+        if (!pack) return "";
+        return "The recording was made on the game's own levels, not on the level pack \"" +
+               pack->title + "\"";
+    }
+    if (!pack)
+        return "The recording was made on the level pack \"" + recording.packName +
+               "\"; play it with --levels and that pack";
+    if (pack->title != recording.packName)
+        return "The recording was made on the level pack \"" + recording.packName +
+               "\", not on \"" + pack->title + "\"";
+    if (pack->hash != recording.packHash)
+        return "The levels of the pack \"" + pack->title +
+               "\" have changed since the recording was made";
+    return "";
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class GameSpace;
+class Recording;
 struct LevelPack;
 
 // Chooses the pack in `folder` for the next load; an empty folder chooses the shipped set.
@@ -29,3 +30,10 @@ std::string& levelPackProblem();
 
 // The save directory of the shipped set, as it was before a pack took its place.
 const std::string& shippedSaveDirectory();
+
+// Names the level set in play in a recording made now: the pack's hash and name, or nothing
+// for the shipped set.
+void stampLevelPack(Recording& recording);
+// Why `recording` cannot be played on the level set in play (made on another pack, on a pack
+// that has changed since, or on the shipped set while a pack is played); empty when it can.
+std::string levelPackMismatch(const Recording& recording);

@@ -6,12 +6,19 @@
 
 #include "shell/Game.h"
 #include "ui/Otext.h"
+#include "world/GameField.h"
 #include "world/GameSpace.h"
 
 namespace {
 
 constexpr uint32_t kGold = Banner::kGold, kCream = Banner::kCream, kShadow = Banner::kShadow;
 constexpr int kCentreX = 400, kCentreY = 262;  // the middle of the play area
+constexpr int kPlayBottom = 500;               // where the bottom panel begins
+// Below the walkway of the lowest floor nothing of the field is drawn and nothing moves.
+constexpr int kFloorBelowWalkway = 24;
+// A two-line notice needs this much room; with less, a slim one-line notice stands in the
+// strip that is left.
+constexpr int kRoomForPlate = 110;
 constexpr double kGameOverDepth = -130, kGameOverShadowDepth = -120;
 
 Banner::Line title(const std::string& text, int height = 34) {
@@ -61,6 +68,34 @@ bool PlayNotices::showGameOver() {
 }
 
 bool PlayNotices::refresh() {
+    // Nothing of a notice shows beside or through a dialog over the game.
+    const bool covered = game->suspended;
+    bool changed = banner.setHidden(covered);
+    for (OText* t : {game->gameOverText, gameOverShadow}) {
+        if (t && isLiveGraph(t) && t->visible == covered) {
+            t->setVisible(!covered);
+            changed = true;
+        }
+    }
+    return showNotice() || changed;
+}
+
+bool PlayNotices::showFieldNotice(const std::string& heading, const std::string& detail) {
+    // The notice of a level on screen stands in the empty rock below its lowest floor, so that
+    // it hides no floor and no actor.
+    const GameField* field = game->currentField;
+    const int fieldBottom = field ? field->cellY(0) + kFloorBelowWalkway : kCentreY;
+    const int room = kPlayBottom - fieldBottom;
+    if (!field || room >= kRoomForPlate) {
+        banner.place(kCentreX, field ? fieldBottom + room / 2 : kCentreY);
+        return banner.show({title(heading), line(detail)}, false);
+    }
+    banner.place(kCentreX, fieldBottom + room / 2, 2);
+    return banner.show({{heading + " \x97 " + detail, 15, kGold}}, false);
+}
+
+bool PlayNotices::showNotice() {
+    banner.place(kCentreX, kCentreY);
     if (game->pendingCommand == GameServices::noCommand) losingLife = false;
     const bool levelWon = game->pendingCommand != GameServices::noCommand && !losingLife;
     if (!levelWon) countStart = -1;
@@ -72,7 +107,7 @@ bool PlayNotices::refresh() {
     if (game->playState == OGameWindow::gameOver) return showGameOver();
     if (levelWon) {
         if (game->pendingCommand != GameServices::nextLevelCommand)
-            return banner.show({title("Level complete"), line("That was the last level")}, false);
+            return showFieldNotice("Level complete", "That was the last level");
         // The bonus nextLevel adds: half a point per whole second left.
         const int fps = std::max(game->frameRate, 1);
         const int bonus = game->levelTimer > fps ? (game->levelTimer / fps) / 2 : 0;
@@ -80,15 +115,13 @@ bool PlayNotices::refresh() {
         // Counted up over the first three quarters of the frozen second, then held.
         const double done = double(countStart - game->commandDelay) / (countStart * 0.75);
         shownBonus = static_cast<int>(std::lround(bonus * std::min(done, 1.0)));
-        return banner.show(
-            {title("Level complete"), line("Time bonus: +" + std::to_string(shownBonus))}, false);
+        return showFieldNotice("Level complete", "Time bonus: +" + std::to_string(shownBonus));
     }
     if (game->pendingCommand != GameServices::noCommand) return banner.hide();
     if (game->playState == OGameWindow::paused)
         return banner.show({title("Paused \x97 press an arrow key to go on", 28)}, true);
     if (game->playState == OGameWindow::ready && game->currentField)
-        return banner.show({title("Level " + std::to_string(gameSpace->currentLevel + 1)),
-                            line("Press an arrow key to start")},
-                           false);
+        return showFieldNotice("Level " + std::to_string(gameSpace->currentLevel + 1),
+                               "Press an arrow key to start");
     return banner.hide();
 }

@@ -5,6 +5,7 @@
 // final score and how to start again.
 
 #include <memory>
+#include <string>
 
 #include "shell/Banner.h"
 
@@ -33,6 +34,11 @@ class PlayNotices {
 
   private:
     bool showGameOver();
+    // The notice of the play state, without regard to a dialog over the game.
+    bool showNotice();
+    // A notice about the level on screen: below its lowest floor, in two lines where there is
+    // room, else in one slim line.
+    bool showFieldNotice(const std::string& heading, const std::string& detail);
 
     OGameWindow* game;
     OText* gameOverShadow = nullptr;  // behind the window's GAME OVER text

@@ -6,6 +6,8 @@
 
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
+#include "shell/LevelSetChoice.h"
+#include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 
@@ -18,11 +20,17 @@ void ORecordingWindow::chooseStart() {
     recording_.skill = gameValues.skill;
     recording_.level = gameSpace->currentLevel + 1;
     recording_.seed = worldRandom().seedValue();
+    // A game resumed from the saved game starts with its points and lives.
+    recording_.score = gameValues.score;
+    recording_.lives = gameValues.lives;
+    stampLevelPack(recording_);
     recording_.remarks = {"A game of Grubler recorded with --record; play it with --replay."};
     levelSeen_ = gameSpace->currentLevel;
 }
 
 void ORecordingWindow::tick(uint32_t now) {
+    // A question has just closed: the game acts on its answer in this tick.
+    if (yesNoEventSource != noDialog) noteAnswer();
     ++ticksRun_;
     OGameWindow::tick(now);
     if (gameSpace && gameSpace->currentLevel > levelSeen_) won_ = true;
@@ -37,6 +45,79 @@ void ORecordingWindow::keyDown(int code, int x, int y) {
 void ORecordingWindow::keyUp(int code, int x, int y) {
     recording_.keys.push_back({ticksRun_, false, code});
     OGameWindow::keyUp(code, x, y);
+}
+
+void ORecordingWindow::command(const void* source, uint16_t code) {
+    // Only a click the game acts on: none while a command is pending.
+    if (pendingCommand == noCommand && code == OControl::clicked) {
+        const char* name = nullptr;
+        switch (buttons.which(source)) {
+            case GameButtons::help:
+                name = "help";
+                break;
+            case GameButtons::down:
+                name = "down";
+                break;
+            case GameButtons::close:
+                name = "close";
+                break;
+            case GameButtons::newTop:
+            case GameButtons::newBottom:
+                name = "new";
+                break;
+            case GameButtons::options:
+                name = "options";
+                break;
+            case GameButtons::scores:
+                name = "scores";
+                break;
+            case GameButtons::moreGames:
+                name = "moregames";
+                break;
+            case GameButtons::blank:
+            case GameButtons::count:
+            case GameButtons::none:
+                break;
+        }
+        if (name) noteAction(Recording::Action::button, name);
+    }
+    OGameWindow::command(source, code);
+}
+
+void ORecordingWindow::noteAction(Recording::Action::Kind kind, const std::string& what, int value,
+                                  int skill) {
+    Recording::Action a;
+    a.tick = ticksRun_;
+    a.kind = kind;
+    a.what = what;
+    a.value = value;
+    a.skill = skill;
+    a.afterKeys = recording_.keys.size();
+    recording_.actions.push_back(a);
+}
+
+void ORecordingWindow::noteAnswer() {
+    const int value = gameValues.dialogAnswer == 0 ? 0 : 1;
+    switch (yesNoEventSource) {
+        case quitQuestion:
+            noteAction(Recording::Action::answer, "quit", value);
+            break;
+        case nameEntryDialog:
+            noteAction(Recording::Action::answer, "name", value);
+            break;
+        case optionsDialog:
+            // The skill chosen is part of the answer: OK with another skill starts its game.
+            noteAction(Recording::Action::answer, "options", value, gameValues.skill);
+            break;
+        case helpPage:
+            noteAction(Recording::Action::answer, "help", value);
+            break;
+        case newGameQuestion:
+            noteAction(Recording::Action::answer, "newgame", value);
+            break;
+        case noDialog:
+            break;
+    }
 }
 
 void ORecordingWindow::handleMessage(const platform::Message& msg) {

@@ -1,8 +1,9 @@
 #pragma once
-// The game window of `grubler --record FILE`: a game played as usual whose keys are noted
-// with the game tick they came at. When the window closes the recording (skill, starting
-// level, seed, keys and the outcome) is written to the file through a temporary file and a
-// rename.
+// The game window of `grubler --record FILE`: a game played as usual whose keys, clicks on
+// the game's buttons and answers to its questions are noted with the game tick they came at.
+// When the window closes the recording (skill, starting level, seed, the points and lives of
+// a resumed game, the input and the outcome) is written to the file through a temporary file
+// and a rename.
 
 #include <string>
 
@@ -16,6 +17,8 @@ class ORecordingWindow : public OGameWindow {
     void tick(uint32_t now) override;
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
+    // A click on one of the game's buttons is noted by the button's name.
+    void command(const void* source, uint16_t code) override;
     // Losing the focus pauses a game being played: noted as the Pause key, which does the same.
     void handleMessage(const platform::Message& msg) override;
     // Writes the recording, then closes as the game does.
@@ -31,6 +34,11 @@ class ORecordingWindow : public OGameWindow {
     void chooseStart() override;
 
   private:
+    void noteAction(Recording::Action::Kind kind, const std::string& what, int value = 1,
+                    int skill = -1);
+    // The answer of the question that has just closed, as the game is about to act on it.
+    void noteAnswer();
+
     std::string path_;
     Recording recording_;
     int ticksRun_ = 0;

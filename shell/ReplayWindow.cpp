@@ -4,27 +4,97 @@
 
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
+#include "shell/Banner.h"
+#include "shell/LevelSetChoice.h"
+#include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
 
+namespace {
+
+// Over the top of the play area, where the demo's banner stands. "\x97" is the dash in the
+// game's text encoding.
+constexpr int kMarkerX = 400, kMarkerY = 58;
+
+// A question stays this many tenths of a second on the screen of a replay that is watched.
+constexpr int kQuestionTenths = 15;
+
+// The name a recording gives the question the game window opened.
+const char* questionName(OGameWindow::YesNoSource source) {
+    switch (source) {
+        case OGameWindow::quitQuestion:
+            return "quit";
+        case OGameWindow::nameEntryDialog:
+            return "name";
+        case OGameWindow::optionsDialog:
+            return "options";
+        case OGameWindow::helpPage:
+            return "help";
+        case OGameWindow::newGameQuestion:
+            return "newgame";
+        case OGameWindow::noDialog:
+            break;
+    }
+    return "";  // the scores or a notice: nothing the game acts on
+}
+
+}  // namespace
+
 OReplayWindow::OReplayWindow(const Recording& recording, int holdTicks)
-    : recording_(recording), holdTicks_(holdTicks) {
+    : recording_(recording), holdTicks_(holdTicks), taken_(recording.actions.size(), false) {
     savesGame = false;
     demo.enabled = false;
 }
 
+OReplayWindow::~OReplayWindow() = default;
+
 void OReplayWindow::chooseStart() {
     gameValues.skill = recording_.skill;
     gameSpace->currentLevel = recording_.level - 1;
-    gameValues.score = 0;
-    gameValues.levelStartScore = 0;
-    gameValues.lives = 3;
+    // A first-version recording knows no points or lives: it plays from a fresh game's.
+    gameValues.score = recording_.version >= 2 ? recording_.score : 0;
+    gameValues.levelStartScore = gameValues.score;
+    gameValues.lives = recording_.version >= 2 ? recording_.lives : 3;
     worldRandom().seed(recording_.seed);
     levelSeen_ = gameSpace->currentLevel;
     const int count = static_cast<int>(gameSpace->levels[recording_.skill].size());
-    if (recording_.level > count)
+    if (const std::string problem = levelPackMismatch(recording_); !problem.empty()) {
+        // Played on other levels, the keys would tell another game: none is started.
+        lastErrorText() = problem;
+        gameSpace->currentLevel = -1;
+    } else if (recording_.level > count)
         lastErrorText() = "The recording starts at level " + std::to_string(recording_.level) +
                           ", but this skill has " + std::to_string(count) + " levels";
+}
+
+bool OReplayWindow::open() {
+    if (!OGameWindow::open()) return false;
+    showMarker();
+    return true;
+}
+
+bool OReplayWindow::closeContents() {
+    marker_.reset();
+    return OGameWindow::closeContents();
+}
+
+std::vector<std::string> OReplayWindow::markerLines() const {
+    std::vector<std::string> lines;
+    if (marker_)
+        for (const Banner::Line& l : marker_->lines()) lines.push_back(l.text);
+    return lines;
+}
+
+void OReplayWindow::showMarker() {
+    if (!marker_) marker_ = std::make_unique<Banner>(this, kMarkerX, kMarkerY);
+    std::vector<Banner::Line> lines;
+    if (finished_)
+        lines.push_back({"REPLAY \x97 the recorded game ends here", 28, Banner::kGold});
+    else
+        lines.push_back({"REPLAY \x97 Escape ends it", 28, Banner::kGold});
+    if (recording_.resumed())
+        lines.push_back({"A resumed game, played from 0 points and 3 lives", 18, Banner::kCream});
+    if (marker_->show(lines, false)) compose(false);
 }
 
 Recording::Outcome OReplayWindow::currentOutcome() const {
@@ -39,11 +109,13 @@ Recording::Outcome OReplayWindow::currentOutcome() const {
 
 void OReplayWindow::tick(uint32_t now) {
     if (finished_) {
+        // The world stands still at the recorded end: only the window's time runs out.
         if (holdTicks_-- == 0) postClose();
-        OGameWindow::tick(now);
         return;
     }
+    if (answerQuestion()) return;
     feedKeys();
+    if (answerQuestion()) return;
     if (ticksRun_ >= recording_.closeTick) {
         finished_ = true;
         outcome_ = currentOutcome();
@@ -52,6 +124,8 @@ void OReplayWindow::tick(uint32_t now) {
             postClose();
             return;
         }
+        showMarker();
+        return;
     }
     ++ticksRun_;
     OGameWindow::tick(now);
@@ -61,12 +135,115 @@ void OReplayWindow::tick(uint32_t now) {
 }
 
 void OReplayWindow::feedKeys() {
-    playback_.feed(recording_.keys, ticksRun_, [this](int code, bool down) {
-        if (down)
-            OGameWindow::keyDown(code, 0, 0);
+    const std::vector<Recording::Key>& keys = recording_.keys;
+    const std::vector<Recording::Action>& actions = recording_.actions;
+    while (!openQuestion()) {
+        // The next action comes before the next key when no key was recorded between them.
+        const bool actionNext =
+            nextAction_ < actions.size() && actions[nextAction_].afterKeys <= nextKey_;
+        if (actionNext) {
+            const Recording::Action& a = actions[nextAction_];
+            if (a.tick > ticksRun_) return;
+            const size_t index = nextAction_++;
+            // An answer whose question was not asked here (the name entry, which a replay
+            // does not open) has nothing to do.
+            if (a.kind == Recording::Action::button && !taken_[index]) pressButton(a);
+            continue;
+        }
+        if (nextKey_ >= keys.size() || keys[nextKey_].tick > ticksRun_) return;
+        const Recording::Key& k = keys[nextKey_++];
+        playback_.note(k.code, k.down);
+        if (k.down)
+            OGameWindow::keyDown(k.code, 0, 0);
         else
-            OGameWindow::keyUp(code, 0, 0);
-    });
+            OGameWindow::keyUp(k.code, 0, 0);
+    }
+}
+
+const Recording::Action* OReplayWindow::takeAnswer(const std::string& question) {
+    const std::vector<Recording::Action>& actions = recording_.actions;
+    for (size_t i = nextAction_; i < actions.size() && actions[i].tick <= ticksRun_; ++i) {
+        const Recording::Action& a = actions[i];
+        if (taken_[i] || a.kind != Recording::Action::answer || a.what != question) continue;
+        taken_[i] = true;
+        return &a;
+    }
+    return nullptr;
+}
+
+void OReplayWindow::pressButton(const Recording::Action& a) {
+    GameButtons::Id id = GameButtons::none;
+    if (a.what == "help")
+        id = GameButtons::help;
+    else if (a.what == "close")
+        id = GameButtons::close;
+    else if (a.what == "new")
+        id = GameButtons::newTop;
+    else if (a.what == "options")
+        id = GameButtons::options;
+    else if (a.what == "scores")
+        id = GameButtons::scores;
+    if (a.what == "down") {
+        // Minimising pauses a game being played; the replay's window itself stays.
+        if (pendingCommand == noCommand && playState == playing)
+            OGameWindow::keyDown(platform::vk::Pause, 0, 0);
+        return;
+    }
+    if (a.what == "close" && pendingCommand == noCommand) {
+        // "Are you sure?" answered yes closed the recorded game: the end follows, unasked.
+        const std::vector<Recording::Action>& actions = recording_.actions;
+        for (size_t i = nextAction_; i < actions.size() && actions[i].tick <= ticksRun_; ++i)
+            if (!taken_[i] && actions[i].kind == Recording::Action::answer &&
+                actions[i].what == "quit") {
+                if (actions[i].value != 0) break;
+                taken_[i] = true;
+                return;
+            }
+    }
+    // More games opens nothing in a replay.
+    if (id == GameButtons::none || !buttons[id]) return;
+    OGameWindow::command(buttons[id], OControl::clicked);
+}
+
+OWindow* OReplayWindow::openQuestion() const {
+    for (OWindow* w : windowList())
+        if (w->owner == this && w->lifecycle() != Lifecycle::Gone) return w;
+    return nullptr;
+}
+
+bool OReplayWindow::answerQuestion() {
+    OWindow* question = openQuestion();
+    if (!question) {
+        if (questionOpen_) {
+            // Closed: the game acts on the answer in its next tick, as it did when recorded.
+            questionOpen_ = false;
+            gameValues.dialogAnswer = static_cast<uint8_t>(answer_);
+            if (questionSource_ == optionsDialog)
+                gameValues.skill = answerSkill_ >= 0 ? answerSkill_ : skillBefore_;
+        }
+        return false;
+    }
+    if (!questionOpen_) {
+        // The game stands still behind the question; the replay keeps its own time meanwhile.
+        questionOpen_ = true;
+        closeAsked_ = false;
+        suspended = false;
+        questionSource_ = yesNoEventSource;
+        skillBefore_ = gameValues.skill;
+        questionTicks_ = holdTicks_ > 0 ? frameRate * kQuestionTenths / 10 : 0;
+        const std::string name = questionName(questionSource_);
+        // A question the recording does not answer (an older recording's) is answered no,
+        // as Escape answers it.
+        const Recording::Action* a = name.empty() ? nullptr : takeAnswer(name);
+        answer_ = a ? a->value : 1;
+        answerSkill_ = a ? a->skill : -1;
+        if (!name.empty()) answered_.push_back({name, answer_});
+    }
+    if (questionTicks_-- <= 0 && !closeAsked_) {
+        closeAsked_ = true;
+        question->postClose();
+    }
+    return true;
 }
 
 void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
@@ -74,6 +251,11 @@ void OReplayWindow::keyDown(int code, int /*x*/, int /*y*/) {
 }
 
 void OReplayWindow::keyUp(int /*code*/, int /*x*/, int /*y*/) {}
+
+void OReplayWindow::mouseMove(int x, int y) {
+    nameEntryPending = false;
+    OGameWindow::mouseMove(x, y);
+}
 
 bool OReplayWindow::keyHeld(int vkCode) const {
     return playback_.held(vkCode);

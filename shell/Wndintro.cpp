@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "data/GameFieldException.h"
+#include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/platform/Platform.h"
@@ -20,7 +21,7 @@ bool OWndIntro::open() {
     introClip = new OClip();
     lastErrorText().clear();
     if (!introClip->load("CLP\\Intro.clp")) {
-        lastErrorText() = "File 'CLP\\Intro.clp' load error";
+        lastErrorText() = fileLoadError("CLP\\Intro.clp");
         introClip->release();
         introClip = nullptr;
         return false;

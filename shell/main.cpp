@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/Recording.h"
+#include "editor/EditorWindow.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/DisplayCheck.h"
@@ -50,6 +52,18 @@ int main(int argc, char** argv) {
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
     if (!line.levelsPack.empty())
         chooseLevelPack(levelPackPath(line.levelsPack, levelPacksFolder(saveDirectory())));
+    if (line.edit) {
+        // The editor opens the pack named, or a new one among the player's packs.
+        const std::string packs = levelPacksFolder(saveDirectory());
+        std::string folder = line.editPack.empty() ? "" : levelPackPath(line.editPack, packs);
+        if (folder.empty()) {
+            std::error_code ec;
+            folder = packs.empty() ? "my-levels" : packs + "/my-levels";
+            for (int n = 2; std::filesystem::exists(folder, ec); ++n)
+                folder = (packs.empty() ? "" : packs + "/") + "my-levels-" + std::to_string(n);
+        }
+        windows.makeGame = [folder]() -> OWindow* { return new OEditorWindow(folder); };
+    }
     platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
     platform::backend().setFullscreen(line.fullscreen);
     return runProgram(windows);

@@ -281,11 +281,23 @@ void OEdit::keyDown(int code, int px, int py) {
             case platform::vk::Delete:
                 deleteAt(caretIndex);
                 break;
+            case 'A':
+                if (keyIsHeld(platform::vk::Control)) selectAll();
+                break;
             default:
                 break;
         }
     }
     OButton::keyDown(code, px, py);
+}
+
+void OEdit::selectAll() {
+    if (!isLiveGraph(label)) return;
+    setCaret(textLength());
+    selecting = 0;
+    anchor = 0;
+    label->setSelection(0, textLength());
+    redrawPending = 1;
 }
 
 void OEdit::keyUp(int code, int px, int py) {

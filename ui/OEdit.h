@@ -37,7 +37,8 @@ class OEdit : public OButton {
     void paste() override;
     // While a mouse selection is under way, the selection follows the pointer.
     void mouseMove(int x, int y) override;
-    // Left button places the caret; Backspace, Delete, Home, End, Left, Right edit and move.
+    // Left button places the caret; Backspace, Delete, Home, End, Left, Right edit and move;
+    // Ctrl+A selects the whole text.
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
     // Types a character (nothing for control characters or a full field).
@@ -47,6 +48,8 @@ class OEdit : public OButton {
     // Moves the caret to `index` (clamped to the text), scrolling the text so the caret
     // stays inside the field; with Shift+arrow or the left button held it selects.
     void setCaret(int index);
+    // Selects the whole text, the caret at its end: what is typed next replaces it.
+    void selectAll();
     // The selected characters [start, end).
     void selection(int& start, int& end) const;
 

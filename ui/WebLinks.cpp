@@ -1,6 +1,7 @@
 #include "ui/WebLinks.h"
 
 #include "engine/platform/Platform.h"
+#include "ui/OWndMessage.h"
 
 #ifndef GRUBLER_MORE_GAMES_SITE
 #define GRUBLER_MORE_GAMES_SITE ""
@@ -43,13 +44,13 @@ void setWebSites(const std::string& moreGames, const std::string& results) {
     resultsSiteSetting() = results;
 }
 
-void openWebPage(const std::string& address, const std::string& what) {
+void openWebPage(const std::string& address, const std::string& what, OWindow* over) {
     if (!platform::hasBackend()) return;
     if (address.empty()) {
-        platform::backend().messageBox("This copy of the game has no web address for " + what + ".",
-                                       "Grubler");
+        showMessage(over, "This copy of the game has no web address for " + what + ".");
         return;
     }
-    // Whether a browser came up is not ours to know; the platform opens only web addresses.
-    platform::backend().openUrl(address);
+    // Whether the browser shows the page is not ours to know; that none could be started is.
+    if (!platform::backend().openUrl(address))
+        showMessage(over, "No web browser could be started to show " + what + ".");
 }

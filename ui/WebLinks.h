@@ -5,6 +5,8 @@
 
 #include <string>
 
+class OWindow;
+
 // The more-games page: the site followed by "/games.html?r=grb"; empty when no site is set.
 std::string moreGamesAddress();
 // The site the results are published to, as it was set (the score window adds its page and
@@ -13,6 +15,7 @@ std::string resultsSite();
 // Replaces the built-in sites (tests; an empty string means none).
 void setWebSites(const std::string& moreGames, const std::string& results);
 
-// Opens `address` in the player's browser. With no address, the player is told in one line
-// that the game has no address for `what` ("More Games"), and nothing opens.
-void openWebPage(const std::string& address, const std::string& what);
+// Opens `address` in the player's browser. With no address, or when no browser can be
+// started, the player is told so in one line naming `what` ("More Games"), in a message over
+// the window `over` (the desktop's message box when there is none).
+void openWebPage(const std::string& address, const std::string& what, OWindow* over);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "data/GameFieldException.h"
+#include "engine/DataPath.h"
 #include "engine/OClip.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool loadNextClip() {
     auto* clip = new OClip();
     if (!clip->load(path.c_str())) {
         clip->release();
-        throw GameFieldException("File '" + path + "' load error");
+        throw GameFieldException(fileLoadError(path));
     }
     clip->setKeep(true);
     library()[kClipNames[loadPosition]] = clip;

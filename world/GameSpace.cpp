@@ -33,10 +33,7 @@ bool GameSpace::isComment(std::string_view line) {
 void GameSpace::load(const std::string& fileName) {
     // The parameters file lives in the game's data directory, wherever the game was
     // started from.
-    std::string text;
-    if (!readDataFile(resolveDataPath(fileName), text))
-        throw GameFieldException("Parameters file read error");
-    loadText(text);
+    loadText(readParametersFile(resolveDataPath(fileName)));
 }
 
 void GameSpace::loadText(const std::string& text) {

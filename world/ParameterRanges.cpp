@@ -1,6 +1,7 @@
 #include "world/ParameterRanges.h"
 
 #include <functional>
+#include <vector>
 
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
@@ -27,33 +28,47 @@ const ParameterRange* rangeFor(const std::string& path, const std::string& key) 
     return nullptr;
 }
 
-void check(const ParameterRange& range, const std::string& path, int32_t value) {
-    if (value >= range.lowest && value <= range.highest) return;
-    throw GameFieldException("Error: 'Value " + std::to_string(value) + " is outside " +
-                             std::to_string(range.lowest) + " to " + std::to_string(range.highest) +
-                             "'; key '" + path + "'");
+void check(const ParameterRange& range, const ParameterStore& section, const std::string& key,
+           const Parameter& value, int32_t number, const std::string& written) {
+    if (number >= range.lowest && number <= range.highest) return;
+    std::string message = "Error: 'Value " + written + " is outside " +
+                          std::to_string(range.lowest) + " to " + std::to_string(range.highest) +
+                          "'; key '" + section.keyPath(key) + "'";
+    if (value.line() > 0) message += " (line " + std::to_string(value.line()) + ")";
+    throw GameFieldException(std::move(message));
 }
 
-void walk(const ParameterStore& store, const std::string& prefix) {
-    store.forEachEntry([&prefix](const std::string& key, const Parameter& value) {
-        const std::string path = prefix.empty() ? key : prefix + ParameterStore::SEP + key;
-        if (value.isStore()) {
-            walk(value.storeValue(), path);
-            return;
-        }
-        const ParameterRange* range = rangeFor(path, key);
-        if (!range) return;
-        if (value.isInt()) check(*range, path, value.intValue());
-        if (value.isIntVector()) {
-            for (int32_t element : value.intVectorValue()) check(*range, path, element);
-        }
-    });
+// Visits every value of the tree one section at a time from a list of sections still to see,
+// so that the depth of the text costs no stack; each value's path is built only for the few
+// keys that have a range.
+void walk(const ParameterStore& root) {
+    std::vector<const ParameterStore*> pending{&root};
+    while (!pending.empty()) {
+        const ParameterStore* section = pending.back();
+        pending.pop_back();
+        section->forEachEntry([&](const std::string& key, const Parameter& value) {
+            if (value.isStore()) {
+                pending.push_back(&value.storeValue());
+                return;
+            }
+            if (!value.isInt() && !value.isIntVector()) return;
+            const ParameterRange* range = rangeFor(section->keyPath(key), key);
+            if (!range) return;
+            if (value.isInt())
+                check(*range, *section, key, value, value.intValue(), value.writtenInt());
+            if (value.isIntVector()) {
+                const IntVector& elements = value.intVectorValue();
+                for (std::size_t i = 0; i < elements.size(); ++i)
+                    check(*range, *section, key, value, elements[i], value.writtenElement(i));
+            }
+        });
+    }
 }
 
 }  // namespace
 
 void checkParameterRanges(const ParameterStore& store) {
-    walk(store, "");
+    walk(store);
 }
 
 const ParameterRange* parameterRanges(std::size_t& count) {

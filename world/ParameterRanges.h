@@ -16,9 +16,9 @@ struct ParameterRange {
     int32_t highest;
 };
 
-// Throws GameFieldException "Error: 'Value <v> is outside <lo> to <hi>'; key '<path>'" for the
-// first integer (or element of an integer vector) of `store` outside its range. Keys that are
-// missing are left to the code that reads them.
+// Throws GameFieldException "Error: 'Value <v> is outside <lo> to <hi>'; key '<path>' (line
+// <n>)" for the first integer (or element of an integer vector) of `store` outside its range,
+// the value as it was written. Keys that are missing are left to the code that reads them.
 void checkParameterRanges(const ParameterStore& store);
 
 // The ranges checkParameterRanges applies, for the documentation and the tests.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/platform/PixelRows.h"
@@ -383,13 +384,15 @@ void HeadlessBackend::present(WindowId w, const PixelBuffer& buffer, const Rect*
 }
 
 bool HeadlessBackend::getMessage(Message& msg) {
-    const uint32_t start = nowMs();
+    // Counted on the wall clock: the desktop's own clock runs as fast as the passes go, so a
+    // long game played without a message (a replay) is no idle one.
+    const auto start = std::chrono::steady_clock::now();
     for (;;) {
         if (pollMessage(msg)) return msg.type != MessageType::Quit;
         const char* why = nullptr;
         if (!step(0, false))
             why = "no message can arrive any more";
-        else if (nowMs() - start > idleLimit_)
+        else if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(idleLimit_))
             why = "no message arrived in the idle limit";
         if (why) {
             // Waiting on would hang the test for ever, so the program is told to end instead.

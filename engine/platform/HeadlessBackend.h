@@ -85,8 +85,8 @@ class HeadlessBackend : public DesktopRules {
     // Live windows in creation order.
     std::vector<WindowId> windows() const;
 
-    // How much clock time getMessage may let pass by running tick passes without any message
-    // arriving before it gives up with Quit (code -1). Default ten minutes.
+    // How long (wall time, not the desktop's clock) getMessage may run tick passes without any
+    // message arriving before it gives up with Quit (code -1). Default ten minutes.
     void setIdleLimit(uint32_t ms) { idleLimit_ = ms; }
     void setScreenSize(int width, int height);
     void setProgramDirectory(std::string dir);

@@ -110,10 +110,14 @@ const TextCase kTextCases[] = {
     {"{\ta\r\n=\v5\f}", "", {{"a", "int 5"}}},
 };
 
-TEST(ParameterText, LoadsOrFailsWithTheExactMessage) {
+TEST(ParameterText, LoadsOrFailsWithTheMessageOfItsCause) {
     for (const TextCase& c : kTextCases) {
         ParameterStore store;
-        EXPECT_EQ(loadText(store, c.text), c.loadError) << "text: " << c.text;
+        // The message of the cause, then where it is in the text (next test).
+        const std::string failure = loadText(store, c.text);
+        EXPECT_EQ(failure.substr(0, std::string(c.loadError).size()), c.loadError)
+            << "text: " << c.text;
+        EXPECT_EQ(failure.empty(), *c.loadError == 0) << "text: " << c.text;
         for (const auto& [path, expected] : c.expect) {
             EXPECT_EQ(describe(store, path), expected) << "text: " << c.text << " path: " << path;
         }
@@ -138,15 +142,57 @@ TEST(ParameterText, LeavesTheStreamAfterTheClosingBraceAndOneWhitespace) {
     }
 }
 
-TEST(ParameterText, SurvivesVeryDeepNesting) {
-    const int depth = 200000;
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "k = { ";
-    text += "x = 1 ";
-    for (int i = 0; i <= depth; ++i) text += "} ";
+// Each failure says where the text went wrong: the line, the key with its section, and for a
+// text that ends too soon, what was still open.
+TEST(ParameterText, SaysWhereTheTextWentWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\n Game = {\n  fps 50\n }\n}",
+         "Params load error: 'symbol '50' Expected symbol '='' (line 3, after the key 'Game:fps')"},
+        {"{\n Game = {\n  fps = 50\n",
+         "Params load error: 'EOF' (the text ends inside the section 'Game' begun at line 2)"},
+        {"{\n a = 1\n", "Params load error: 'EOF' (the text ends before the '}' that closes it)"},
+        {"{\n a = 1\n v = ( 1 2\n}\n",
+         "Params load error: 'EOF' (the text ends inside the list of the key 'v' begun at line 3)"},
+        {"{ a = { b = { c 1 } } }",
+         "Params load error: 'symbol '1' Expected symbol '='' (line 1, after the key 'a:b:c')"},
+    };
+    for (const auto& [text, said] : cases) {
+        ParameterStore store;
+        EXPECT_EQ(loadText(store, text), said) << "text: " << text;
+    }
+    // A key of thousands of characters is named by its first 64.
     ParameterStore store;
-    EXPECT_EQ(loadText(store, text), "");
-    EXPECT_EQ(describe(store, "k:k:k:k"), "store");
+    const std::string huge(100000, 'n');
+    EXPECT_EQ(loadText(store, "{ " + huge + " 1 }"),
+              "Params load error: 'symbol '1' Expected symbol '='' (line 1, after the key '" +
+                  huge.substr(0, 64) + "...')");
+}
+
+// Sections nest up to the limit; one more is refused as it is read, however deep the text
+// goes, so nothing that walks the tree later can run out of stack.
+TEST(ParameterText, RefusesSectionsNestedPastTheLimit) {
+    const auto nested = [](int depth) {
+        std::string text = "{ ";
+        for (int i = 0; i < depth; ++i) text += "k = { ";
+        text += "x = 1 ";
+        for (int i = 0; i <= depth; ++i) text += "} ";
+        return text;
+    };
+    ParameterStore deepest;
+    EXPECT_EQ(loadText(deepest, nested(ParameterStore::maxDepth)), "");
+    std::string path;
+    for (int i = 0; i < ParameterStore::maxDepth; ++i) path += "k:";
+    EXPECT_EQ(describe(deepest, path + "x"), "int 1");
+
+    std::string keys = "k";
+    for (int i = 0; i < ParameterStore::maxDepth; ++i) keys += ":k";
+    for (int depth : {ParameterStore::maxDepth + 1, 200000}) {
+        ParameterStore store;
+        EXPECT_EQ(
+            loadText(store, nested(depth)),
+            "Params load error: 'sections nested deeper than 32' (line 1, key '" + keys + "')")
+            << depth;
+    }
 }
 
 class Lookup : public ::testing::Test {
@@ -170,23 +216,30 @@ TEST_F(Lookup, ResolvesPathsOrNamesTheFault) {
         {"Grubler:missing", "Error: 'Parameter not found'; key 'Grubler:missing'"},
         {"Grubler:", "Error: 'SEP in the end of the key string'; key 'Grubler:'"},
         {"Grubler:nope:x", "Error: 'Parameter not found for subkey'; key 'Grubler:nope:x'"},
-        {"Grubler:speed:x", "Error: 'Parameter for subkey is not store'; key 'Grubler:speed:x'"},
+        {"Grubler:speed:x",
+         "Error: 'Parameter for subkey is not store'; key 'Grubler:speed:x' (line 1)"},
         {"Grubler::speed", "Error: 'Parameter not found for subkey'; key 'Grubler::speed'"},
         {":Grubler", "Error: 'Parameter not found for subkey'; key ':Grubler'"},
         {"", "Error: 'Parameter not found'; key ''"},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(describe(store, path), expected) << path;
+    // A section asked on its own is named with the key.
+    const ParameterStore& hero = store.getStore("Grubler");
+    EXPECT_EQ(describe(hero, "missing"),
+              "Error: 'Parameter not found'; key 'missing' (in the section 'Grubler')");
+    EXPECT_EQ(message([&] { hero.getStore("speed"); }),
+              "Error: 'It isn't store parameter'; key 'speed' (in the section 'Grubler', line 1)");
 }
 
 TEST_F(Lookup, TypedGettersRefuseOtherKinds) {
     EXPECT_EQ(message([&] { store.getInt("Grubler:actions"); }),
-              "Error: 'It isn't integer parameter'; key 'Grubler:actions'");
+              "Error: 'It isn't integer parameter'; key 'Grubler:actions' (line 1)");
     EXPECT_EQ(message([&] { store.getString("Grubler:speed"); }),
-              "Error: 'It isn't string parameter'; key 'Grubler:speed'");
+              "Error: 'It isn't string parameter'; key 'Grubler:speed' (line 1)");
     EXPECT_EQ(message([&] { store.getIntVector("Grubler:name"); }),
-              "Error: 'It isn't integer vector parameter'; key 'Grubler:name'");
+              "Error: 'It isn't integer vector parameter'; key 'Grubler:name' (line 1)");
     EXPECT_EQ(message([&] { store.getStore("Grubler:frames"); }),
-              "Error: 'It isn't store parameter'; key 'Grubler:frames'");
+              "Error: 'It isn't store parameter'; key 'Grubler:frames' (line 1)");
     EXPECT_EQ(message([&] { store.getInt("Grubler:"); }),
               "Error: 'SEP in the end of the key string'; key 'Grubler:'");
     EXPECT_EQ(store.typeOf("Grubler"), kParamNone);
@@ -257,7 +310,7 @@ TEST(SkillValue, PicksTheSkillsElementOrTheSingleInteger) {
         }
         return "no failure";
     };
-    EXPECT_EQ(message("s", 0), "Error: 'It isn't integer parameter'; key 's'");
+    EXPECT_EQ(message("s", 0), "Error: 'It isn't integer parameter'; key 's' (line 1)");
     EXPECT_EQ(message("none", 0), "Error: 'Parameter not found'; key 'none'");
     EXPECT_EQ(message("short", 2), "Error: 'No value for skill 2'; key 'short'");
 }

@@ -10,16 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "actors/Grubler.h"
 #include "actors/Monster.h"
 #include "data/DataFile.h"
+#include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -32,63 +30,17 @@
 
 namespace {
 
-struct KeyEvent {
-    int tick = 0;
-    bool down = true;
-    int code = 0;
-};
-
+// A replay file, read by the game's own reader of recordings.
 struct Replay {
     std::string name;
-    std::vector<KeyEvent> keys;
-    int closeTick = 0;
-    int wantLevel = 0, wantScore = 0, wantLives = 0;
+    Recording recording;
 };
 
-int keyCode(const std::string& name) {
-    static const std::map<std::string, int> names = {
-        {"Right", platform::vk::Right}, {"Left", platform::vk::Left},
-        {"Up", platform::vk::Up},       {"Down", platform::vk::Down},
-        {"Space", platform::vk::Space}, {"Ctrl", platform::vk::Control},
-        {"Pause", platform::vk::Pause}, {"F2", platform::vk::F2}};
-    auto it = names.find(name);
-    if (it != names.end()) return it->second;
-    if (name.size() == 1) return static_cast<unsigned char>(name[0]);
-    return std::atoi(name.c_str());
-}
-
-// A replay file: "expect level L score S lives N", then "<tick> down|up <key>" lines and
-// one "<tick> close"; '#' starts a comment.
 Replay readReplay(const std::filesystem::path& path) {
     Replay r;
     r.name = path.filename().string();
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        if (first == "expect") {
-            std::string key;
-            int value = 0;
-            while (words >> key >> value) {
-                if (key == "level") r.wantLevel = value;
-                if (key == "score") r.wantScore = value;
-                if (key == "lives") r.wantLives = value;
-            }
-            continue;
-        }
-        int tick = std::atoi(first.c_str());
-        std::string what, key;
-        words >> what;
-        if (what == "close") {
-            r.closeTick = tick;
-        } else {
-            words >> key;
-            r.keys.push_back({tick, what == "down", keyCode(key)});
-        }
-    }
+    std::string error;
+    EXPECT_TRUE(r.recording.read(path.string(), error)) << error;
     return r;
 }
 
@@ -105,19 +57,20 @@ class ReplayWindow : public OGameWindow {
     ReplayWindow(const Replay& r, platform::HeadlessBackend* d, Outcome& o)
         : replay(r), desktop(d), outcome(o) {}
 
-    // The game seeds its random numbers from the clock; a replay plays with one fixed seed.
+    // The game seeds its random numbers from the clock; a replay plays with the recorded seed.
     bool open() override {
         bool opened = OGameWindow::open();
-        worldRandom().seed(1);
+        worldRandom().seed(replay.recording.seed);
         return opened;
     }
 
     void tick(uint32_t now) override {
-        while (next < replay.keys.size() && replay.keys[next].tick <= tickCount) {
-            const KeyEvent& k = replay.keys[next++];
+        const std::vector<Recording::Key>& keys = replay.recording.keys;
+        while (next < keys.size() && keys[next].tick <= tickCount) {
+            const Recording::Key& k = keys[next++];
             desktop->injectKey(windowId, k.code, k.down);
         }
-        if (tickCount == replay.closeTick) {
+        if (tickCount == replay.recording.closeTick) {
             outcome = {gameSpace->currentLevel + 1, gameValues.score, lives(), playState};
             desktop->requestClose(windowId);
         }
@@ -152,7 +105,7 @@ class ReplayTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ReplayTest, EndsInTheRecordedOutcome) {
     namespace fs = std::filesystem;
     Replay replay = readReplay(fs::path(GRUBLER_SOURCE_DIR) / "tests/e2e/replays" / GetParam());
-    ASSERT_GT(replay.closeTick, 0) << "the replay never closes the window";
+    ASSERT_GT(replay.recording.closeTick, 0) << "the replay never closes the window";
 
     // A data directory of its own, so that state.dat starts absent and lands here.
     fs::path dir = fs::temp_directory_path() / ("grubler_replay_" + std::to_string(::getpid()));
@@ -168,6 +121,7 @@ TEST_P(ReplayTest, EndsInTheRecordedOutcome) {
     platform::HeadlessBackend* desktop = platform::installHeadlessBackend();
     // A program run earlier in this process left its game behind: start from a fresh one.
     gameValues = GameValues{};
+    gameValues.skill = replay.recording.skill;
     if (gameSpace) gameSpace->currentLevel = 0;
 
     Outcome outcome;
@@ -177,9 +131,9 @@ TEST_P(ReplayTest, EndsInTheRecordedOutcome) {
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(desktop->messageBoxes().empty()) << desktop->messageBoxes().front().text;
-    EXPECT_EQ(outcome.level, replay.wantLevel);
-    EXPECT_EQ(outcome.score, replay.wantScore);
-    EXPECT_EQ(outcome.lives, replay.wantLives);
+    EXPECT_EQ(outcome.level, replay.recording.expect.level);
+    EXPECT_EQ(outcome.score, replay.recording.expect.score);
+    EXPECT_EQ(outcome.lives, replay.recording.expect.lives);
 
     std::string payload;
     EXPECT_TRUE(readDataFile((dir / "state.dat").string(), payload));

@@ -179,6 +179,20 @@ TEST(GamePathsTest, FactsFromTheFoldersAndAPrivateSaveFolder) {
     EXPECT_FALSE(useGamePaths(paths, error));
     EXPECT_EQ(savedFilePath("state.dat"), "");
 
+    // The reason is the one the folder's making gave: a folder the player may not write in
+    // (a system folder for root, who may write anywhere else) is no missing folder.
+    fs::create_directories(root / "locked");
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    paths.saveDir = ::geteuid() == 0 ? std::string("/sys/grubler-test/saves/")
+                                     : (root / "locked/grubler/").string();
+    EXPECT_FALSE(useGamePaths(paths, error));
+    EXPECT_EQ(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_TRUE(error.find("(Permission denied)") != std::string::npos ||
+                error.find("(Operation not permitted)") != std::string::npos ||
+                error.find("(Read-only file system)") != std::string::npos)
+        << error;
+    fs::permissions(root / "locked", fs::perms::owner_all);
+
     setSaveDirectory("");
     setDataDirectory("");
     fs::remove_all(root);

@@ -135,12 +135,13 @@ TEST_F(Headless, NothingToWaitForEndsInsteadOfHanging) {
     EXPECT_FALSE(be.getMessage(m));
     EXPECT_EQ(m.type, MessageType::Quit);
     EXPECT_EQ(m.code, -1);
-    // A ticker that never posts anything: the idle limit ends the wait.
+    // A ticker that never posts anything: the idle limit (wall time) ends the wait, however
+    // far the desktop's own clock ran meanwhile.
     tickEvery(20);
-    be.setIdleLimit(1000);
+    be.setIdleLimit(50);
     EXPECT_FALSE(be.getMessage(m));
     EXPECT_EQ(m.code, -1);
-    EXPECT_LE(be.nowMs(), 1000u + 1000u + 20u);
+    EXPECT_GT(be.nowMs(), 1000u);
     EXPECT_TRUE(be.tickerRunning());
     be.postQuit(7);
     EXPECT_FALSE(be.getMessage(m));

@@ -162,7 +162,7 @@ const Damage damages[] = {
          fifoAt(d, "CLP/Heart.clp");
      },
      1,
-     {"Could not read clip", "CLP\\Heart.clp"}},
+     {"Could not read clip: File '", "/CLP/Heart.clp' load error: it is not a regular file"}},
     // 5: sizes that would take the machine's memory.
     {"WaveOfAGigabyte",
      [](DataDir& d) {
@@ -176,11 +176,24 @@ const Damage damages[] = {
     {"ClipFrameOfTooManyPixels",
      [](DataDir& d) { hugeFrameClip(d, "Tile", 2100, 2100); },
      1,
-     {"Could not read clip", "CLP\\Tile.clp"}},
+     {"Could not read clip: File '",
+      "/CLP/Tile.clp' load error: it holds no picture the game can read"}},
     {"TickRateHuge",
      [](DataDir& d) { editParams(d, "fps = 50", "fps = 2147483647"); },
      1,
      {valueOutside + "1 to 200'; key 'Game:fps'"}},
+    {"TickRateOfTwentyDigits",
+     [](DataDir& d) { editParams(d, "fps = 50", "fps = 99999999999999999999"); },
+     1,
+     {"Error: 'Value 99999999999999999999 is outside 1 to 200'; key 'Game:fps' (line "}},
+    {"ParametersNestedTooDeep",
+     [](DataDir& d) {
+         std::string deep;
+         for (int i = 0; i < 50000; ++i) deep += "k = { ";
+         editParams(d, "fps = 50", "fps = 50 " + deep);
+     },
+     1,
+     {"Params load error: 'sections nested deeper than 32' (line ", "key 'Game:k:k:k"}},
     {"ActionTimeHuge",
      [](DataDir& d) {
          editParams(d, "stepRight = { frames = ( 1 2 3 0 ) time = 16 }",

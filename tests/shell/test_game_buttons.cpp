@@ -23,6 +23,7 @@
 #include "shell/Options.h"
 #include "shell/SavedGame.h"
 #include "ui/OButton.h"
+#include "ui/OWndMessage.h"
 #include "ui/Otext.h"
 #include "ui/WebLinks.h"
 #include "ui/Wndyesno.h"
@@ -155,8 +156,10 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
          }},
         {GameButtons::moreGames,
          [](GameButtonsTest& t) {
-             ASSERT_EQ(t.desk->messageBoxes().size(), t.boxesBefore + 1);
-             const std::string said = t.desk->messageBoxes().back().text;
+             EXPECT_EQ(t.desk->messageBoxes().size(), t.boxesBefore) << "no desktop box";
+             auto* message = t.dialogOpen<OWndMessage>();
+             ASSERT_NE(message, nullptr) << "a message in the game's look";
+             const std::string said = message->text;
              EXPECT_NE(said.find("More Games"), std::string::npos) << said;
              EXPECT_EQ(said.find('\n'), std::string::npos) << "one line";
              EXPECT_EQ(t.desk->openedUrls().size(), t.urlsBefore) << "nothing opens";

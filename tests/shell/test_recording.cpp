@@ -10,12 +10,17 @@
 #include <sstream>
 #include <string>
 
+#include "actors/Grubler.h"
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
+#include "engine/OClip.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "shell/Game.h"
 #include "shell/HeadlessReplay.h"
 #include "shell/RecordingWindow.h"
+#include "shell/ReplayWindow.h"
+#include "shell/SavedGame.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
 
@@ -28,39 +33,68 @@ TEST(RecordingText, ReadsWhatItWrites) {
     r.skill = 2;
     r.level = 7;
     r.seed = 4000000000u;
+    r.score = 270;
+    r.lives = 2;
     r.keys = {{0, true, 39}, {12, false, 39}, {12, true, 'D'}, {40, true, 17}, {41, true, 190}};
+    // A click and its question's answer between the keys of tick 12, and two at the end.
+    r.actions = {{12, Recording::Action::button, "help", 1, -1, 2},
+                 {12, Recording::Action::answer, "help", 1, -1, 2},
+                 {41, Recording::Action::button, "options", 1, -1, 5},
+                 {41, Recording::Action::answer, "options", 0, 1, 5}};
     r.closeTick = 90;
     r.hasExpect = true;
     r.expectsWin = true;
     r.expect = {8, 120, 2, true};
     r.remarks = {"made by hand"};
+    r.packHash = "0123456789abcdef";
+    r.packName = "Deep Mines";
     Recording back;
     std::istringstream in(r.text());
     std::string error;
     ASSERT_TRUE(back.parse(in, error)) << error;
     EXPECT_EQ(back.text(), r.text());
+    EXPECT_EQ(back.version, Recording::kNewestVersion);
     EXPECT_EQ(back.skill, 2);
     EXPECT_EQ(back.seed, 4000000000u);
+    EXPECT_EQ(back.score, 270);
+    EXPECT_EQ(back.lives, 2);
+    EXPECT_FALSE(back.resumed()) << "its start is whole";
     ASSERT_EQ(back.keys.size(), 5u);
     EXPECT_EQ(back.keys[4].code, 190);
+    EXPECT_EQ(back.actions, r.actions);
     EXPECT_EQ(back.expect, r.expect);
+    EXPECT_NE(r.text().find("12 up Right\n12 button help\n12 answer help 1\n12 down D\n"),
+              std::string::npos)
+        << r.text();
+    EXPECT_EQ(back.packHash, "0123456789abcdef");
+    EXPECT_EQ(back.packName, "Deep Mines");
 }
 
-TEST(RecordingText, OlderReplaysReadWithTheDefaultStart) {
+TEST(RecordingText, FirstVersionReadsAsItWas) {
+    // Without a version line: keys only, a game that starts with 0 points and 3 lives.
     std::istringstream in(
-        "# a comment\nexpect level 2 score 120 lives 3\n10 down Right\n"
-        "75 up 39\n600 close\n");
+        "# a comment\nskill 1\nlevel 4\nseed 7\nexpect level 2 score 120 lives 3\n"
+        "10 down Right\n75 up 39\n600 close\n");
     Recording r;
     std::string error;
     ASSERT_TRUE(r.parse(in, error)) << error;
-    EXPECT_EQ(r.skill, 0);
-    EXPECT_EQ(r.level, 1);
-    EXPECT_EQ(r.seed, 1u);
+    EXPECT_EQ(r.version, 1);
+    EXPECT_EQ(r.skill, 1);
+    EXPECT_EQ(r.level, 4);
+    EXPECT_EQ(r.seed, 7u);
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(r.lives, 3);
+    EXPECT_TRUE(r.resumed()) << "past the first level, its points and lives are not known";
     EXPECT_FALSE(r.expectsWin);
     ASSERT_EQ(r.keys.size(), 2u);
     EXPECT_EQ(r.keys[1].code, 39);
     EXPECT_FALSE(r.keys[1].down);
     EXPECT_EQ(r.closeTick, 600);
+
+    std::istringstream first("skill 0\nseed 1\n5 close\n");
+    ASSERT_TRUE(r.parse(first, error)) << error;
+    EXPECT_EQ(r.level, 1) << "the first version may leave the level out";
+    EXPECT_FALSE(r.resumed());
 }
 
 TEST(RecordingText, RejectsWhatItCannotPlay) {
@@ -68,18 +102,55 @@ TEST(RecordingText, RejectsWhatItCannotPlay) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"10 down Right\n", "the recording never closes the window"},
+        {"skill 0\nseed 1\n10 down Right\n", "the recording never closes the window"},
         {"skill 3\n5 close\n", "line 1: the skill is 0, 1 or 2"},
         {"level 0\n5 close\n", "line 1: levels are numbered from 1"},
         {"seed -1\n5 close\n", "line 1: the seed is 0 to 4294967295"},
         {"seed\n5 close\n", "line 1: a number must follow seed"},
-        {"10 down Right\n5 up Right\n20 close\n", "line 2: the ticks must not go back"},
-        {"10 press Right\n20 close\n", "line 1: down, up or close must follow the tick"},
-        {"10 down Banana\n20 close\n", "line 1: unknown key 'Banana'"},
-        {"10 down\n20 close\n", "line 1: a key must follow down"},
+        {"skill 0\nseed 1\n10 down Right\n5 up Right\n20 close\n",
+         "line 4: the ticks must not go back"},
+        {"skill 0\nseed 1\n10 press Right\n20 close\n",
+         "line 3: down, up or close must follow the tick"},
+        {"skill 0\nseed 1\n10 down Banana\n20 close\n", "line 3: unknown key 'Banana'"},
+        {"skill 0\nseed 1\n10 down\n20 close\n", "line 3: a key must follow down"},
         {"jump\n", "line 1: a tick, skill, level, seed or expect line was expected"},
         {"expect level 2 speed 3\n5 close\n", "line 1: unknown outcome 'speed'"},
-        {"5 close\n6 down Right\n", "line 2: nothing may follow the close"},
+        {"skill 0\nseed 1\n5 close\n6 down Right\n", "line 4: nothing may follow the close"},
+        // The start is never guessed: the skill and the seed are named, in both versions.
+        {"seed 1\nexpect level 2\n10 down Right\n20 close\n",
+         "line 3: the recording names no skill (a \"skill\" line before the ticks)"},
+        {"skill 2\n\n10 down Right\n20 close\n",
+         "line 3: the recording names no seed (a \"seed\" line before the ticks)"},
+        {"version 2\nskill 0\nlevel 1\n5 close\n",
+         "line 4: the recording names no seed (a \"seed\" line before the ticks)"},
+        {"version 2\nskill 0\nseed 1\n5 close\n",
+         "line 4: the recording names no level (a \"level\" line before the ticks)"},
+        {"skill 0\n", "line 1: the recording names no seed (a \"seed\" line before the ticks)"},
+        {"skill 0\nseed 1\n5 down Right\nskill 1\n9 close\n",
+         "line 4: the start (skill) must come before the ticks"},
+        // Only the second version has points, lives, buttons and answers.
+        {"skill 0\nseed 1\nscore 10\n5 close\n",
+         "line 3: a tick, skill, level, seed or expect line was expected"},
+        {"skill 0\nseed 1\n5 button help\n9 close\n",
+         "line 3: down, up or close must follow the tick"},
+        {"version 3\n", "line 1: version 3 is newer than this game reads (2)"},
+        {"skill 0\nversion 2\n", "line 2: the version line must come first"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\nlives 4\n5 close\n",
+         "line 5: a game starts with 1, 2 or 3 lives"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\n5 button jump\n9 close\n",
+         "line 5: unknown button 'jump'"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\n5 answer why 0\n9 close\n",
+         "line 5: unknown question 'why'"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\n5 answer quit 2\n9 close\n",
+         "line 5: 0 (yes) or 1 (no) must follow the question"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\n5 answer quit 0 skill 1\n9 close\n",
+         "line 5: unknown part of the answer 'skill'"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\n5 answer options 0 skill 5\n9 close\n",
+         "line 5: the skill is 0, 1 or 2"},
+        {"pack 0123 mine\nskill 0\nseed 1\n5 close\n",
+         "line 1: a pack line names the hash of its levels (16 hex digits)"},
+        {"pack 0123456789abcdef\nskill 0\nseed 1\n5 close\n",
+         "line 1: a pack line ends with the name of the pack"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
@@ -218,6 +289,242 @@ TEST_F(RecordedGame, ARecordingThatCannotBeWrittenEndsTheGameWithAnError) {
         << said;
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
     EXPECT_TRUE(fs::exists(dir / "state.dat")) << "the game itself is saved";
+}
+
+// Input of the player for a recorded game, at hundredths of a second after start-up, to the
+// game window (the desktop's second window) or to the question it opened over itself (the
+// third).
+struct Input {
+    int second100;
+    platform::MessageType type;
+    int code = 0;  // a key, or the mouse button
+    int window = 2;
+    int x = 0, y = 0;
+};
+constexpr auto kDown = platform::MessageType::KeyDown;
+constexpr auto kUp = platform::MessageType::KeyUp;
+
+// Plays a game with the recording window, the input given at its times and the window closed
+// by the desktop at `closeAt` (hundredths) unless the game closed itself; the recording made.
+Recording recordGame(const fs::path& dir, const std::vector<Input>& input, int closeAt) {
+    platform::HeadlessBackend* desktop = platform::installHeadlessBackend();
+    gameValues = GameValues{};
+    if (gameSpace) gameSpace->currentLevel = 0;
+    const std::string path = (dir / "game.txt").string();
+    ProgramWindows windows = gameProgramWindows();
+    windows.makeGame = [&]() -> OWindow* { return new ORecordingWindow(path); };
+    for (const Input& in : input) {
+        platform::Message m;
+        m.type = in.type;
+        m.code = in.code;
+        m.window = static_cast<platform::WindowId>(in.window);
+        m.x = in.x;
+        m.y = in.y;
+        desktop->injectAt(1000 + 10u * in.second100, m);
+    }
+    platform::Message close;
+    close.type = platform::MessageType::Close;
+    close.window = 2;
+    desktop->injectAt(1000 + 10u * closeAt, close);
+    EXPECT_EQ(runProgram(windows), 0);
+    EXPECT_TRUE(desktop->messageBoxes().empty()) << desktop->messageBoxes().front().text;
+    Recording recorded;
+    std::string error;
+    EXPECT_TRUE(recorded.read(path, error)) << error;
+    return recorded;
+}
+
+// A resumed game: the saved game puts the player on level 2 with 270 points and 2 lives.
+void saveResumedGame() {
+    SavedGame saved;
+    saved.setPosition(1, 270, 2, false);
+    saved.save(OGameWindow::savedGamePath());
+}
+
+using Questions = std::vector<std::pair<std::string, int>>;
+
+TEST_F(RecordedGame, AResumedGameReplaysFromItsPointsAndLives) {
+    saveResumedGame();
+    const Recording recorded =
+        recordGame(dir, {{150, kDown, platform::vk::Left}, {200, kUp, platform::vk::Left}}, 400);
+    EXPECT_EQ(recorded.level, 2);
+    EXPECT_EQ(recorded.score, 270);
+    EXPECT_EQ(recorded.lives, 2);
+    EXPECT_EQ(recorded.expect, (Recording::Outcome{2, 270, 2, false})) << recorded.text();
+    const HeadlessReplayResult replay = playRecordingHeadless(recorded);
+    ASSERT_TRUE(replay.ran) << replay.error;
+    EXPECT_EQ(replay.outcome, recorded.expect);
+    EXPECT_EQ(replay.ticks, recorded.closeTick);
+
+    // The same game in the first version's text, which knows no points or lives: it plays as
+    // it always did, from a fresh game's, and says it was resumed.
+    std::string text = recorded.text();
+    for (const char* line : {"version 2\n", "score 270\n", "lives 2\n"})
+        text.erase(text.find(line), std::string(line).size());
+    Recording old;
+    std::istringstream in(text);
+    std::string error;
+    ASSERT_TRUE(old.parse(in, error)) << error;
+    EXPECT_TRUE(old.resumed());
+    const HeadlessReplayResult oldReplay = playRecordingHeadless(old);
+    ASSERT_TRUE(oldReplay.ran) << oldReplay.error;
+    EXPECT_EQ(oldReplay.outcome, (Recording::Outcome{2, 0, 3, false}));
+}
+
+TEST_F(RecordedGame, TheAnswersToTheGamesQuestionsArePlayedBack) {
+    const struct {
+        const char* name;
+        std::vector<Input> input;
+        Questions questions;
+        Recording::Outcome outcome;  // with the resumed game of level 2, 270 points, 2 lives
+    } cases[] = {
+        // F2 with a game under way asks; OK starts the new game at level 1 ...
+        {"new game, yes",
+         {{150, kDown, platform::vk::Left},
+          {170, kUp, platform::vk::Left},
+          {200, kDown, platform::vk::F2},
+          {250, kDown, platform::vk::Return, 3},
+          {251, kUp, platform::vk::Return, 3}},
+         {{"newgame", 0}},
+         {1, 0, 3, false}},
+        // ... Escape keeps the game, paused, and a game key goes on with it.
+        {"new game, no",
+         {{150, kDown, platform::vk::Left},
+          {170, kUp, platform::vk::Left},
+          {200, kDown, platform::vk::F2},
+          {250, kDown, platform::vk::Escape, 3},
+          {300, kDown, platform::vk::Left},
+          {320, kUp, platform::vk::Left}},
+         {{"newgame", 1}},
+         {2, 270, 2, false}},
+        // F1 during play shows the help page; Escape closes it and the game goes on.
+        {"help, then Escape",
+         {{150, kDown, platform::vk::Left},
+          {200, kDown, platform::vk::F1},
+          {260, kDown, platform::vk::Escape, 3},
+          {300, kUp, platform::vk::Left},
+          {320, kDown, platform::vk::Left},
+          {340, kUp, platform::vk::Left}},
+         {{"help", 1}},
+         {2, 270, 2, false}},
+        // The close button asks "Are you sure?": Cancel plays on, OK ends the recording. The
+        // replay shows the first question and ends without the last.
+        {"quit, no, then yes",
+         {{150, kDown, platform::vk::Left},
+          {170, kUp, platform::vk::Left},
+          {199, platform::MessageType::MouseMove, 0, 2, 790, 8},
+          {200, platform::MessageType::MouseDown, 1, 2, 790, 8},
+          {201, platform::MessageType::MouseUp, 1, 2, 790, 8},
+          {250, kDown, platform::vk::Escape, 3},
+          {299, platform::MessageType::MouseMove, 0, 2, 790, 8},
+          {300, platform::MessageType::MouseDown, 1, 2, 790, 8},
+          {301, platform::MessageType::MouseUp, 1, 2, 790, 8},
+          {350, kDown, platform::vk::Return, 4},
+          {351, kUp, platform::vk::Return, 4}},
+         {{"quit", 1}},
+         {2, 270, 2, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveResumedGame();
+        const Recording recorded = recordGame(dir, c.input, 500);
+        EXPECT_EQ(recorded.expect, c.outcome) << recorded.text();
+        const HeadlessReplayResult replay = playRecordingHeadless(recorded);
+        ASSERT_TRUE(replay.ran) << replay.error << "\n" << recorded.text();
+        EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
+        EXPECT_EQ(replay.ticks, recorded.closeTick);
+        EXPECT_EQ(replay.questions, c.questions) << recorded.text();
+    }
+}
+
+TEST_F(RecordedGame, FirstVersionRecordingsPlayThroughTheirQuestionsAndPastLongGames) {
+    const struct {
+        const char* name;
+        const char* text;
+        int ticks;
+        Questions questions;
+    } cases[] = {
+        // The help page F1 opened is closed by the replay: the keys after it reach the game.
+        {"F1, then Escape",
+         "skill 0\nseed 1\n10 down Right\n20 down F1\n20 up F1\n40 up Right\n"
+         "60 down Left\n70 up Left\n100 close\n",
+         100,
+         {{"help", 1}}},
+        // A game far longer than ten minutes of ticks plays to its end.
+        {"past tick 30,000", "skill 0\nseed 1\n10 down Pause\n30500 close\n", 30500, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording r;
+        std::istringstream in(c.text);
+        std::string error;
+        ASSERT_TRUE(r.parse(in, error)) << error;
+        const HeadlessReplayResult replay = playRecordingHeadless(r);
+        ASSERT_TRUE(replay.ran) << replay.error;
+        EXPECT_EQ(replay.ticks, c.ticks);
+        EXPECT_EQ(replay.questions, c.questions);
+    }
+}
+
+// A replay watched on the screen: the window stays a while after the recorded end. What it
+// showed is kept by the test, since the window is deleted when the program ends.
+struct Seen {
+    double heroAtEnd = -1, heroAtClose = -2;
+    int ticksAtEnd = -1, ticksAtClose = -2;
+    std::vector<std::string> markerPlaying, markerAtClose;
+};
+
+class WatchedReplay : public OReplayWindow {
+  public:
+    WatchedReplay(const Recording& r, int hold, Seen& seen) : OReplayWindow(r, hold), seen(seen) {
+        whenFinished = [this](const OReplayWindow&) {
+            this->seen.heroAtEnd = heroObject && heroObject->clip ? heroObject->clip->x : -1;
+            this->seen.ticksAtEnd = ticksRun();
+            this->seen.markerPlaying = markerLines();
+        };
+    }
+    bool closeContents() override {
+        seen.heroAtClose = heroObject && heroObject->clip ? heroObject->clip->x : -1;
+        seen.ticksAtClose = ticksRun();
+        seen.markerAtClose = markerLines();
+        return OReplayWindow::closeContents();
+    }
+    Seen& seen;
+};
+
+TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
+    const struct {
+        const char* text;
+        std::vector<std::string> marker;
+    } cases[] = {
+        // The hero is walking when the recording ends.
+        {"version 2\nskill 0\nlevel 2\nseed 1\nscore 50\nlives 3\n10 down Left\n60 close\n",
+         {"REPLAY \x97 Escape ends it"}},
+        // A first-version recording of a resumed game says so.
+        {"skill 0\nlevel 2\nseed 1\n10 down Left\n60 close\n",
+         {"REPLAY \x97 Escape ends it", "A resumed game, played from 0 points and 3 lives"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::installHeadlessBackend();
+        gameValues = GameValues{};
+        if (gameSpace) gameSpace->currentLevel = 0;
+        Recording r;
+        std::istringstream in(c.text);
+        std::string error;
+        ASSERT_TRUE(r.parse(in, error)) << error;
+        Seen seen;
+        ProgramWindows windows = gameProgramWindows();
+        windows.makeGame = [&]() -> OWindow* { return new WatchedReplay(r, 100, seen); };
+        ASSERT_EQ(runProgram(windows), 0);
+        EXPECT_EQ(seen.markerPlaying, c.marker);
+        ASSERT_FALSE(seen.markerAtClose.empty());
+        EXPECT_EQ(seen.markerAtClose[0], "REPLAY \x97 the recorded game ends here");
+        EXPECT_EQ(seen.ticksAtEnd, 60);
+        EXPECT_EQ(seen.ticksAtClose, 60) << "no tick of the world after the recorded end";
+        EXPECT_GE(seen.heroAtEnd, 0);
+        EXPECT_EQ(seen.heroAtClose, seen.heroAtEnd) << "the hero stands where the game ended";
+    }
 }
 
 }  // namespace

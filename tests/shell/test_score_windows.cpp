@@ -17,6 +17,7 @@
 #include "scores/Wndscoresclear.h"
 #include "ui/OButton.h"
 #include "ui/OEdit.h"
+#include "ui/OWndMessage.h"
 #include "ui/Otext.h"
 #include "ui/WebLinks.h"
 
@@ -94,22 +95,58 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     EXPECT_EQ(words, "Congratulation!Yourscoreis:100Enteryourname:");
     ASSERT_TRUE(entry->nameField);
     EXPECT_EQ(entry->nameField->getText(), "Anonymous");
-    EXPECT_EQ(entry->focusControl, static_cast<OControlInput*>(entry->firstButton));
+    EXPECT_EQ(entry->focusControl, static_cast<OControlInput*>(entry->nameField))
+        << "typing goes to the name at once";
+    int from = 0, to = 0;
+    entry->nameField->selection(from, to);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(0, 9)) << "the offered name is selected";
     OButton* yes = entry->firstButton;
     EXPECT_EQ(yes->x, 140 - yes->width - 10);
     EXPECT_EQ(entry->secondButton->x, 150);
     EXPECT_NEAR(entry->nameField->x, (280 - entry->nameField->width) / 2, 1);
 
-    click(entry, entry->nameField);
-    for (int i = 0; i < 9; ++i) tap(entry, vk::Back);
     type(entry, "  Bob");
+    EXPECT_EQ(entry->nameField->getText(), "  Bob") << "typing replaced the offered name";
     click(entry, yes);
     EXPECT_FALSE(isLiveWindow(entry));
     EXPECT_EQ(tableText(), today() + "\tBob\t2\t100\n");
     EXPECT_EQ(lastNameEntered(), "Bob");
     ticks(win, 1);
+    deliver();
     EXPECT_EQ(win->yesNoEventSource, 0);
     EXPECT_EQ(win->playState, OGameWindow::gameOver) << "the answer changes nothing in the game";
+
+    // The score table follows, with the new result marked and the skill named.
+    auto* scores = top<OWndScores>();
+    ASSERT_TRUE(scores) << "the score table opens after the name is kept";
+    EXPECT_EQ(std::string(scores->skillCaption->getText()), "Expert");
+    EXPECT_EQ(rows(scores)[0], "Bob|100");
+    EXPECT_TRUE(scores->markBar->visible);
+    EXPECT_EQ(scores->markBar->y, scores->names[0]->y);
+    EXPECT_EQ(std::string(scores->names[OWndScores::rows]->getText()), "") << "no extra row";
+}
+
+TEST_F(ScoreWindowsTest, AResultOutsideTheTenIsMarkedInARowBelowThem) {
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "d\tP" + std::to_string(i) + "\t1\t" + std::to_string(900 - i) + "\n";
+    writeTable(text);
+    openGame();
+    loseLastLife(50, 50);
+    OWndInsert* entry = nameEntry();
+    ASSERT_TRUE(entry);
+    type(entry, "Zed");
+    tap(entry, vk::Return);
+    ticks(win, 1);
+    deliver();
+    auto* scores = top<OWndScores>();
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(std::string(scores->skillCaption->getText()), "Novice");
+    EXPECT_EQ(rows(scores)[9], "P9|891") << "the ten best stay as they are";
+    EXPECT_EQ(std::string(scores->names[OWndScores::rows]->getText()), "13. Zed");
+    EXPECT_EQ(std::string(scores->scores[OWndScores::rows]->getText()), "50");
+    EXPECT_EQ(scores->markBar->y, scores->names[OWndScores::rows]->y);
+    EXPECT_GT(scores->names[OWndScores::rows]->y, scores->names[9]->y + 19);
 }
 
 TEST_F(ScoreWindowsTest, EnterInTheNameFieldKeepsTheName) {
@@ -255,9 +292,9 @@ TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
     for (const std::string& row : rows(scores)) EXPECT_EQ(row, "|");
     EXPECT_EQ(tableText(), "d\tC\t3\t30\nd\tA\t1\t10\n") << "the other skills stay";
 
-    // What was just deleted is not sent either.
+    // What was just deleted is not sent either: the player is told there is nothing.
     click(scores, scores->publishButton);
-    EXPECT_FALSE(isLiveWindow(scores));
+    EXPECT_NE(top<OWndMessage>(), nullptr);
     EXPECT_TRUE(desk->openedUrls().empty() ||
                 desk->openedUrls().back().find("results.example") == std::string::npos);
 }
@@ -286,14 +323,22 @@ TEST_F(ScoreWindowsTest, PublishWithoutAPageOrAResultOpensNothing) {
     OWndScores* scores = openScores();
     click(scores, scores->publishButton);
     EXPECT_EQ(desk->openedUrls().size(), urls);
-    ASSERT_EQ(desk->messageBoxes().size(), boxes + 1) << "the player is told";
+    EXPECT_EQ(desk->messageBoxes().size(), boxes) << "no desktop box during play";
+    auto* message = top<OWndMessage>();
+    ASSERT_TRUE(message) << "the player is told in the game's look";
+    EXPECT_NE(message->text.find("results page"), std::string::npos) << message->text;
+    click(message, message->firstButton);
+    EXPECT_FALSE(isLiveWindow(message));
+    EXPECT_TRUE(isLiveWindow(scores)) << "the table stays in view";
     click(scores, scores->closeButton);
 
     setWebSites("", "https://results.example");
     gameValues.skill = 2;  // a page, but no result of the skill
     scores = openScores();
     click(scores, scores->publishButton);
-    EXPECT_FALSE(isLiveWindow(scores));
+    message = top<OWndMessage>();
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->text.find("no Master result"), std::string::npos) << message->text;
     EXPECT_EQ(desk->openedUrls().size(), urls);
 }
 
@@ -314,12 +359,41 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     loseLastLife(100, 100);
     OWndInsert* entry = nameEntry();
     ASSERT_TRUE(entry);
+    const size_t boxes = desk->messageBoxes().size();
     testing::internal::CaptureStdout();
     click(entry, entry->firstButton);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(tableText(), today() + "\tAnonymous\t1\t100\n");
     std::ifstream bad(data.file("table.dat.bad"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a score table at all");
+    // The player is told, once, what became of the old table.
+    ASSERT_EQ(desk->messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(
+        desk->messageBoxes().back().text,
+        "The score table " + tablePath() +
+            " could not be read: it is damaged (it is not a whole data file). It was kept as " +
+            tablePath() + ".bad and a new table was started.");
+}
+
+// A name of millions of characters (a table.dat within its size bound can hold one) is cut to
+// the column without measuring it a character at a time, and the window answers at once.
+TEST_F(ScoreWindowsTest, AHugeNameIsCutToTheColumn) {
+    writeTable("d\t" + std::string(3900000, 'N') + "\t1\t500\nd\tAnn\t1\t400\n");
+    openGame();
+    OWndScores* scores = openScores();
+    ASSERT_TRUE(scores);
+    const std::string shown = scores->names[0]->getText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), '\x85');
+    EXPECT_EQ(shown.substr(0, shown.size() - 1), std::string(shown.size() - 1, 'N'));
+    EXPECT_LE(scores->names[0]->x + scores->names[0]->width, scores->scores[0]->x);
+    // One more character would not fit.
+    const std::string longer = std::string(shown.size(), 'N') + "\x85";
+    EXPECT_GT(scores->textWidth(longer.c_str(), scores->names[0]->font),
+              int(scores->scores[0]->x - scores->names[0]->x) - 6);
+    EXPECT_EQ(rows(scores)[1], "Ann|400");
+    tap(scores, vk::Escape);
+    EXPECT_FALSE(isLiveWindow(scores));
 }
 
 }  // namespace

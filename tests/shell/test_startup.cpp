@@ -122,15 +122,15 @@ const Failure failures[] = {
          ownClipFolder(d);
          fs::remove(d.path / "CLP/Intro.clp");
      },
-     "Could not read clip: File 'CLP\\Intro.clp' load error"},
+     "Could not read clip: File '<data>/CLP/Intro.clp' load error: it does not exist"},
     {"LibraryClipMissing",
      [](shelltest::DataDir& d) {
          ownClipFolder(d);
          fs::remove(d.path / "CLP/TileShadow.clp");
      },
-     "Could not read clip: File 'CLP\\TileShadow.clp' load error"},
+     "Could not read clip: File '<data>/CLP/TileShadow.clp' load error: it does not exist"},
     {"NoParametersFile", [](shelltest::DataDir& d) { d.hide("Params.dat"); },
-     "Parameters file read error"},
+     "Parameters file read error: '<data>/Params.dat' does not exist"},
     {"ParametersWithoutSounds",
      [](shelltest::DataDir& d) {
          std::string text;
@@ -162,7 +162,12 @@ TEST_P(StartupFailure, EndsTheProgramWithItsMessage) {
     EXPECT_EQ(runStartup(&game), 1);
     EXPECT_EQ(game, nullptr);
     ASSERT_EQ(desktop->messageBoxes().size(), boxes + 1);
-    EXPECT_EQ(desktop->messageBoxes().back().text, c.message);
+    // The files are named by their paths in the test's data folder.
+    std::string message = c.message;
+    const std::string data_ = "<data>";
+    if (const size_t at = message.find(data_); at != std::string::npos)
+        message.replace(at, data_.size(), data.path.string());
+    EXPECT_EQ(desktop->messageBoxes().back().text, message);
     EXPECT_EQ(desktop->messageBoxes().back().caption, "");
 }
 

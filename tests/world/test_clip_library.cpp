@@ -27,7 +27,8 @@ TEST(ClipLibrary, LoadsEveryPrototypeOnceAndStopsAtAMissingFile) {
         while (loadNextClip()) ++loaded;
         FAIL() << "the missing clip was not noticed";
     } catch (const GameFieldException& e) {
-        EXPECT_EQ(e.message(), "File 'CLP\\TileShadow.clp' load error");
+        EXPECT_EQ(e.message(),
+                  "File '" + dir.string() + "/CLP/TileShadow.clp' load error: it does not exist");
     }
     EXPECT_EQ(loaded, 19);
     EXPECT_EQ(clipLoadPosition(), 19);

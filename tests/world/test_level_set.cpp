@@ -111,7 +111,8 @@ TEST(LevelSet, TheFileIsFoundInTheDataDirectoryFromAnyWorkingDirectory) {
             missing.load("Nothing.dat");
             FAIL() << "a missing file loaded";
         } catch (const GameFieldException& e) {
-            EXPECT_EQ(e.message(), "Parameters file read error");
+            EXPECT_EQ(e.message(), "Parameters file read error: '" + dir.string() +
+                                       "/Nothing.dat' does not exist");
         }
     }
     std::filesystem::current_path(oldCwd);

@@ -42,18 +42,69 @@ void plaque(Pen& pen, double w, double h, Look look, double radius) {
     pen.line(1, body.lighter(0.4));
 }
 
+// Clear room around a dialog's button inside its clip. A dialog puts some of its buttons
+// flush with its own edges; the room keeps the plaque off the dialog's rim there, so that the
+// buttons of one row stand on one line, clear of the frame.
+struct Room {
+    int left = 0, right = 0, bottom = 0;
+};
+
 void button(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
-            double size) {
+            double size, Room room = {}) {
     ClipDraft& clip = book.add(name);
     for (Look look : {Look::Normal, Look::Hover, Look::Pressed}) {
-        Picture& p = clip.addFrame(w, h);
+        Picture& p = clip.addFrame(w + room.left + room.right, h + room.bottom);
         Pen pen(p.cr());
+        cairo_translate(p.cr(), room.left, 0);
         plaque(pen, w, h, look, 7);
         double down = look == Look::Pressed ? 1 : 0;
         if (!text.empty()) {
             pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1 + down, size,
                       look == Look::Hover ? kHoverText : kText, 1.6);
         }
+    }
+}
+
+// Room below every dialog button: enough to clear a dialog's rim.
+constexpr int kRoomBelow = 8;
+
+// The emblem of the panels: a medallion carved into the wood (a pick crossed with a shovel
+// in a sunken ring), 48 x 40 with the carving in the top-left 38 x 32, so that in the options
+// window it ends where Cancel above it ends. Its callers use frame 0 alone: it is no button,
+// and it looks like none (no raised plaque, no shadow).
+void carvedEmblem(ClipBook& book) {
+    Picture& p = book.add("btEmpty").addFrame(48, 40);
+    Pen pen(p.cr());
+    cairo_t* cr = p.cr();
+    const double cx = 20, cy = 16;
+    // The sunken ring: dark on the upper left where the light does not reach, light below.
+    pen.ellipse(cx, cy, 15.5, 15.5);
+    pen.fill(kWood.darker(0.45));
+    pen.ellipse(cx + 0.8, cy + 0.8, 14.2, 14.2);
+    pen.fill(kWood.lighter(0.12));
+    pen.ellipse(cx, cy, 13.5, 13.5);
+    pen.fill(kWood.darker(0.12));
+    pen.ellipse(cx, cy, 10.5, 10.5);
+    pen.line(1, kWood.darker(0.4));
+    // The crossed tools, cut into the wood: a dark groove with a lit lower edge.
+    for (int pass = 0; pass < 2; ++pass) {
+        const double d = pass == 0 ? 0.7 : 0;
+        const Colour c = pass == 0 ? kWood.lighter(0.25) : kWood.darker(0.5);
+        cairo_move_to(cr, cx - 6 + d, cy + 6 + d);
+        cairo_line_to(cr, cx + 5 + d, cy - 5 + d);
+        cairo_move_to(cr, cx + 6 + d, cy + 6 + d);
+        cairo_line_to(cr, cx - 5 + d, cy - 5 + d);
+        pen.line(1.8, c);
+        // The pick's head and the shovel's blade.
+        cairo_move_to(cr, cx + 1 + d, cy - 8 + d);
+        cairo_curve_to(cr, cx + 5 + d, cy - 7 + d, cx + 7 + d, cy - 5 + d, cx + 8 + d, cy - 1 + d);
+        pen.line(1.8, c);
+        pen.ellipse(cx - 6.5 + d, cy - 6.5 + d, 2.6, 2.6);
+        pen.fill(c);
+    }
+    for (double a = 0; a < 2 * M_PI - 0.1; a += M_PI / 2) {
+        pen.ellipse(cx + 12 * std::cos(a + M_PI / 4), cy + 12 * std::sin(a + M_PI / 4), 1.3, 1.3);
+        pen.fill(kBrass.darker(0.15));
     }
 }
 
@@ -167,10 +218,24 @@ void heading(ClipBook& book, const std::string& name, int w, int h, const std::s
     pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1, size, rgb(0xFFD878), 1.8);
 }
 
-// The score table's backing: parchment with one stripe per row (rows 20 px apart from y 4) and
-// a rule between the names and the scores.
+// The score window's heading: "Top 10" in the upper half of the plaque and room below for the
+// skill the window writes there.
+void topHeading(ClipBook& book) {
+    const int w = 180, h = 38;
+    Picture& p = book.add("lbTop").addFrame(w, h);
+    Pen pen(p.cr());
+    plaque(pen, w, h, Look::Normal, 12);
+    pen.label("Top 10", w / 2.0 - 0.5, 12, 17, rgb(0xFFD878), 1.8);
+    cairo_move_to(p.cr(), 40, 21.5);
+    cairo_line_to(p.cr(), w - 42, 21.5);
+    pen.line(1, kBrass.darker(0.1));
+}
+
+// The score table's backing: parchment with one stripe per row (rows 20 px apart from y 4), a
+// rule between the names and the scores, and below the ten rows a row set off by a double
+// rule, for a result of the player's that did not make the ten.
 void tablePanel(ClipBook& book) {
-    const int w = 286, h = 230;
+    const int w = 286, h = 226;
     Picture& p = book.add("lbTable").addFrame(w, h);
     Pen pen(p.cr());
     cairo_t* cr = p.cr();
@@ -182,8 +247,13 @@ void tablePanel(ClipBook& book) {
         pen.fill(kParchment.darker(0.07));
     }
     cairo_move_to(cr, 198, 6);
-    cairo_line_to(cr, 198, h - 6);
+    cairo_line_to(cr, 198, 202);
     pen.line(1, kParchment.darker(0.3));
+    for (double y : {204.5, 206.5}) {
+        cairo_move_to(cr, 10, y);
+        cairo_line_to(cr, w - 10, y);
+    }
+    pen.line(0.8, kParchment.darker(0.35));
     pen.roundRect(6, 0, w - 12, h, 6);
     pen.line(2.4, kBrass);
     pen.roundRect(6, 0, w - 12, h, 6);
@@ -202,26 +272,22 @@ void UiPainter::addClips(ClipBook& book) {
     button(book, "BtnTop10", 110, 36, "Top 10", 15);
     button(book, "BtnSetup", 78, 36, "Options", 14);
     button(book, "btMoreGames", 98, 36, "More Games", 13);
-    {
-        // A blank plaque: decoration only (its callers use frame 0 alone).
-        Picture& p = book.add("btEmpty").addFrame(48, 36);
-        Pen pen(p.cr());
-        plaque(pen, 48, 36, Look::Normal, 7);
-        for (double x : {12.0, 35.0}) {
-            pen.ellipse(x, 16, 2.4, 2.4);
-            pen.shade(kBrass, 1);
-        }
-    }
+    carvedEmblem(book);
     // Dialogs: quit, options, help, name entry, scores, clearing the scores. "btOK" of the
-    // options window and "btOk" of the quit dialog are this one file.
-    button(book, "btOk", 100, 32, "OK", 16);
-    button(book, "btCancel", 100, 32, "Cancel", 15);
-    button(book, "btPlay", 100, 32, "Play", 16);
-    button(book, "btYes", 90, 32, "Yes", 16);
-    button(book, "btNo", 90, 32, "No", 16);
-    button(book, "btClose2", 80, 30, "Close", 14);
-    button(book, "btClear", 80, 30, "Clear", 14);
-    button(book, "btPublish", 100, 30, "Publish", 14);
+    // options window and "btOk" of the quit dialog are this one file. In the options window
+    // OK stands left of the emblem and Cancel above both, their left edges in line: Cancel is
+    // as wide as OK and the emblem's 48 pixels less its 10-pixel margin.
+    const Room underneath{0, 0, kRoomBelow};
+    button(book, "btOk", 72, 32, "OK", 16, underneath);
+    button(book, "btCancel", 110, 32, "Cancel", 15, underneath);
+    button(book, "btPlay", 100, 32, "Play", 16, underneath);
+    button(book, "btYes", 90, 32, "Yes", 16, underneath);
+    button(book, "btNo", 90, 32, "No", 16, underneath);
+    // The score window's three sit on its bottom edge, Close at its left and Clear at its
+    // right end.
+    button(book, "btClose2", 80, 30, "Close", 14, {7, 0, kRoomBelow});
+    button(book, "btClear", 80, 30, "Clear", 14, {0, 7, kRoomBelow});
+    button(book, "btPublish", 96, 30, "Publish", 14, {0, 6, kRoomBelow});
     toggle(book, "CheckBox1", false, false, false);
     toggle(book, "CheckBox2", false, true, false);
     toggle(book, "RadioBtn1", true, false, false);
@@ -231,7 +297,7 @@ void UiPainter::addClips(ClipBook& book) {
     heading(book, "lbOptions", 180, 34, "Options", 20);
     heading(book, "lbSkills", 150, 28, "Skill level", 16);
     heading(book, "lbHelp", 220, 27, "How to play", 17);
-    heading(book, "lbTop", 180, 36, "Top 10", 21);
+    topHeading(book);
     tablePanel(book);
 }
 

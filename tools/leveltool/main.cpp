@@ -2,17 +2,28 @@
 // game does and reports on its levels.
 //   leveltool check FILE   one line per skill with its number of levels, or the game's error
 //   leveltool lint FILE    playability problems of every field
+//   leveltool prove PACK --out DIR [--jobs N]
+//                          searches a winning game for every field of a level pack (a folder
+//                          of level files): one line per field, the winning recordings in DIR,
+//                          exit code 0 only when every field is won
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
-#include "tools/leveltool/LevelLint.h"
+#include "editor/LevelLint.h"
+#include "editor/ProofRun.h"
+#include "engine/DataPath.h"
+#include "tools/ToolSupport.h"
 #include "world/GameField.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
+#include "world/LevelPack.h"
 
 namespace {
 
@@ -21,7 +32,9 @@ const char* const kSkillNames[3] = {"Novice", "Expert", "Master"};
 int usage() {
     std::fprintf(stderr,
                  "usage: leveltool check FILE   load the level set as the game does\n"
-                 "       leveltool lint FILE    check every field for playability\n");
+                 "       leveltool lint FILE    check every field for playability\n"
+                 "       leveltool prove PACK --out DIR [--jobs N]\n"
+                 "                              win every field of a level pack\n");
     return 2;
 }
 
@@ -39,7 +52,8 @@ std::string readParameters(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || !in.is_open() || !looksLikeText(bytes) || bytes.empty())
-        throw GameFieldException("Parameters file read error");
+        throw GameFieldException("Parameters file read error: '" + path + "' " +
+                                 describeDataFile(content));
     return bytes;
 }
 
@@ -94,9 +108,81 @@ int lint(const std::string& path) {
     return 0;
 }
 
+// The pack read against the game's parameters; exits with the pack's message when it does not
+// read.
+int prove(const std::vector<std::string>& args) {
+    std::string pack, outDir, data;
+    int jobs = 6;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--out" && hasValue)
+            outDir = args[++i];
+        else if (args[i] == "--jobs" && hasValue)
+            jobs = std::atoi(args[++i].c_str());
+        else if (args[i] == "--data" && hasValue)
+            data = args[++i];
+        else if (!args[i].empty() && args[i][0] != '-' && pack.empty())
+            pack = args[i];
+        else
+            return usage();
+    }
+    if (pack.empty() || outDir.empty() || jobs < 1) return usage();
+    tools::chooseDataDirectory(data);
+    LevelPack levels;
+    try {
+        GameSpace parameters;
+        parameters.load("Params.dat");
+        levels = readLevelPack(pack);
+    } catch (const GameFieldException& e) {
+        std::fprintf(stderr, "leveltool: %s\n", e.message().c_str());
+        return 1;
+    }
+    std::vector<std::string> names;
+    for (const std::string& file : levels.files)
+        names.push_back(std::filesystem::path(file).stem().string());
+    ProofRun run;
+    std::string error;
+    if (!run.start(levels.levelText, levels.title, names, {}, outDir, jobs, error)) {
+        std::fprintf(stderr, "leveltool: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu levels, %zu fields, each searched for at most %g s\n",
+                levels.title.c_str(), levels.files.size(), 3 * levels.files.size(),
+                ProofRun::kFieldSeconds);
+    std::fflush(stdout);
+    size_t told = 0, won = 0;
+    auto tell = [&] {
+        for (; told < run.results().size(); ++told) {
+            const FieldProof& p = run.results()[told];
+            if (p.won) {
+                ++won;
+                std::printf("level %3d %-6s won     %6d ticks %9lld worlds %6.1f s  %s\n", p.level,
+                            tools::kSkillNames[p.skill], p.ticks, p.worlds, p.seconds,
+                            p.recording.c_str());
+            } else {
+                std::printf("level %3d %-6s not won %6s       %9lld worlds %6.1f s  %s\n", p.level,
+                            tools::kSkillNames[p.skill], "-", p.worlds, p.seconds, p.note.c_str());
+            }
+            std::fflush(stdout);
+        }
+    };
+    while (run.poll()) {
+        tell();
+        run.wait(500);
+    }
+    tell();
+    for (const std::string& line : run.otherLines())
+        if (line.rfind("solver: ", 0) != 0) std::fprintf(stderr, "%s\n", line.c_str());
+    const size_t fields = 3 * levels.files.size();
+    std::printf("%zu of %zu fields won\n", won, fields);
+    return won == fields && run.exitCode() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "prove")
+        return prove(std::vector<std::string>(argv + 2, argv + argc));
     if (argc != 3) return usage();
     const std::string command = argv[1];
     // The level text places a heart only for a player short of lives; check as a new game.

@@ -1,12 +1,15 @@
 // replaytool: plays recorded games of Grubler on a desktop without a display, as fast as the
 // world allows, and says how they ended.
 //   replaytool run FILE              the level reached, score, lives and ticks of one recording
+//                                    (either version of the format)
 //   replaytool check [--complete | --note-missing] [--jobs N] FILE...
 //                                    every recording must reach its expected outcome and win
 //                                    its level; --complete also wants one for every field of
 //                                    every skill of Params.dat (--note-missing only names
 //                                    the fields without one); --jobs N replays N at once
-// --data DIR names the game's data directory (default: the one above this program's folder).
+// --data DIR names the game's data directory (default: the one above this program's folder);
+// --levels PACK plays the recordings on a level pack (a folder of level files) instead of the
+// game's own levels.
 
 #include <algorithm>
 #include <cstdio>
@@ -21,18 +24,20 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
+#include "shell/LevelSetChoice.h"
 #include "tools/ToolSupport.h"
 #include "world/GameSpace.h"
+#include "world/LevelPack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: replaytool [--data DIR] run FILE\n"
-        "       replaytool [--data DIR] check [--complete | --note-missing] [--jobs N] FILE...\n");
+    std::fprintf(stderr,
+                 "usage: replaytool [--data DIR] [--levels PACK] run FILE\n"
+                 "       replaytool [--data DIR] [--levels PACK] check [--complete | "
+                 "--note-missing] [--jobs N] FILE...\n");
     return 2;
 }
 
@@ -65,7 +70,10 @@ int run(const std::string& path) {
         std::fprintf(stderr, "replaytool: %s: %s\n", path.c_str(), result.error.c_str());
         return 1;
     }
-    std::printf("%s\n", describe(result.outcome, result.ticks).c_str());
+    // A first-version recording of a resumed game does not hold the points and lives it began
+    // with: said, since its score may differ from the game that was recorded.
+    std::printf("%s%s\n", describe(result.outcome, result.ticks).c_str(),
+                r.resumed() ? " (a resumed game, played from 0 points and 3 lives)" : "");
     const std::string wrong = mismatch(r, result.outcome);
     if (!wrong.empty()) {
         std::fprintf(stderr, "replaytool: %s: %s\n", path.c_str(), wrong.c_str());
@@ -166,12 +174,25 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string data;
-    if (args.size() >= 2 && args[0] == "--data") {
-        data = args[1];
+    std::string pack;
+    while (args.size() >= 2 && (args[0] == "--data" || args[0] == "--levels")) {
+        (args[0] == "--data" ? data : pack) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) return usage();
     tools::chooseDataDirectory(data);
+    if (!pack.empty()) {
+        // A pack that does not read is told here; the game would go on with its own levels.
+        try {
+            GameSpace parameters;
+            parameters.load("Params.dat");
+            readLevelPack(pack);
+        } catch (const GameFieldException& e) {
+            std::fprintf(stderr, "replaytool: %s\n", e.message().c_str());
+            return 1;
+        }
+        chooseLevelPack(pack);
+    }
     if (args[0] == "run" && args.size() == 2) return run(args[1]);
     if (args[0] == "check") {
         bool complete = false, missingNoted = false;

@@ -1,4 +1,4 @@
-#include "tools/leveltool/LevelLint.h"
+#include "editor/LevelLint.h"
 
 #include <queue>
 #include <set>

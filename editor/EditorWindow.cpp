@@ -1,0 +1,475 @@
+#include "editor/EditorWindow.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+
+#include "data/GameFieldException.h"
+#include "engine/DataPath.h"
+#include "engine/Entry.h"
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
+#include "engine/platform/Platform.h"
+#include "ui/OpenDialog.h"
+#include "ui/Otext.h"
+#include "ui/Wndyesno.h"
+#include "world/ClipLibrary.h"
+#include "world/GameField.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSkills[3] = {"Novice", "Expert", "Master"};
+
+// "Close without saving?" with OK (close) and Cancel (edit on).
+class OWndDiscard : public OWndYesNo {
+  public:
+    explicit OWndDiscard(OWindow* owner) : OWndYesNo(owner) {}
+    void buildContent() override {
+        askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 20,
+                    {"The pack has changes", "that are not saved.", "Close without saving?"});
+    }
+};
+
+bool isFloorTool(char t) {
+    return t == '-' || t == ' ' || t == '^';
+}
+
+std::string toolName(char t) {
+    switch (t) {
+        case '-':
+            return "tile (T)";
+        case ' ':
+            return "gap (E)";
+        case '^':
+            return "pole: drag from its top floor down to its foot (P)";
+        case 'M':
+            return "hero (M)";
+        case '1':
+            return "green monster (1)";
+        case '2':
+            return "yellow monster (2)";
+        case '3':
+            return "red monster (3)";
+        case '4':
+            return "green dwarf (4)";
+        case '5':
+            return "yellow dwarf (5)";
+        case '6':
+            return "red dwarf (6)";
+        case '7':
+            return "fire monster (7)";
+        case 'd':
+            return "star (D)";
+        case 's':
+            return "sandwich (S)";
+        case 'c':
+            return "cup (C)";
+        case 'h':
+            return "heart (H)";
+        default:
+            return "nothing (X)";
+    }
+}
+
+// A box of `colour`: whole, or only a frame `frame` pixels wide.
+OBitmap* solidBox(int w, int h, uint32_t colour, int frame) {
+    auto* box = new OBitmap();
+    box->create(w, h, 24, static_cast<int32_t>(colour ^ 0x010101));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (frame == 0 || x < frame || y < frame || x >= w - frame || y >= h - frame)
+                box->setPixel(x, y, colour);
+    return box;
+}
+
+OText* makeText(OWindow* w, int x, int y, int height, uint32_t colour) {
+    auto* t = new OText("");
+    FontRecord font;
+    font.height = height;
+    font.colour = colour;
+    t->setFont(font);
+    t->moveTo(x, y, 5);
+    w->addGraph(t);
+    return t;
+}
+
+}  // namespace
+
+OEditorWindow::OEditorWindow(std::string folder) : OWindow(nullptr), folder_(std::move(folder)) {}
+
+OEditorWindow::~OEditorWindow() {
+    if (gameServices() == this) setGameServices(nullptr);
+}
+
+bool OEditorWindow::open() {
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    std::string error;
+    if (!document.load(folder_, error)) {
+        lastErrorText() = error;
+        return false;
+    }
+    setGameServices(this);
+    gameValues.lives = 2;  // hearts show
+    if (OClip* face = clipByName("Face")) {
+        background_ = static_cast<OClip*>(face->clone());
+        background_->moveTo(0, 0, 1000);
+        background_->playToFrameAndStop(0, true);
+        addGraph(background_);
+    }
+    panel_ = solidBox(800, 100, 0x202020, 0);
+    panel_->moveTo(0, 500, 20);
+    addGraph(panel_);
+    title_ = makeText(this, 10, 2, 16, 0xffffff);
+    toolLine_ = makeText(this, 10, 504, 17, 0x80e0ff);
+    markLine_ = makeText(this, 10, 524, 17, 0x6060ff);
+    statusLine_ = makeText(this, 10, 544, 17, 0xc0ffc0);
+    helpLine_ = makeText(this, 10, 564, 14, 0xc0c0c0);
+    helpLine2_ = makeText(this, 10, 581, 14, 0xc0c0c0);
+    helpLine_->setText(
+        "T tile  E gap  P pole  M hero  1-3 monsters  4-6 dwarfs  7 fire  D star  S sandwich  "
+        "C cup  H heart  X clear");
+    helpLine2_->setText(
+        "Up/Down variant  Left/Right level  K copy onto next  F/G floor +/-  N new level  Del "
+        "drop level  Z/Y undo/redo  Ctrl+S save  Enter prove  Esc close");
+    setDragArea(0, 0, 800, 20);
+    frameRate = 20;
+    show(0, 0);
+    setStatus(document.modified()
+                  ? "A new pack: draw its first level, Ctrl+S saves it to " + document.folder
+                  : "Editing " + document.folder);
+    return OWindow::open();
+}
+
+bool OEditorWindow::closeContents() {
+    proof_.cancel();
+    if (shown_) shown_->clear();
+    shown_.reset();
+    markBoxes_.clear();
+    return OWindow::closeContents();
+}
+
+void OEditorWindow::setStatus(const std::string& line) {
+    if (statusLine_) statusLine_->setText(line.c_str());
+}
+
+void OEditorWindow::updateLabels() {
+    const EditedLevel& level = document.levels[static_cast<size_t>(level_)];
+    char text[300];
+    std::snprintf(text, sizeof text, "Level editor: %s - level %d of %zu (%s), %s%s",
+                  fs::path(document.folder).filename().c_str(), level_ + 1, document.levels.size(),
+                  level.fileName.c_str(), kSkills[skill_], document.modified() ? " *" : "");
+    title_->setText(text);
+    toolLine_->setText(("Piece: " + toolName(tool_)).c_str());
+    if (marks.empty())
+        markLine_->setText("The field keeps every rule.");
+    else
+        markLine_->setText((std::to_string(marks.size()) +
+                            (marks.size() == 1 ? " rule" : " rules") +
+                            " broken (marked red): " + marks[0].sentence)
+                               .c_str());
+}
+
+void OEditorWindow::rebuild() {
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    if (shown_) shown_->clear();
+    shown_.reset();
+    for (OBitmap* box : markBoxes_) removeGraph(box);
+    markBoxes_.clear();
+    const EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
+    marks = fieldRuleMarks(field);
+    // The field drawn as the game draws it, standing still; a field the builder refuses
+    // shows its marks over the backdrop alone.
+    auto built = std::make_unique<GameField>();
+    built->levelNumber = level_ + 1;
+    std::istringstream in(field.body());
+    try {
+        built->parse(in);
+        built->build();
+        built->start();
+        shown_ = std::move(built);
+    } catch (const GameFieldException&) {
+        built->clear();
+    }
+    const int floors = field.floorCount();
+    for (const RuleMark& m : marks) {
+        auto* box = solidBox(28, 104, 0xff3030, 3);
+        box->moveTo(28 * m.pos + 8, 114 * (floors - m.floor) + 4 - 88, 2);
+        addGraph(box);
+        markBoxes_.push_back(box);
+    }
+    updateLabels();
+    compose(true);
+}
+
+void OEditorWindow::show(int level, int skill) {
+    const int count = static_cast<int>(document.levels.size());
+    level_ = std::clamp(level, 0, count - 1);
+    skill_ = (skill % 3 + 3) % 3;
+    rebuild();
+}
+
+bool OEditorWindow::cellAt(int x, int y, int& floor, int& pos) const {
+    const EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
+    const int floors = field.floorCount();
+    if (x < 8 || y < 18 || y >= 500) return false;
+    pos = (x - 8) / 28;
+    floor = floors - (y + 96) / 114;
+    return pos < field.floorLength() && floor >= 0 && floor < floors;
+}
+
+void OEditorWindow::paint(char tool, int floor, int pos, bool remove) {
+    EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
+    const bool floorTool = isFloorTool(tool);
+    const char before = floorTool ? field.floorAt(floor, pos) : field.actorAt(floor, pos);
+    char after = remove ? ' ' : tool;
+    if (!floorTool && tool == 'X') after = ' ';
+    if (before == after) return;
+    document.checkpoint();
+    if (floorTool || (remove && field.actorAt(floor, pos) == ' '))
+        field.setFloor(floor, pos, remove ? ' ' : tool);
+    else
+        field.setActor(floor, pos, after);
+    rebuild();
+}
+
+void OEditorWindow::drawPole(int top, int bottom, int pos) {
+    if (top == bottom) {
+        setStatus("A pole joins two floors: drag from its top floor down to its foot.");
+        return;
+    }
+    if (top < bottom) std::swap(top, bottom);
+    EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
+    document.checkpoint();
+    field.setFloor(top, pos, 'v');
+    for (int f = top - 1; f > bottom; --f) field.setFloor(f, pos, '|');
+    field.setFloor(bottom, pos, '^');
+    rebuild();
+}
+
+bool OEditorWindow::save() {
+    std::string error;
+    if (!document.save(error)) {
+        setStatus("Not saved: " + error);
+        return false;
+    }
+    setStatus("Saved to " + document.folder);
+    updateLabels();
+    return true;
+}
+
+void OEditorWindow::startProof() {
+    if (proving_) return;
+    if (!marks.empty()) {
+        setStatus("Mend the marked rules first: " + marks[0].sentence);
+        return;
+    }
+    std::vector<std::string> names;
+    for (const EditedLevel& l : document.levels) names.push_back(fs::path(l.fileName).stem());
+    std::string error;
+    const std::string out = (fs::path(document.folder) / "proofs").string();
+    if (!proof_.start(document.levelText(), fs::path(document.folder).filename().string(), names,
+                      {{level_ + 1, skill_}}, out, 6, error)) {
+        setStatus("The proof cannot start: " + error);
+        return;
+    }
+    proving_ = true;
+    proofStartedMs_ = platform::clockPort().nowMs();
+    setStatus("Proving...");
+}
+
+void OEditorWindow::cancelProof() {
+    if (!proving_) return;
+    proof_.cancel();
+    proving_ = false;
+    setStatus("Proof cancelled.");
+}
+
+void OEditorWindow::tick(uint32_t now) {
+    if (askedToClose_) {
+        askedToClose_ = false;
+        if (gameValues.dialogAnswer == 0) {
+            closeAllowed_ = true;
+            postClose();
+        }
+    }
+    if (proving_) {
+        if (proof_.poll()) {
+            const double seconds = (platform::clockPort().nowMs() - proofStartedMs_) / 1000.0;
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "Proving level %d %s: %.0f s of at most %.0f s searched - Esc cancels",
+                          level_ + 1, kSkills[skill_], seconds, ProofRun::kFieldSeconds);
+            setStatus(text);
+        } else {
+            proving_ = false;
+            char text[400];
+            if (!proof_.results().empty() && proof_.results()[0].won) {
+                const FieldProof& p = proof_.results()[0];
+                std::snprintf(text, sizeof text,
+                              "Won in %d ticks (%.1f s of play); %lld worlds tried in %.1f s. "
+                              "Kept: %s",
+                              p.ticks, p.ticks / 50.0, p.worlds, p.seconds,
+                              fs::path(p.recording).filename().c_str());
+            } else if (!proof_.results().empty()) {
+                const FieldProof& p = proof_.results()[0];
+                std::snprintf(text, sizeof text,
+                              "No win found: %lld worlds searched in %.1f s (%s).", p.worlds,
+                              p.seconds, p.note.c_str());
+            } else {
+                std::snprintf(text, sizeof text, "The proof ended without an answer: %s",
+                              proof_.otherLines().empty() ? "the solver said nothing"
+                                                          : proof_.otherLines().back().c_str());
+            }
+            setStatus(text);
+        }
+    }
+    OWindow::tick(now);
+}
+
+void OEditorWindow::askToClose() {
+    if (!document.modified()) {
+        closeAllowed_ = true;
+        postClose();
+        return;
+    }
+    if (openDialog(makeDialog<OWndDiscard>(this, 360, 190))) askedToClose_ = true;
+}
+
+bool OEditorWindow::queryClose() {
+    if (closeAllowed_ || !document.modified()) return true;
+    askToClose();
+    return false;
+}
+
+void OEditorWindow::mouseMove(int x, int y) {
+    OWindow::mouseMove(x, y);
+}
+
+void OEditorWindow::keyDown(int code, int x, int y) {
+    namespace vk = platform::vk;
+    const bool ctrl = platform::backend().keyHeld(vk::Control);
+    int floor = 0, pos = 0;
+    if (code == vk::LButton || code == vk::RButton) {
+        if (!cellAt(x, y, floor, pos)) return;
+        if (code == vk::LButton && tool_ == '^') {
+            poleStart_ = floor;
+            poleStartPos_ = pos;
+            return;
+        }
+        paint(tool_, floor, pos, code == vk::RButton);
+        return;
+    }
+    if (proving_ && code == vk::Escape) {
+        cancelProof();
+        return;
+    }
+    if (ctrl && code == 'S') {
+        save();
+        return;
+    }
+    switch (code) {
+        case 'T':
+            tool_ = '-';
+            break;
+        case 'E':
+            tool_ = ' ';
+            break;
+        case 'P':
+            tool_ = '^';
+            break;
+        case 'M':
+            tool_ = 'M';
+            break;
+        case 'D':
+            tool_ = 'd';
+            break;
+        case 'S':
+            tool_ = 's';
+            break;
+        case 'C':
+            tool_ = 'c';
+            break;
+        case 'H':
+            tool_ = 'h';
+            break;
+        case 'X':
+            tool_ = 'X';
+            break;
+        case vk::Up:
+            show(level_, skill_ + 1);
+            return;
+        case vk::Down:
+            show(level_, skill_ - 1);
+            return;
+        case vk::Left:
+            show(level_ - 1, skill_);
+            return;
+        case vk::Right:
+            show(level_ + 1, skill_);
+            return;
+        case 'K':
+            document.checkpoint();
+            document.copyVariant(level_, skill_, (skill_ + 1) % 3);
+            setStatus(std::string("Copied ") + kSkills[skill_] + " onto " +
+                      kSkills[(skill_ + 1) % 3] + ".");
+            show(level_, (skill_ + 1) % 3);
+            return;
+        case 'F':
+        case 'G': {
+            document.checkpoint();
+            const bool done = code == 'F' ? document.addFloor(level_, skill_)
+                                          : document.removeFloor(level_, skill_);
+            if (!done) {
+                document.undo();
+                setStatus("A field has two to four floors.");
+            }
+            rebuild();
+            return;
+        }
+        case 'N':
+            document.checkpoint();
+            document.addLevel(level_);
+            show(level_ + 1, 0);
+            return;
+        case vk::Delete:
+            if (document.levels.size() > 1) {
+                document.checkpoint();
+                document.removeLevel(level_);
+                show(level_, skill_);
+            }
+            return;
+        case 'Z':
+            if (document.undo()) rebuild();
+            return;
+        case 'Y':
+            if (document.redo()) rebuild();
+            return;
+        case vk::Return:
+            startProof();
+            return;
+        case vk::Escape:
+            askToClose();
+            return;
+        default:
+            if (code >= '1' && code <= '7') {
+                tool_ = static_cast<char>(code);
+                break;
+            }
+            OWindow::keyDown(code, x, y);
+            return;
+    }
+    updateLabels();
+}
+
+void OEditorWindow::keyUp(int code, int x, int y) {
+    if (code == platform::vk::LButton && poleStart_ >= 0) {
+        int floor = 0, pos = 0;
+        if (cellAt(x, y, floor, pos)) drawPole(poleStart_, floor, poleStartPos_);
+        poleStart_ = -1;
+        return;
+    }
+    OWindow::keyUp(code, x, y);
+}
