@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DGRUBLER_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets solutions install package clean
+.PHONY: all deps configure build play test test-asan bench fuzz fuzz-long sheets solutions screenshots install package clean
 
 all: build
 
@@ -66,9 +66,13 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, build/grubler_<version>_<arch>.deb.
+# The Debian packages, build/grubler_<version>_<arch>.deb and build/grubler-data_<version>_all.deb.
 package: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(BUILD)/grubler_*.deb
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(BUILD)/grubler*.deb
+
+# The screenshots of the AppStream metadata (desktop/screenshots/), taken under Xvfb.
+screenshots: build
+	@bash tools/screenshots.sh $(BUILD)
 
 sheets: build
 	@cmake --build $(BUILD) --target sheets

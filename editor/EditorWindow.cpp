@@ -5,17 +5,21 @@
 #include <mutex>
 #include <sstream>
 
+#include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "engine/OWindowSetup.h"
 #include "engine/platform/Platform.h"
 #include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "ui/Wndyesno.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
+#include "world/GameSpace.h"
+#include "world/LevelPack.h"
 
 namespace fs = std::filesystem;
 
@@ -132,8 +136,8 @@ bool OEditorWindow::open() {
         "T tile  E gap  P pole  M hero  1-3 monsters  4-6 dwarfs  7 fire  D star  S sandwich  "
         "C cup  H heart  X clear");
     helpLine2_->setText(
-        "Up/Down variant  Left/Right level  K copy onto next  F/G floor +/-  N new level  Del "
-        "drop level  Z/Y undo/redo  Ctrl+S save  Enter prove  Esc close");
+        "Up/Down variant  Left/Right level  K copy to next  F/G floors  N/Del level  Z/Y "
+        "undo/redo  Ctrl+S save  R try  Enter prove  Esc close");
     setDragArea(0, 0, 800, 20);
     frameRate = 20;
     show(0, 0);
@@ -288,6 +292,7 @@ void OEditorWindow::cancelProof() {
 }
 
 void OEditorWindow::tick(uint32_t now) {
+    if (playEnded_) finishPlay();
     if (askedToClose_) {
         askedToClose_ = false;
         if (gameValues.dialogAnswer == 0) {
@@ -308,9 +313,11 @@ void OEditorWindow::tick(uint32_t now) {
             char text[400];
             if (!proof_.results().empty() && proof_.results()[0].won) {
                 const FieldProof& p = proof_.results()[0];
+                lastWin_ = p;
+                lastWinText_ = document.levelText();
                 std::snprintf(text, sizeof text,
-                              "Won in %d ticks (%.1f s of play); %lld worlds tried in %.1f s. "
-                              "Kept: %s",
+                              "Won in %d ticks (%.1f s); %lld worlds tried in %.1f s; kept as "
+                              "proofs/%s. Space: watch (Shift: fast)",
                               p.ticks, p.ticks / 50.0, p.worlds, p.seconds,
                               fs::path(p.recording).filename().c_str());
             } else if (!proof_.results().empty()) {
@@ -450,6 +457,12 @@ void OEditorWindow::keyDown(int code, int x, int y) {
         case vk::Return:
             startProof();
             return;
+        case 'R':
+            startTry();
+            return;
+        case vk::Space:
+            startPlayback(platform::backend().keyHeld(vk::Shift) ? 4 : 1);
+            return;
         case vk::Escape:
             askToClose();
             return;
@@ -472,4 +485,118 @@ void OEditorWindow::keyUp(int code, int x, int y) {
         return;
     }
     OWindow::keyUp(code, x, y);
+}
+
+bool OEditorWindow::openPlayWindow(const std::function<OWindow*()>& make) {
+    if (!make || playing_) return false;
+    if (proving_) {
+        setStatus("A proof is running: wait for it or cancel it with Escape.");
+        return false;
+    }
+    if (!marks.empty()) {
+        setStatus("Mend the marked rules first: " + marks[0].sentence);
+        return false;
+    }
+    std::string params;
+    if (!readDataFile(resolveDataPath("Params.dat"), params)) {
+        setStatus("Parameters file read error");
+        return false;
+    }
+    auto space = std::make_unique<GameSpace>();
+    try {
+        LevelPack pack;
+        pack.levelText = document.levelText();
+        loadLevelPack(*space, params, pack);
+    } catch (const GameFieldException& e) {
+        setStatus("The pack cannot be played: " + e.message());
+        return false;
+    }
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    // The game builds its own copy of the field; the one shown here goes until it is back.
+    if (shown_) shown_->clear();
+    shown_.reset();
+    savedSpace_ = gameSpace;
+    playSpace_ = std::move(space);
+    gameSpace = playSpace_.get();
+    OWindowSetup& setup = windowSetup();
+    setup.style =
+        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
+    setup.clientWidth = 800;
+    setup.clientHeight = 600;
+    OWindow* game = make();
+    playing_ = true;
+    setSuspended(true);
+    if (!game || game->failed || !game->open()) {
+        const std::string why = lastErrorText();
+        if (game) game->destroy();
+        playEnded_ = true;
+        setSuspended(false);
+        finishPlay();
+        setStatus("The field cannot be played: " + why);
+        return false;
+    }
+    return true;
+}
+
+void OEditorWindow::startTry() {
+    if (!makeTry) {
+        setStatus("This editor cannot try fields.");
+        return;
+    }
+    auto make = [this]() -> OWindow* {
+        return makeTry(level_, skill_, [this] {
+            playEnded_ = true;
+            setSuspended(false);
+        });
+    };
+    if (openPlayWindow(make)) setStatus("Trying the field: Escape comes back.");
+}
+
+void OEditorWindow::startPlayback(int speed) {
+    if (lastWin_.recording.empty()) {
+        setStatus("No winning game to play yet: Enter proves the field.");
+        return;
+    }
+    if (lastWinText_ != document.levelText()) {
+        setStatus("The pack has changed since the proof: Enter proves it again.");
+        return;
+    }
+    std::string error;
+    Recording found;
+    if (!found.read(lastWin_.recording, error)) {
+        setStatus(error);
+        return;
+    }
+    // Played on the pack as edited, which is what it was found on.
+    found.packHash.clear();
+    found.packName.clear();
+    playback_ = found;
+    if (!makePlayback) {
+        setStatus("This editor cannot play games back.");
+        return;
+    }
+    auto make = [this, speed]() -> OWindow* {
+        return makePlayback(playback_, speed, [this] {
+            playEnded_ = true;
+            setSuspended(false);
+        });
+    };
+    if (openPlayWindow(make)) {
+        char text[200];
+        std::snprintf(text, sizeof text, "Playing the winning game%s: %d ticks, %lld worlds tried",
+                      speed > 1 ? " four times as fast" : "", lastWin_.ticks, lastWin_.worlds);
+        setStatus(text);
+    }
+}
+
+void OEditorWindow::finishPlay() {
+    if (!playEnded_) return;
+    playEnded_ = false;
+    playing_ = false;
+    std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+    gameSpace = savedSpace_;
+    playSpace_.reset();
+    setGameServices(this);
+    gameValues.lives = 2;
+    rebuild();
 }

@@ -5,10 +5,12 @@
 // their cells with a sentence as it is drawn. P proves the field in the background with the
 // solver and tells how it went; the winning game is kept in the pack's "proofs" folder.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/Recording.h"
 #include "editor/FieldRules.h"
 #include "editor/LevelDocument.h"
 #include "editor/ProofRun.h"
@@ -16,6 +18,7 @@
 #include "world/GameServices.h"
 
 class GameField;
+class GameSpace;
 class OBitmap;
 class OClip;
 class OText;
@@ -61,8 +64,20 @@ class OEditorWindow : public OWindow, public GameServices {
     // Starts proving the field shown.
     void startProof();
     void cancelProof();
+    // Plays the field shown from its start in the game window at its skill (R);
+    // the editor waits behind it and goes on where it was.
+    void startTry();
+    // Plays the winning game of the last proof back, `speed` times as fast as the game.
+    void startPlayback(int speed);
     // Shows another field; refreshes the picture and the marks.
     void show(int level, int skill);
+
+    // How the editor makes the game windows it plays in, given by the program: a try of a
+    // level (0-based) at a skill, and the playback of a winning game at a speed. Each calls
+    // `closed` once its window has closed.
+    std::function<OWindow*(int level, int skill, std::function<void()> closed)> makeTry;
+    std::function<OWindow*(const Recording& game, int speed, std::function<void()> closed)>
+        makePlayback;
 
     LevelDocument document;
     std::vector<RuleMark> marks;
@@ -73,6 +88,12 @@ class OEditorWindow : public OWindow, public GameServices {
     void updateLabels();
     bool cellAt(int x, int y, int& floor, int& pos) const;
     void askToClose();
+    // Puts the pack as edited in play in place of the game's levels and opens the game window
+    // `make` makes over the editor; false, with the reason on the status line, when the field
+    // cannot be played.
+    bool openPlayWindow(const std::function<OWindow*()>& make);
+    // Back from a try or a playback: the game's levels in play again, the field shown again.
+    void finishPlay();
 
     std::string folder_;
     int level_ = 0;
@@ -93,5 +114,12 @@ class OEditorWindow : public OWindow, public GameServices {
     bool proving_ = false;
     uint32_t proofStartedMs_ = 0;
     bool askedToClose_ = false;
+    std::unique_ptr<GameSpace> playSpace_;
+    GameSpace* savedSpace_ = nullptr;
+    bool playing_ = false;
+    bool playEnded_ = false;
+    FieldProof lastWin_;
+    std::string lastWinText_;  // the level text the win was found on
+    Recording playback_;
     bool closeAllowed_ = false;
 };

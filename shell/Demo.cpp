@@ -33,7 +33,7 @@ bool Demo::findRecording() {
     std::error_code ec;
     fs::directory_iterator it(fs::path(dataDirectory()) / "solutions", ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (it->path().extension() != ".txt") continue;
+        if (it->path().extension() != ".rec") continue;
         Recording r;
         std::string error;
         if (!r.read(it->path().string(), error)) continue;

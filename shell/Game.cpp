@@ -74,6 +74,13 @@ void applySavedGame(const SavedGame& saved) {
 
 }  // namespace
 
+namespace {
+
+// The game window that shows the player's notices (tellPlayer) over itself, if one does.
+OGameWindow* noticesShownBy = nullptr;
+
+}  // namespace
+
 std::string OGameWindow::savedGamePath() {
     return savedFilePath("state.dat");
 }
@@ -83,6 +90,10 @@ OGameWindow::OGameWindow() : OWindow(nullptr) {}
 OGameWindow::~OGameWindow() {
     if (gameServices() == this) setGameServices(nullptr);
     if (gameWindowObject == this) gameWindowObject = nullptr;
+    if (noticesShownBy == this) {
+        noticesShownBy = nullptr;
+        takeNoticesInGame(false);
+    }
 }
 
 bool OGameWindow::open() {
@@ -119,6 +130,9 @@ bool OGameWindow::open() {
         lastErrorText() = "Could not load data";
         return false;
     }
+    // From here on the game shows what goes wrong with its files over itself.
+    noticesShownBy = this;
+    takeNoticesInGame(true);
     SavedGame saved;
     std::string unreadable;
     bool loaded = saved.load(savedGamePath(), &unreadable);
@@ -251,10 +265,57 @@ uint32_t OGameWindow::clipClock() const {
 
 void OGameWindow::tick(uint32_t) {
     ++worldTicks;
-    const uint32_t now = clipClock();
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
+    // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
+    TickCommand command = gathered_;
+    gathered_ = TickCommand{};
+    for (int key : heroKeys())
+        if (keyHeld(key)) command.held |= heroIntentOfKey(key);
+    step(command);
+}
+
+namespace {
+
+// The hero's operations for each intent, pressed and let go of, in the order a tick takes them.
+struct HeroControl {
+    uint8_t intent;
+    void (Grubler::*press)();
+    void (Grubler::*release)();
+};
+const HeroControl heroControls[] = {
+    {TickCommand::kWalkRight, &Grubler::moveRight, &Grubler::stopRight},
+    {TickCommand::kWalkLeft, &Grubler::moveLeft, &Grubler::stopLeft},
+    {TickCommand::kDig, &Grubler::startDig, &Grubler::stopDig},
+    {TickCommand::kFill, &Grubler::startFill, &Grubler::stopFill},
+    {TickCommand::kClimbUp, &Grubler::climbUp, &Grubler::holdUp},
+    {TickCommand::kClimbDown, &Grubler::climbDown, &Grubler::holdDown},
+};
+
+// Tells the hero what the command's intents ask of him.
+void actOnIntents(Grubler& hero, const TickCommand& command) {
+    const uint8_t tapped = command.pressed & command.released & ~command.held;
+    for (const HeroControl& c : heroControls)
+        if (command.released & ~tapped & c.intent) (hero.*c.release)();
+    for (const HeroControl& c : heroControls)
+        if (command.pressed & c.intent) (hero.*c.press)();
+    for (const HeroControl& c : heroControls)
+        if (tapped & c.intent) (hero.*c.release)();
+}
+
+}  // namespace
+
+void OGameWindow::step(const TickCommand& command) {
+    stepping_ = command;
+    if (heroObject) actOnIntents(*heroObject, command);
+    const uint32_t now = clipClock();
+    if (std::string notice; !closed && nextPlayerNotice(notice)) {
+        // Something went wrong with the game's files (a saved game or a score table kept
+        // aside): said over the game, one sentence at a time.
+        showMessage(this, notice);
+        return;
+    }
     if (!levelPackProblem().empty() && !closed) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
@@ -354,30 +415,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
     if (playState == playing && pauseKey) {
         if (!resumed) playState = paused;
     } else if (playState == playing && heroObject) {
-        switch (code) {
-            case platform::vk::Right:
-                heroObject->moveRight();
-                break;
-            case platform::vk::Left:
-                heroObject->moveLeft();
-                break;
-            case 'D':
-            case platform::vk::Control:
-                heroObject->startDig();
-                break;
-            case 'F':
-            case platform::vk::Space:
-                heroObject->startFill();
-                break;
-            case platform::vk::Up:
-                heroObject->climbUp();
-                break;
-            case platform::vk::Down:
-                heroObject->climbDown();
-                break;
-            default:
-                break;
-        }
+        gathered_.pressed |= heroIntentOfKey(code);
     }
     if (code == platform::vk::F2) {
         // A game with points or past its first level is not thrown away without asking.
@@ -397,32 +435,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
 void OGameWindow::keyUp(int code, int x, int y) {
     if (demo.running() && !demo.feeding()) return;
     if (pendingCommand != noCommand) return;
-    if (playState == playing && heroObject) {
-        switch (code) {
-            case platform::vk::Control:
-            case 'D':
-                heroObject->stopDig();
-                break;
-            case platform::vk::Space:
-            case 'F':
-                heroObject->stopFill();
-                break;
-            case platform::vk::Left:
-                heroObject->stopLeft();
-                break;
-            case platform::vk::Up:
-                heroObject->holdUp();
-                break;
-            case platform::vk::Right:
-                heroObject->stopRight();
-                break;
-            case platform::vk::Down:
-                heroObject->holdDown();
-                break;
-            default:
-                break;
-        }
-    }
+    if (playState == playing && heroObject) gathered_.released |= heroIntentOfKey(code);
     OWindow::keyUp(code, x, y);
 }
 
@@ -504,9 +517,7 @@ int OGameWindow::skill() const {
 }
 
 bool OGameWindow::intentHeld(uint8_t intent) const {
-    for (int key : heroKeys())
-        if ((heroIntentOfKey(key) & intent) && keyHeld(key)) return true;
-    return false;
+    return (stepping_.held & intent) != 0;
 }
 
 bool OGameWindow::keyHeld(int vkCode) const {

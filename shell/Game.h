@@ -13,6 +13,7 @@
 #include "shell/GameButtons.h"
 #include "ui/OpenDialog.h"
 #include "world/GameServices.h"
+#include "world/TickCommand.h"
 
 class DigitalScreen;
 class ForceScreen;
@@ -39,8 +40,12 @@ class OGameWindow : public OWindow, public GameServices {
     bool closeContents() override;
     // Losing the keyboard focus pauses a game being played.
     void handleMessage(const platform::Message& msg) override;
-    // The frozen second of a pending command, or one tick of the world while playing.
+    // The frozen second of a pending command, or one tick of the world while playing, with
+    // the command the player's input gathered since the last tick (step).
     void tick(uint32_t now) override;
+    // One tick of the game with the player's command for it: the hero takes the command's
+    // intents (in TickCommand's order), then the world runs as tick() describes.
+    void step(const TickCommand& command);
     void mouseMove(int x, int y) override;
     // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause, P and
     // Escape pause and resume; F2 starts a new game. Nothing reacts while a command is
@@ -156,6 +161,10 @@ class OGameWindow : public OWindow, public GameServices {
     // flag asks for on the thread that handles the window's messages.
     void wakeFor(bool& flag);
     bool saved = false;
+    // The hero's intents the player's keys asked for since the last tick; `held` unused.
+    TickCommand gathered_;
+    // The command of the tick being run: what the hero is told is held.
+    TickCommand stepping_;
 };
 
 // The game window of the process while it is open, else nullptr.

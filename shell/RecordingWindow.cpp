@@ -37,13 +37,24 @@ void ORecordingWindow::tick(uint32_t now) {
     if (gameSpace) levelSeen_ = gameSpace->currentLevel;
 }
 
+namespace {
+
+// A mouse button reaches the window as a key of its own; the click it makes on a game button
+// is noted as that button.
+bool mouseButton(int code) {
+    return code == platform::vk::LButton || code == platform::vk::RButton ||
+           code == platform::vk::MButton;
+}
+
+}  // namespace
+
 void ORecordingWindow::keyDown(int code, int x, int y) {
-    recording_.keys.push_back({ticksRun_, true, code});
+    if (!mouseButton(code)) recording_.keys.push_back({ticksRun_, true, code});
     OGameWindow::keyDown(code, x, y);
 }
 
 void ORecordingWindow::keyUp(int code, int x, int y) {
-    recording_.keys.push_back({ticksRun_, false, code});
+    if (!mouseButton(code)) recording_.keys.push_back({ticksRun_, false, code});
     OGameWindow::keyUp(code, x, y);
 }
 

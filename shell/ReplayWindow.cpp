@@ -12,9 +12,9 @@
 
 namespace {
 
-// Over the top of the play area, where the demo's banner stands. "\x97" is the dash in the
-// game's text encoding.
-constexpr int kMarkerX = 400, kMarkerY = 58;
+// Over the top of the play area, where the demo's banner stands, below the title strip and
+// above the heads on the top floor. "\x97" is the dash in the game's text encoding.
+constexpr int kMarkerX = 400, kMarkerY = 42, kMarkerPadding = 8;
 
 // A question stays this many tenths of a second on the screen of a replay that is watched.
 constexpr int kQuestionTenths = 15;
@@ -86,15 +86,17 @@ std::vector<std::string> OReplayWindow::markerLines() const {
 }
 
 void OReplayWindow::showMarker() {
-    if (!marker_) marker_ = std::make_unique<Banner>(this, kMarkerX, kMarkerY);
-    std::vector<Banner::Line> lines;
-    if (finished_)
-        lines.push_back({"REPLAY \x97 the recorded game ends here", 28, Banner::kGold});
-    else
-        lines.push_back({"REPLAY \x97 Escape ends it", 28, Banner::kGold});
+    if (!marker_) {
+        marker_ = std::make_unique<Banner>(this, kMarkerX, kMarkerY);
+        // A slim plate between the title strip and the heads of the actors on the top floor.
+        marker_->place(kMarkerX, kMarkerY, kMarkerPadding);
+    }
+    std::string text =
+        finished_ ? "REPLAY \x97 the recorded game ends here" : "REPLAY \x97 Escape ends it";
     if (recording_.resumed())
-        lines.push_back({"A resumed game, played from 0 points and 3 lives", 18, Banner::kCream});
-    if (marker_->show(lines, false)) compose(false);
+        text = finished_ ? "REPLAY of a resumed game (from 0 points, 3 lives) \x97 it ends here"
+                         : "REPLAY of a resumed game (from 0 points, 3 lives) \x97 Escape ends it";
+    if (marker_->show({{text, 20, Banner::kGold}}, false)) compose(false);
 }
 
 Recording::Outcome OReplayWindow::currentOutcome() const {
@@ -152,6 +154,11 @@ void OReplayWindow::feedKeys() {
         }
         if (nextKey_ >= keys.size() || keys[nextKey_].tick > ticksRun_) return;
         const Recording::Key& k = keys[nextKey_++];
+        // An older recording holds the mouse buttons as keys: they would click whatever
+        // button the watcher's pointer stands on.
+        if (k.code == platform::vk::LButton || k.code == platform::vk::RButton ||
+            k.code == platform::vk::MButton)
+            continue;
         playback_.note(k.code, k.down);
         if (k.down)
             OGameWindow::keyDown(k.code, 0, 0);
@@ -217,6 +224,7 @@ bool OReplayWindow::answerQuestion() {
         if (questionOpen_) {
             // Closed: the game acts on the answer in its next tick, as it did when recorded.
             questionOpen_ = false;
+            if (marker_ && marker_->setHidden(false)) compose(false);
             gameValues.dialogAnswer = static_cast<uint8_t>(answer_);
             if (questionSource_ == optionsDialog)
                 gameValues.skill = answerSkill_ >= 0 ? answerSkill_ : skillBefore_;
@@ -227,6 +235,8 @@ bool OReplayWindow::answerQuestion() {
         // The game stands still behind the question; the replay keeps its own time meanwhile.
         questionOpen_ = true;
         closeAsked_ = false;
+        // No notice stands beside a question.
+        if (marker_ && marker_->setHidden(true)) compose(false);
         suspended = false;
         questionSource_ = yesNoEventSource;
         skillBefore_ = gameValues.skill;

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/Recording.h"
@@ -11,8 +12,10 @@
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
 #include "shell/LevelSetChoice.h"
+#include "shell/ProofPlayback.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
+#include "shell/TryWindow.h"
 #include "world/LevelPack.h"
 
 int main(int argc, char** argv) {
@@ -62,7 +65,21 @@ int main(int argc, char** argv) {
             for (int n = 2; std::filesystem::exists(folder, ec); ++n)
                 folder = (packs.empty() ? "" : packs + "/") + "my-levels-" + std::to_string(n);
         }
-        windows.makeGame = [folder]() -> OWindow* { return new OEditorWindow(folder); };
+        windows.makeGame = [folder]() -> OWindow* {
+            auto* editor = new OEditorWindow(folder);
+            editor->makeTry = [](int level, int skill, std::function<void()> closed) -> OWindow* {
+                auto* game = new OTryWindow(level, skill);
+                game->whenClosed = std::move(closed);
+                return game;
+            };
+            editor->makePlayback = [](const Recording& recording, int speed,
+                                      std::function<void()> closed) -> OWindow* {
+                auto* game = new OProofPlayback(recording, speed);
+                game->whenClosed = std::move(closed);
+                return game;
+            };
+            return editor;
+        };
     }
     platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
     platform::backend().setFullscreen(line.fullscreen);

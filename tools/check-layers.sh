@@ -15,49 +15,50 @@ set -euo pipefail
 src=${1:-.}
 cd "$src"
 
-declare -A layer=([data]=0 [engine]=0 [engine/platform]=0 [world]=1 [actors]=1 [ui]=2 [scores]=2
-                  [shell]=3 [editor]=3 [tools]=4 [tests]=4 [bench]=4)
-# The folder a path belongs to, as the layers name them.
-folder_of() {
-    case "$1" in
-        engine/platform/*) echo engine/platform ;;
-        *) echo "${1%%/*}" ;;
-    esac
-}
-# The name a folder has in the test for circles.
-unit_of() {
-    case "$1" in
-        world | actors) echo rules ;;
-        *) echo "$1" ;;
-    esac
-}
-
-faults=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
+folders=()
+for f in data engine world actors ui scores shell editor tools tests bench; do
+    [[ -d $f ]] && folders+=("$f")
+done
 
-while IFS= read -r hit; do
-    file=${hit%%:*}
-    rest=${hit#*:}
-    target=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$rest")
-    from=$(folder_of "$file")
-    to=$(folder_of "$target")
-    [[ -n ${layer[$to]+x} ]] || continue      # a library's or a generated header
-    [[ $from == "$to" ]] && continue
-    if ((layer[$to] > layer[$from])) || { ((layer[$from] < 4)) && ((layer[$to] == 4)); }; then
-        echo "$file includes $target: $from/ may not include the layer above it ($to/)"
-        faults=$((faults + 1))
-    fi
-    if [[ $from == world || $from == actors ]] && [[ $to == engine/platform ]]; then
-        echo "$file includes $target: the rules include nothing of engine/platform/"
-        faults=$((faults + 1))
-    fi
-    a=$(unit_of "$from")
-    b=$(unit_of "$to")
-    [[ $a != "$b" ]] && echo "$a $b" >>"$edges"
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+# One line per include: "file:line:#include "target"". awk prints the faults and keeps the
+# edges between folders (world/ and actors/ as one) for the test for circles.
+faults=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
              --include='*.cpp' --include='*.h' --include='*.cc' --include='*.hpp' \
-             data engine world actors ui scores shell editor tools tests bench 2>/dev/null || true)
+             "${folders[@]}" |
+    awk -v edges="$edges" '
+        BEGIN {
+            split("data engine engine/platform world actors ui scores shell editor tools tests bench", names, " ")
+            split("0 0 0 1 1 2 2 3 3 4 4 4", levels, " ")
+            for (i in names) layer[names[i]] = levels[i]
+            faults = 0
+        }
+        function folder(path) {
+            if (path ~ /^engine\/platform\//) return "engine/platform"
+            sub(/\/.*/, "", path)
+            return path
+        }
+        function unit(f) { return (f == "world" || f == "actors") ? "rules" : f }
+        {
+            file = $0; sub(/:.*/, "", file)
+            target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+            from = folder(file); to = folder(target)
+            if (!(to in layer) || from == to) next
+            if (layer[to] > layer[from] || (layer[from] < 4 && layer[to] == 4)) {
+                print file " includes " target ": " from "/ may not include the layer above it (" to "/)"
+                ++faults
+            }
+            if ((from == "world" || from == "actors") && to == "engine/platform") {
+                print file " includes " target ": the rules include nothing of engine/platform/"
+                ++faults
+            }
+            if (unit(from) != unit(to)) print unit(from), unit(to) > edges
+        }
+        END { print faults }')
+count=$(tail -n 1 <<<"$faults")
+sed '$d' <<<"$faults"
+faults=$count
 
 # tsort names the folders of any circle among the includes.
 if ! loops=$(sort -u "$edges" | tsort 2>&1 >/dev/null) || [[ -n $loops ]]; then

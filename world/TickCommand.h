@@ -1,8 +1,12 @@
 #pragma once
 // What the player asks of the world in one game tick, whatever it came from (keyboard,
-// gamepad, the demo, a replay, the solver): the hero's intents held and newly pressed, a
-// request to the game (pause, a new game) and the answer to the question the game asked.
-// The rules never read a key; the game window turns its input into these.
+// gamepad, the demo, a replay, the solver): the hero's intents held, newly pressed and let
+// go of, a request to the game (pause, a new game) and the answer to the question the game
+// asked. The rules never read a key; the game window turns its input into these.
+//
+// The hero takes a tick's intents in this order: those let go of (and not pressed again),
+// then those pressed, then those pressed and let go of within the tick (a tap); within each,
+// walking right, left, digging, filling, climbing up, down.
 
 #include <cstdint>
 
@@ -30,8 +34,9 @@ struct TickCommand {
         kNo = 2,
     };
 
-    uint8_t held = kNone;     // the intents held down during this tick
-    uint8_t pressed = kNone;  // the intents pressed in this tick (a key's repeats included)
+    uint8_t held = kNone;      // the intents held down during this tick
+    uint8_t pressed = kNone;   // the intents pressed since the last tick (repeats included)
+    uint8_t released = kNone;  // the intents let go of since the last tick
     Request request = Request::kNone;
     Answer answer = Answer::kNone;
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the game into a temporary prefix and plays it as a player would: started from the
 # desktop entry's command in another folder, under its own Xvfb and openbox. Checks the
-# installed desktop entry and metadata with their validators, that the window carries the
+# installed desktop entry and metadata with their validators (AppStream's pedantic one), that the window carries the
 # class the entry names and the game's icon, that the saved game lands in the private XDG
 # folder (mode 0700), that F11 fills the screen with a letterboxed picture, and that nothing
 # in the prefix was written.
@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
 for f in games/grubler share/grubler/Params.dat share/grubler/CLP share/grubler/grubler.bmp \
          share/applications/grubler.desktop share/man/man6/grubler.6.gz \
-         share/icons/hicolor/scalable/apps/grubler.svg; do
+         share/icons/hicolor/scalable/apps/grubler.svg share/doc/grubler/copyright \
+         share/doc/grubler/changelog.gz; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -34,11 +35,14 @@ for size in 16 22 24 32 48 64 128 256; do
     fi
 done
 ls "$prefix"/share/grubler/*.wav >/dev/null 2>&1 || fail "no sounds were installed"
+ls "$prefix"/share/grubler/solutions/*.rec >/dev/null 2>&1 || fail "no stored games for the demo"
 
 desktop=$prefix/share/applications/grubler.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"
-appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml ||
-    fail "appstreamcli refuses the metadata"
+# Pedantic, and not even a remark.
+notes=$(appstreamcli validate --pedantic --no-net "$prefix"/share/metainfo/*.metainfo.xml) ||
+    { echo "$notes"; fail "appstreamcli refuses the metadata"; }
+echo "$notes" | grep -q '^[EWIP]: ' && { echo "$notes"; fail "appstreamcli remarks on the metadata"; }
 grep -q '^StartupWMClass=grubler$' "$desktop" || fail "the entry does not name the window class"
 command=$(sed -n 's/^Exec=//p' "$desktop")
 [ "$command" = "$prefix/games/grubler" ] || fail "the entry starts '$command'"

@@ -112,12 +112,11 @@ struct Damage {
     const char* name;
     std::function<void(DataDir&)> spoil;
     int exitCode;
-    // Words of the message box, or of standard error when the program goes on; empty: none.
+    // Words of the message box, or of standard error when the program goes on (where the game
+    // also writes what it tells the player over itself); empty: none.
     std::vector<std::string> words;
     // What else must hold once the program has ended.
     std::function<void(DataDir&)> check = [](DataDir&) {};
-    // Boxes that tell the player of a damaged file while the game goes on.
-    std::size_t boxesInPlay = 0;
 };
 
 const std::string valueOutside = "Error: 'Value 2147483647 is outside ";
@@ -145,8 +144,7 @@ const Damage damages[] = {
      [](DataDir& d) {
          EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d.path / "state.dat.bad")));
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.path / "state.dat")));
-     },
-     1},
+     }},
     {"SavedGameIsEndlessDevice",
      [](DataDir& d) { deviceAt(d, "state.dat"); },
      0,
@@ -154,8 +152,7 @@ const Damage damages[] = {
      [](DataDir& d) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.path / "state.dat.bad")));
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.path / "state.dat")));
-     },
-     1},
+     }},
     {"ClipIsPipe",
      [](DataDir& d) {
          ownClipFolder(d);
@@ -304,8 +301,7 @@ TEST_P(DamagedData, EndsAsExpectedWithoutHangingOrCrashing) {
     EXPECT_EQ(gameMade, c.exitCode == 0 || std::string(c.name) == "ParametersWithoutLevels");
     std::string said = errors;
     if (desktop->messageBoxes().size() > boxes) said = desktop->messageBoxes().back().text;
-    EXPECT_EQ(desktop->messageBoxes().size(), boxes + c.boxesInPlay + (c.exitCode == 0 ? 0 : 1))
-        << said;
+    EXPECT_EQ(desktop->messageBoxes().size(), boxes + (c.exitCode == 0 ? 0 : 1)) << said;
     for (const std::string& word : c.words) EXPECT_NE(said.find(word), std::string::npos) << said;
     c.check(data);
 }

@@ -434,6 +434,8 @@ TEST_F(RecordedGame, TheAnswersToTheGamesQuestionsArePlayedBack) {
         EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
         EXPECT_EQ(replay.ticks, recorded.closeTick);
         EXPECT_EQ(replay.questions, c.questions) << recorded.text();
+        for (const Recording::Key& k : recorded.keys)
+            EXPECT_NE(k.code, platform::vk::LButton) << "a click is noted as its button";
     }
 }
 
@@ -502,7 +504,7 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
          {"REPLAY \x97 Escape ends it"}},
         // A first-version recording of a resumed game says so.
         {"skill 0\nlevel 2\nseed 1\n10 down Left\n60 close\n",
-         {"REPLAY \x97 Escape ends it", "A resumed game, played from 0 points and 3 lives"}},
+         {"REPLAY of a resumed game (from 0 points, 3 lives) \x97 Escape ends it"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -519,7 +521,7 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
         ASSERT_EQ(runProgram(windows), 0);
         EXPECT_EQ(seen.markerPlaying, c.marker);
         ASSERT_FALSE(seen.markerAtClose.empty());
-        EXPECT_EQ(seen.markerAtClose[0], "REPLAY \x97 the recorded game ends here");
+        EXPECT_NE(seen.markerAtClose[0].find("ends here"), std::string::npos);
         EXPECT_EQ(seen.ticksAtEnd, 60);
         EXPECT_EQ(seen.ticksAtClose, 60) << "no tick of the world after the recorded end";
         EXPECT_GE(seen.heroAtEnd, 0);

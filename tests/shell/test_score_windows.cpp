@@ -359,20 +359,32 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     loseLastLife(100, 100);
     OWndInsert* entry = nameEntry();
     ASSERT_TRUE(entry);
-    const size_t boxes = desk->messageBoxes().size();
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     click(entry, entry->firstButton);
     testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(tableText(), today() + "\tAnonymous\t1\t100\n");
     std::ifstream bad(data.file("table.dat.bad"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a score table at all");
-    // The player is told, once, what became of the old table.
-    ASSERT_EQ(desk->messageBoxes().size(), boxes + 1);
-    EXPECT_EQ(
-        desk->messageBoxes().back().text,
+    // The player is told what became of the old table, over the game once the entry is gone.
+    const std::string told =
         "The score table " + tablePath() +
-            " could not be read: it is damaged (it is not a whole data file). It was kept as " +
-            tablePath() + ".bad and a new table was started.");
+        " could not be read: it is damaged (it is not a whole data file). It was kept as " +
+        tablePath() + ".bad and a new table was started.";
+    EXPECT_EQ(said, "grubler: " + told + "\n");
+    deliver();
+    ticks(win, 1);
+    deliver();
+    OWndMessage* message = top<OWndMessage>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text, told);
+    click(message, message->firstButton);
+    deliver();
+    EXPECT_FALSE(isLiveWindow(message));
+    ticks(win, 1);
+    deliver();
+    EXPECT_EQ(top<OWndMessage>(), nullptr) << "told once";
 }
 
 // A name of millions of characters (a table.dat within its size bound can hold one) is cut to

@@ -43,8 +43,9 @@ struct FieldResult {
     int64_t worlds = 0;          // decision points reached in all
     int64_t ticksSimulated = 0;  // game ticks run in all
     int rounds = 0;
-    double seconds = 0;
-    char note[200] = {};  // why it failed
+    double seconds = 0;     // wall time of the search
+    double cpuSeconds = 0;  // processor time of all its worlds, user and system
+    char note[200] = {};    // why it failed
 };
 
 // Searches level `level` (1-based) of `skill` with the world seeded by `seed`, the game's

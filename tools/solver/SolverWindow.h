@@ -77,12 +77,9 @@ class OSolverWindow : public OReplayWindow {
     Report report(Report::Status status) const;
     // Where everything stands, in a few lines of text.
     std::vector<std::string> describe() const;
+    // The world's duplicate-state key (StateKey.h) and its score in the beam (StateScore.h).
     uint64_t stateHash() const;
     int64_t stateScore() const;
-    // How far `m` is from a cell whose fall kills it, by its own ways (at most 60).
-    int wayToKill(const Monster& m) const;
-    // Steps of fire monster `m`'s way to (floor, position), up to a few.
-    int fireWayTo(const Monster& m, int floor, int position) const;
     void noteClosest();
     [[noreturn]] void writeAndEnd(const char* path);
     // The world's share of the processor: taken before it runs, given back while it waits.

@@ -18,6 +18,7 @@
 #include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,9 +72,23 @@ struct Outcome {
     char verifyNote[200] = {};
 };
 
+// The processor time of this process and of every process of it that has ended and been
+// waited for (the worlds of its searches), user and system together.
+double cpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage use{};
+        if (getrusage(who, &use) != 0) continue;
+        total += double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                 double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
 // Searches one field and plays the recording found once more; runs in a process of its own.
 Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options) {
     Outcome out;
+    const double cpuAtStart = cpuSeconds();
     // A beam that lost every world tries again wider, within the time left for the field.
     solver::SearchOptions tried = options;
     if (!options.bestPath.empty())
@@ -92,6 +107,7 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
         tried.beamWidth *= 3;
     }
     out.search.seconds = spent;
+    out.search.cpuSeconds = cpuSeconds() - cpuAtStart;
     out.search.worlds = worlds;
     out.search.ticksSimulated = ticks;
     if (!out.search.solved) return out;
@@ -274,14 +290,15 @@ int main(int argc, char** argv) {
 
     if (!csvPath.empty()) {
         std::ofstream csv(csvPath);
-        csv << "level,skill,file,solved,ticks,holes,closest,worlds,ticks_searched,rounds,seconds\n";
+        csv << "level,skill,file,solved,ticks,holes,closest,worlds,ticks_searched,rounds,seconds,"
+               "cpu_seconds\n";
         for (size_t i = 0; i < todo.size(); ++i) {
             const solver::FieldResult& s = outcomes[i].search;
             csv << todo[i].level << "," << kSkillFileNames[todo[i].skill] << ","
                 << fs::path(todo[i].path).filename().string() << ","
                 << (s.solved && outcomes[i].verified ? 1 : 0) << "," << s.ticks << "," << s.holes
                 << "," << s.closest << "," << s.worlds << "," << s.ticksSimulated << "," << s.rounds
-                << "," << s.seconds << "\n";
+                << "," << s.seconds << "," << s.cpuSeconds << "\n";
         }
     }
     sem_destroy(options.permits);
