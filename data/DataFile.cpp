@@ -184,9 +184,9 @@ std::string describeDataFile(const DataFileContent& content) {
         case DataFileStatus::cannotOpen:
             return describeFileRead(content.read, kMaxDataFileBytes, content.readError);
         case DataFileStatus::malformed:
-            return "is damaged (it is not a whole data file)";
+            return "is damaged";
         case DataFileStatus::crcMismatch:
-            return "is damaged or was written with another key (it fails its check)";
+            return "is damaged or from another build";
     }
     return "cannot be read";
 }

@@ -21,23 +21,21 @@ Notices& notices() {
 
 }  // namespace
 
-void tellPlayer(const std::string& sentence) {
+void tellPlayer(const std::string& sentence, const std::string& folder) {
     Notices& n = notices();
+    bool inGame;
     {
         std::lock_guard<std::mutex> lock(n.mutex);
-        if (n.inGame) {
-            std::fprintf(stderr, "grubler: %s\n", sentence.c_str());
-            std::fflush(stderr);
-            n.waiting.push_back(sentence);
-            return;
-        }
+        inGame = n.inGame;
+        if (inGame) n.waiting.push_back(sentence);
     }
-    // The box writes the line on standard error itself.
-    if (platform::hasBackend()) {
-        platform::backend().messageBox(sentence, "Grubler");
+    const std::string line = folder.empty() ? sentence : sentence + " (in " + folder + ")";
+    // The desktop's box writes its text on standard error itself.
+    if (!inGame && platform::hasBackend()) {
+        platform::backend().messageBox(line, "Grubler");
         return;
     }
-    std::fprintf(stderr, "grubler: %s\n", sentence.c_str());
+    std::fprintf(stderr, "grubler: %s\n", line.c_str());
     std::fflush(stderr);
 }
 

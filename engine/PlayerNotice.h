@@ -9,7 +9,9 @@
 // window takes the notices (takeNoticesInGame) it waits there to be shown in the game's own
 // message window when the game next has the player's attention, else it is shown in the
 // desktop's message box.
-void tellPlayer(const std::string& sentence);
+// `folder`, when given, is where the files the sentence names by their names are: the line
+// on standard error gives it too, the window keeps to the sentence.
+void tellPlayer(const std::string& sentence, const std::string& folder = std::string());
 
 // Whether a game window shows the notices itself (it says so while it is open).
 void takeNoticesInGame(bool taken);

@@ -1,5 +1,7 @@
 #include "scores/ResultEntry.h"
 
+#include <filesystem>
+
 #include "engine/PlayerNotice.h"
 #include "scores/TScoresTable.h"
 
@@ -54,7 +56,7 @@ StoredResult storeResult(const std::string& path, std::string_view typedName, in
     table.addRecord(date + "\t" + name + "\t" + std::to_string(skill + 1) + "\t" +
                     std::to_string(score));
     const std::string told = TScoresTable::describeWrite(path, table.saveTable(path));
-    if (!told.empty()) tellPlayer(told);
+    if (!told.empty()) tellPlayer(told, std::filesystem::path(path).parent_path().string());
     return StoredResult{score, TScoresTableRec{date, name, std::to_string(skill + 1)}};
 }
 

@@ -99,23 +99,34 @@ DataFileWrite TScoresTable::saveTable(const std::string& path) {
     });
 }
 
+namespace {
+
+// A file as the player's sentence names it: by its name; where it is goes to the log.
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string TScoresTable::describeWrite(const std::string& path, const DataFileWrite& write) {
     const std::string reason = write.error != 0 ? std::strerror(write.error) : "unknown error";
+    const std::string name = nameOf(path);
     if (!write.oldProblem.empty()) {
-        const std::string found = "The score table " + path +
+        const std::string found = "The score table " + name +
                                   (write.oldProblem == "holds text of another kind"
                                        ? " is no score table"
                                        : " could not be read: it " + write.oldProblem);
         if (write.keptAs.empty())
             return found + ". It could not be moved aside (" + reason +
-                   "), so it was left as it is and nothing was stored.";
+                   "): it is left as it is and the result is not stored.";
         if (!write.written)
-            return found + ". It was kept as " + write.keptAs +
-                   ", but the new table could not be written (" + reason + ").";
-        return found + ". It was kept as " + write.keptAs + " and a new table was started.";
+            return found + ". It was kept as " + nameOf(write.keptAs) +
+                   ", but no new table could be written (" + reason + ").";
+        return found + ". It was kept as " + nameOf(write.keptAs) + " and a new table begun.";
     }
     if (!write.written)
-        return "The score table " + path + " could not be written (" + reason +
+        return "The score table " + name + " could not be written (" + reason +
                "); it is left as it was.";
     return std::string();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/OBitmap.h"
@@ -258,7 +259,8 @@ void OWndScores::clearSkill() {
         onDisk.removeSkill(skillText());
         const std::string told =
             TScoresTable::describeWrite(tablePath, onDisk.saveTable(tablePath));
-        if (!told.empty()) tellPlayer(told);
+        if (!told.empty())
+            tellPlayer(told, std::filesystem::path(tablePath).parent_path().string());
     }
     // What was deleted is not published either.
     table.removeSkill(skillText());

@@ -1,5 +1,8 @@
 #include "shell/HeadlessReplay.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/Entry.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/ReplayWindow.h"
@@ -9,6 +12,9 @@
 HeadlessReplayResult playRecordingHeadless(const Recording& recording) {
     HeadlessReplayResult result;
     platform::HeadlessBackend* desktop = platform::installHeadlessBackend();
+    // A replay hands the game its input itself, so no message arrives while it plays: the
+    // wait allowed grows with its length (a tick takes some 20 µs here; a millisecond each).
+    desktop->setIdleLimit(600000u + static_cast<uint32_t>(std::max(recording.closeTick, 0)));
     // A program run earlier in this process left its game behind: start from a fresh one.
     gameValues = GameValues{};
     if (gameSpace) gameSpace->currentLevel = 0;

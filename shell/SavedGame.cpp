@@ -83,11 +83,20 @@ DataFileWrite SavedGame::save(const std::string& path) const {
     });
 }
 
+namespace {
+
+// A file as the player's sentence names it: by its name; where it is goes to the log.
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string SavedGame::describeUnreadable(const std::string& path, const std::string& problem) {
     if (problem.empty()) return std::string();
-    return "The saved game " + path + " could not be read: it " + problem +
-           ". A new game starts, and the file will be kept as " + path + kDamagedSuffix +
-           " when this one is saved.";
+    return "The saved game " + nameOf(path) + " could not be read: it " + problem +
+           ". A new game starts; the file will be kept as " + nameOf(path) + kDamagedSuffix + ".";
 }
 
 std::string SavedGame::describeWrite(const std::string& path, const DataFileWrite& write) {

@@ -16,7 +16,7 @@ void SdlBackend::scaleInto(Win& win, const Surface32& dst, const std::vector<Rec
         win.box = Letterbox::fit(win.logicalW, win.logicalH, dst.width, dst.height);
     win.shown.clear();
     if (whole) {
-        fillBars(win.box, dst, win.background);
+        fillBars(win.box, dst, edgeColour(win.buffer, win.background));
         platform::copyScaled(win.buffer, win.box, Rect{0, 0, win.logicalW, win.logicalH}, dst);
         win.shown.push_back({0, 0, dst.width, dst.height});
         return;

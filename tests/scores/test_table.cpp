@@ -338,9 +338,11 @@ TEST_F(ScoresFolder, AnUnreadableTableIsKeptAsBadAndThePlayerIsTold) {
         storeResult(path(), "Ann", 0, 20, "2002-3-30");
         const std::string told = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        EXPECT_NE(told.find("The score table " + path()), std::string::npos) << told;
+        EXPECT_EQ(told.rfind("grubler: The score table table.dat ", 0), 0u) << told;
+        EXPECT_NE(told.find(" (in " + dir.string() + ")\n"), std::string::npos) << told;
         EXPECT_NE(told.find(c.said), std::string::npos) << told;
-        EXPECT_NE(told.find("kept as " + path("table.dat.bad")), std::string::npos) << told;
+        EXPECT_NE(told.find("kept as table.dat.bad and a new table begun."), std::string::npos)
+            << told;
 
         // The old file is whole under its new name, whatever it was.
         const fs::file_status aside = fs::symlink_status(dir / "table.dat.bad");
@@ -366,7 +368,7 @@ TEST_F(ScoresFolder, AnEarlierBadCopyIsNeverReplaced) {
     EXPECT_EQ(raw("table.dat.bad"), "first");
     EXPECT_EQ(raw("table.dat.bad.2"), "second");
     EXPECT_EQ(raw("table.dat.bad.3"), "third");
-    EXPECT_NE(told.find("kept as " + path("table.dat.bad.3")), std::string::npos) << told;
+    EXPECT_NE(told.find("kept as table.dat.bad.3 and"), std::string::npos) << told;
 }
 
 TEST_F(ScoresFolder, AResultThatCannotBeStoredIsToldAndTheOldTableStays) {
@@ -379,7 +381,7 @@ TEST_F(ScoresFolder, AResultThatCannotBeStoredIsToldAndTheOldTableStays) {
     std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(raw("table.dat"), "damaged");
     EXPECT_NE(told.find("could not be moved aside"), std::string::npos) << told;
-    EXPECT_NE(told.find("nothing was stored"), std::string::npos) << told;
+    EXPECT_NE(told.find("the result is not stored"), std::string::npos) << told;
 
     // A file-size limit (or a full disk) stops the write: the old table is whole. The limit
     // leaves room for the sentence on standard error, not for the table.

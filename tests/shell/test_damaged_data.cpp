@@ -140,7 +140,7 @@ const Damage damages[] = {
     {"SavedGameIsPipe",
      [](DataDir& d) { fifoAt(d, "state.dat"); },
      0,
-     {"saved game", "state.dat could not be read: it is not a regular file", "state.dat.bad"},
+     {"The saved game state.dat could not be read: it is not a regular file", "state.dat.bad"},
      [](DataDir& d) {
          EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d.path / "state.dat.bad")));
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.path / "state.dat")));
@@ -148,7 +148,7 @@ const Damage damages[] = {
     {"SavedGameIsEndlessDevice",
      [](DataDir& d) { deviceAt(d, "state.dat"); },
      0,
-     {"saved game", "state.dat could not be read: it is not a regular file", "state.dat.bad"},
+     {"The saved game state.dat could not be read: it is not a regular file", "state.dat.bad"},
      [](DataDir& d) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.path / "state.dat.bad")));
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.path / "state.dat")));

@@ -468,6 +468,52 @@ TEST_F(RecordedGame, FirstVersionRecordingsPlayThroughTheirQuestionsAndPastLongG
     }
 }
 
+TEST_F(RecordedGame, WrittenRecordingsPlayTheirClicksAndAnswers) {
+    // Resumed at level 2 with 50 points and 3 lives unless a case says otherwise.
+    const std::string start = "version 2\nskill 0\nlevel 2\nseed 1\nscore 50\nlives 3\n";
+    const struct {
+        const char* name;
+        std::string text;
+        Recording::Outcome outcome;
+        Questions questions;
+    } cases[] = {
+        {"a new game by its button",
+         start + "10 down Left\n20 button new\n60 close\n",
+         {1, 0, 3, false},
+         {}},
+        {"options kept with another skill: a new game",
+         start + "10 button options\n10 answer options 0 skill 1\n60 close\n",
+         {1, 0, 3, false},
+         {{"options", 0}}},
+        {"options cancelled: the game goes on",
+         start + "10 button options\n10 answer options 1 skill 0\n60 close\n",
+         {2, 50, 3, false},
+         {{"options", 1}}},
+        {"help by its button",
+         start + "10 button help\n10 answer help 1\n60 close\n",
+         {2, 50, 3, false},
+         {{"help", 1}}},
+        // The last life lost with points: GAME OVER, whose name entry a replay does not open.
+        {"game over with points",
+         "version 2\nskill 0\nlevel 1\nseed 1\nscore 100\nlives 1\n10 down Right\n400 up Right\n"
+         "420 down Space\n430 up Space\n500 answer name 0\n600 close\n",
+         {1, 100, 0, false},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording r;
+        std::istringstream in(c.text);
+        std::string error;
+        ASSERT_TRUE(r.parse(in, error)) << error;
+        const HeadlessReplayResult replay = playRecordingHeadless(r);
+        ASSERT_TRUE(replay.ran) << replay.error;
+        EXPECT_EQ(replay.outcome, c.outcome);
+        EXPECT_EQ(replay.ticks, r.closeTick);
+        EXPECT_EQ(replay.questions, c.questions);
+    }
+}
+
 // A replay watched on the screen: the window stays a while after the recorded end. What it
 // showed is kept by the test, since the window is deleted when the program ends.
 struct Seen {

@@ -206,10 +206,8 @@ TEST(SavedGameFile, SavingNeverWritesThroughALinkNorOverAFileItCannotRead) {
         // The player is told of a file that is kept aside, with what is wrong with it.
         if (o.keptAside && !(unreadableForPlayer && asRoot)) {
             const std::string told = SavedGame::describeUnreadable(dir.file("state.dat"), problem);
-            EXPECT_NE(told.find(dir.file("state.dat") + " could not be read: it "),
-                      std::string::npos)
-                << told;
-            EXPECT_NE(told.find(dir.file("state.dat.bad")), std::string::npos) << told;
+            EXPECT_EQ(told.rfind("The saved game state.dat could not be read: it ", 0), 0u) << told;
+            EXPECT_NE(told.find("kept as state.dat.bad."), std::string::npos) << told;
         } else {
             EXPECT_EQ(problem, "");
         }

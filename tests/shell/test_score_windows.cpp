@@ -369,10 +369,9 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a score table at all");
     // The player is told what became of the old table, over the game once the entry is gone.
     const std::string told =
-        "The score table " + tablePath() +
-        " could not be read: it is damaged (it is not a whole data file). It was kept as " +
-        tablePath() + ".bad and a new table was started.";
-    EXPECT_EQ(said, "grubler: " + told + "\n");
+        "The score table table.dat could not be read: it is damaged. It was kept as "
+        "table.dat.bad and a new table begun.";
+    EXPECT_EQ(said, "grubler: " + told + " (in " + data.path.string() + ")\n");
     deliver();
     ticks(win, 1);
     deliver();
