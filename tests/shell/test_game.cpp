@@ -235,22 +235,24 @@ TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) 
 TEST_F(GameWindowTest, StrengthDropsOneUnitPerUnitTicks) {
     open();
     key(Space);
-    int before = win->strengthMeter->current;
-    int unit = win->strengthMeter->unitTicks;
+    int before = win->strength.current;
+    int unit = win->strength.unitTicks;
     ASSERT_GT(unit, 1);
     ticks(unit - 1);
-    EXPECT_EQ(win->strengthMeter->current, before);
+    EXPECT_EQ(win->strength.current, before);
     ticks(1);
-    EXPECT_EQ(win->strengthMeter->current, before - 1);
+    EXPECT_EQ(win->strength.current, before - 1);
+    EXPECT_EQ(win->strengthMeter->shown, before - 1) << "and the meter shows it";
     ticks(unit);
-    EXPECT_EQ(win->strengthMeter->current, before - 2);
+    EXPECT_EQ(win->strength.current, before - 2);
 }
 
 TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
     struct Case {
         int timerTicks;
         int bonus;
-    } cases[] = {{2045, 20}, {50, 0}, {51, 0}, {150, 1}, {0, 0}};
+        int strength;  // per cent left when the level is won; the next one starts full
+    } cases[] = {{2045, 20, 35}, {50, 0, 100}, {51, 0, 0}, {150, 1, 99}, {0, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timerTicks);
         std::filesystem::remove(data.file("state.dat"));
@@ -263,6 +265,7 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
         int heroPosition = heroObject->position;
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            win->strength.setPercent(c.strength);
             gameSpace->completeLevel();
         }
         EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand);
@@ -280,6 +283,7 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
         EXPECT_EQ(win->levelCounter->value, 2);
         EXPECT_EQ(win->playState, OGameWindow::ready);
         EXPECT_EQ(win->levelTimer, 50 * 180);
+        EXPECT_EQ(win->strengthPercent(), 100) << "the strength is topped up for the next level";
         close();
     }
 }
@@ -297,8 +301,8 @@ TEST_F(GameWindowTest, LosingTheLastLifeRestoresTheLevelStartScoreAndEndsTheGame
     EXPECT_EQ(gameValues.score, 100);
     EXPECT_EQ(win->scoreCounter->value, 100);
     EXPECT_EQ(win->lives(), 0);
-    EXPECT_EQ(win->livesDisplay->lives, 0);
     ticks(50);
+    EXPECT_EQ(win->livesDisplay->lives, 0) << "the display shows the lives from the next tick";
     EXPECT_NE(win->playState, OGameWindow::gameOver);
     ticks(1);
     EXPECT_EQ(win->playState, OGameWindow::gameOver);
