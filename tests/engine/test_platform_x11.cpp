@@ -173,11 +173,19 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
     for (int i = 0; i < 100 && !presented; ++i) drain();
     drain();
 
-    platform::Rect outer;
-    ASSERT_TRUE(be->windowRect(w, outer));
-    int bl = 0, bt = 0, br = 0, bb = 0;
-    be->borderSizes(w, bl, bt, br, bb);
-    const int cx = outer.left + bl, cy = outer.top + bt;
+    // Where the window is, as the desktop last heard from the window manager: read again
+    // with every look, since the manager's word on the move may come after the pixels.
+    int cx = 0, cy = 0;
+    auto clientCorner = [&] {
+        platform::Rect outer;
+        int bl = 0, bt = 0, br = 0, bb = 0;
+        if (!be->windowRect(w, outer)) return false;
+        be->borderSizes(w, bl, bt, br, bb);
+        cx = outer.left + bl;
+        cy = outer.top + bt;
+        return true;
+    };
+    ASSERT_TRUE(clientCorner());
     struct Probe {
         int x, y;
         uint32_t rgb;
@@ -188,7 +196,7 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
     waitFor(
         [&] {
             drain();
-            if (!screenshot(shot)) return false;
+            if (!screenshot(shot) || !clientCorner()) return false;
             matched = true;
             for (const Probe& p : probes) matched &= shot.at(cx + p.x, cy + p.y) == p.rgb;
             return matched;
@@ -486,7 +494,8 @@ TEST_F(SharedImageWindow, ShowsTheSameFramesAsSdlsSurface) {
         auto px = [&](int x, int y) {
             return shared[size_t((y0 + y * scale) * 1024 + x0 + x * scale)];
         };
-        EXPECT_EQ(px(50, 100), uint32_t(50) << 16 | uint32_t((50 + 700) & 0xFF) << 8 | 140u) << scale;
+        EXPECT_EQ(px(50, 100), uint32_t(50) << 16 | uint32_t((50 + 700) & 0xFF) << 8 | 140u)
+            << scale;
         EXPECT_EQ(px(100, 160), 0x00FF00u);
         EXPECT_EQ(px(230, 2), 0x0000FFu);
     }
