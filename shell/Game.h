@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
@@ -22,7 +23,9 @@ class GameField;
 class LivesScreen;
 class OClip;
 class OText;
+class KeyBindings;
 class PlayNotices;
+class SoundNotice;
 
 class OGameWindow : public OWindow, public GameServices {
   public:
@@ -72,6 +75,8 @@ class OGameWindow : public OWindow, public GameServices {
     bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
     virtual bool keyHeld(int vkCode) const;
+    // Reads the keyboard with the player's keys from now on (see KeyBindings).
+    void useKeys(const KeyBindings& keys);
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------
@@ -141,8 +146,11 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
     GameButtons buttons;
-    std::unique_ptr<PlayNotices> notices;  // paused, waiting for a key, level won, GAME OVER
-    Demo demo{this};  // the stored game of the level, played when the level waits long
+    std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
+    std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key
+    static constexpr int kMuteKey = 'M';
+    bool muteHeld = false;  // M is down: its repeats switch nothing
+    Demo demo{this};        // the stored game of the level, played when the level waits long
 
   protected:
     // Called by open() once the saved game is read and the world seeded, before the HUD and
@@ -158,7 +166,8 @@ class OGameWindow : public OWindow, public GameServices {
     void saveGame();
     // Brings the play area's notice up to date with the play state, composing if it changed.
     void showNotices();
-    // Brings the strength meter and the lives display up to date with the game.
+    // Brings the strength meter and the lives display up to date with the game, and plays
+    // the sounds the world reported since.
     void refreshHud();
     // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
     // flag asks for on the thread that handles the window's messages.
@@ -168,6 +177,8 @@ class OGameWindow : public OWindow, public GameServices {
     TickCommand gathered_;
     // The command of the tick being run: what the hero is told is held.
     TickCommand stepping_;
+    // The sounds the world reported since the last tick was presented, in order.
+    std::vector<std::string> sounds_;
 };
 
 // The game window of the process while it is open, else nullptr.

@@ -7,10 +7,17 @@ namespace platform {
 
 namespace {
 
-// Adds `n` samples of `src` to `dst`, clipping each sum to 16 bits.
-void addClipped(int16_t* dst, const int16_t* src, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = int16_t(std::clamp(int32_t(dst[i]) + int32_t(src[i]), -32768, 32767));
+// Adds `n` samples of `src` at `volume` to `dst`, clipping each sum to 16 bits.
+void addClipped(int16_t* dst, const int16_t* src, size_t n, int volume) {
+    if (volume == SoundMixer::fullVolume) {
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = int16_t(std::clamp(int32_t(dst[i]) + int32_t(src[i]), -32768, 32767));
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t s = int32_t(src[i]) * volume / SoundMixer::fullVolume;
+        dst[i] = int16_t(std::clamp(int32_t(dst[i]) + s, -32768, 32767));
+    }
 }
 
 }  // namespace
@@ -48,6 +55,11 @@ void SoundMixer::playSound(int id) {
     started_.notify_all();
 }
 
+void SoundMixer::setVolume(int volume) {
+    std::lock_guard<std::mutex> g(mutex_);
+    volume_ = std::clamp(volume, 0, fullVolume);
+}
+
 void SoundMixer::clear() {
     std::lock_guard<std::mutex> g(mutex_);
     voice_ = Channel{};
@@ -66,7 +78,7 @@ bool SoundMixer::mix(int16_t* out, size_t frames) {
     auto play = [&](Channel& c) {
         if (!c.playing) return;
         const size_t n = std::min(frames, c.samples.size() - c.position);
-        addClipped(out, c.samples.data() + c.position, n);
+        addClipped(out, c.samples.data() + c.position, n, volume_);
         c.position += n;
         if (c.position >= c.samples.size()) c.playing = false;
         heard = true;

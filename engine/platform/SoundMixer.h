@@ -17,6 +17,8 @@ class SoundMixer {
   public:
     // The mix's sample rate; every sound is kept at it.
     static constexpr int rate = 22050;
+    // The loudness at which a sound is mixed as its file holds it.
+    static constexpr int fullVolume = 128;
 
     // The single voice: `samples` replace whatever it plays and start at once, unless
     // `noStop` is set while it still plays, in which case they are dropped.
@@ -30,6 +32,9 @@ class SoundMixer {
     void playSound(int id);
     // Silences every channel and forgets the loaded sounds and the voice.
     void clear();
+    // The loudness of every channel from the next buffer on, 0 (silent) to fullVolume: each
+    // sample is scaled by volume / fullVolume (rounded toward zero) before it is added.
+    void setVolume(int volume);
 
     // Writes the next `frames` samples of the mix into `out`: silence, then every playing
     // channel added in order (the voice first), each sum clipped to 16 bits. True when any
@@ -54,6 +59,7 @@ class SoundMixer {
     std::mutex mutex_;
     std::condition_variable started_;
     bool released_ = false;
+    int volume_ = fullVolume;
     Channel voice_;
     std::vector<Channel> sounds_;
 };

@@ -43,6 +43,18 @@ TEST(SoundMixer, ChannelsAddInOrderAndClipAndEndOnTheirLastSample) {
     EXPECT_FALSE(heard);
 }
 
+TEST(SoundMixer, TheVolumeScalesEverySampleTowardZeroBeforeItIsAdded) {
+    SoundMixer m;
+    const int a = m.addSound({30001, -3, 200, 7});
+    m.setVolume(SoundMixer::fullVolume / 2);
+    m.playSound(a);
+    EXPECT_EQ(mixed(m, 2), (std::vector<int16_t>{15000, -1}));
+    m.setVolume(0);  // silent, though the sound plays on
+    EXPECT_EQ(mixed(m, 1), (std::vector<int16_t>{0}));
+    m.setVolume(999);  // at most full
+    EXPECT_EQ(mixed(m, 1), (std::vector<int16_t>{7}));
+}
+
 TEST(SoundMixer, AReplayedSoundStartsAgainAndTheVoiceReplacesUnlessNoStop) {
     SoundMixer m;
     std::vector<int16_t> ramp{1, 2, 3, 4};
