@@ -122,9 +122,8 @@ std::string TScoresTable::describeUnreadable(const std::string& path) {
         return std::string();
     if (content.status == DataFileStatus::ok && looksLikeTable(content.text)) return std::string();
     const std::string name = nameOf(path);
-    return foundWrong(name, describeDataFile(content)) +
-           ". It is left as it is; the next result stored keeps it as " + name +
-           ".bad and begins a new table.";
+    return foundWrong(name, describeDataFile(content)) + ". The next result keeps it as " + name +
+           ".bad.";
 }
 
 std::string TScoresTable::describeWrite(const std::string& path, const DataFileWrite& write) {

@@ -420,16 +420,15 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
 // and over the score window, and leaves the file as it is; a good or missing table says
 // nothing.
 TEST_F(ScoreWindowsTest, OpeningOverAnUnreadableTableTellsThePlayerOnce) {
-    const std::string keptUntil =
-        ". It is left as it is; the next result stored keeps it as table.dat.bad and begins a "
-        "new table.";
+    const std::string keptUntil = ". The next result keeps it as table.dat.bad.";
     struct Case {
         const char* what;
         std::function<void()> write;
         std::string told;  // "" for nothing
     };
     const std::vector<Case> cases = {
-        {"damaged", [&] { std::ofstream(tablePath(), std::ios::binary) << "no table"; },
+        {"damaged",
+         [&] { std::ofstream(tablePath(), std::ios::binary) << "not a score table at all"; },
          "The score table table.dat could not be read: it is damaged" + keptUntil},
         {"another kind", [&] { writeTable("a letter, not results\n"); },
          "The score table table.dat is no score table" + keptUntil},
