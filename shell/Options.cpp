@@ -116,7 +116,7 @@ bool OOptionsWindow::open() {
     volumeUp->moveTo(22 + volumeDown->width + 4, 82, 0);
     volumeText = new OText("");
     FontRecord font;
-    font.height = 30;
+    font.height = 26;  // a size smaller than the boxes' captions: "Lautstärke 100 %" fits
     font.colour = white;
     volumeText->setFont(font);
     addGraph(volumeText);
@@ -287,5 +287,5 @@ void OOptionsWindow::showVolume() {
     const int percent = Settings::current().volume;
     volumeText->setText((tr("Volume %d", percent) + " %").c_str());
     const double left = volumeUp ? volumeUp->x + volumeUp->width + 14 : 0;
-    volumeText->moveTo(left, 80, 0);
+    volumeText->moveTo(left, 82, 0);
 }
