@@ -26,7 +26,9 @@ std::string languageOfLocaleName(const char* name) {
 }  // namespace
 
 void startLanguage(const std::string& chosen, const std::string& catalogueFolder) {
-    std::setlocale(LC_ALL, "");
+    // Only the messages follow the desktop's locale: the character type stays C, as the window
+    // system's title texts expect of the game.
+    std::setlocale(LC_MESSAGES, "");
     // The list of languages gettext tries, best first.
     std::string wanted = chosen;
     if (wanted.empty()) {
@@ -51,8 +53,6 @@ void startLanguage(const std::string& chosen, const std::string& catalogueFolder
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     if (!messages || std::string(messages) == "C" || std::string(messages) == "POSIX")
         std::setlocale(LC_MESSAGES, "C.UTF-8");
-    // Numbers are written the game's way whatever the language.
-    std::setlocale(LC_NUMERIC, "C");
     ::bindtextdomain(kDomain, catalogueFolder.c_str());
     ::bind_textdomain_codeset(kDomain, "UTF-8");
     ::textdomain(kDomain);
