@@ -12,6 +12,7 @@
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "engine/Entry.h"
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "shell/DigitalScreen.h"
@@ -22,6 +23,8 @@
 #include "shell/SavedGame.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
+#include "ui/Wndyesno.h"
+#include "world/GameField.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -204,6 +207,51 @@ TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
     ticks(2);
     EXPECT_EQ(gameValues.score, 20);
     EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
+}
+
+TEST_F(GameWindowTest, TheSkillBeingPlayedShowsBesideTheLevel) {
+    open();
+    ASSERT_TRUE(win->notices->skillShown());
+    EXPECT_EQ(std::string(win->notices->skillShown()->getText()), "Novice");
+    const OText* skill = win->notices->skillShown();
+    EXPECT_GT(skill->x, 718) << "right of the level's digits";
+    EXPECT_LT(skill->x + skill->width, 800);
+    gameValues.skill = 2;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->newGame();
+    }
+    EXPECT_EQ(std::string(win->notices->skillShown()->getText()), "Master");
+}
+
+TEST_F(GameWindowTest, TheLevelsNoticeStandsBelowTheLowestFloor) {
+    open();
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GE(plate->absY, win->currentField->cellY(0) + 20) << "below the lowest walkway";
+    EXPECT_LE(plate->absY + plate->height, 500) << "above the panel";
+}
+
+TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
+    open();
+    key(Space);
+    key(Pause);
+    ASSERT_EQ(win->playState, OGameWindow::paused);
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->visible);
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->openQuitQuestion();
+    }
+    deliver();
+    auto* question = top<OWndQuit>();
+    ASSERT_TRUE(question);
+    EXPECT_FALSE(plate->visible) << "the pause notice is not left behind the question";
+    tap(question, platform::vk::Escape);
+    deliver();
+    EXPECT_FALSE(isLiveWindow(question));
+    EXPECT_TRUE(win->notices->banner.plateSprite()->visible) << "and it is back after";
 }
 
 TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {
