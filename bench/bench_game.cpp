@@ -111,7 +111,7 @@ void BM_PlayingTick(benchmark::State& state) {
         OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
     s.clientWidth = 800;
     s.clientHeight = 600;
-    WindowRef<OGameWindow> win = new OGameWindow();
+    auto* win = new OGameWindow();
     if (win->failed || !win->open()) {
         state.SkipWithError("the game window did not open");
         return;
@@ -158,8 +158,9 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
             OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
         s.clientWidth = 800;
         s.clientHeight = 600;
-        win = new OGameWindow();
-        if (win->failed || !win->open()) {
+        auto* made = new OGameWindow();
+        win = made;
+        if (made->failed || !made->open()) {
             state.SkipWithError("the game window did not open");
             return;
         }
