@@ -128,7 +128,8 @@ bool OOptionsWindow::open() {
     keysFont.colour = 0xD0F0FF;
     keysButton->setFont(keysFont);
     keysButton->setSounds("over", "over");
-    keysButton->moveTo(12, height - keysButton->height - 6, 0);
+    // On the line of OK, whose plaque ends 8 pixels above the bottom edge.
+    keysButton->moveTo(12, height - keysButton->height - 8, 0);
     addGraph(keysButton);
 
     skillRadios.clear();

@@ -19,6 +19,9 @@ constexpr int kFloorBelowWalkway = 24;
 // A two-line notice needs this much room; with less, a slim one-line notice stands in the
 // strip that is left.
 constexpr int kRoomForPlate = 110;
+// The skill's name beside the level counter, in the panel's caption colour.
+constexpr int kSkillX = 728, kLevelMiddleY = 570;
+constexpr uint32_t kSkillInk = Banner::kCream;
 constexpr double kGameOverDepth = -130, kGameOverShadowDepth = -120;
 
 Banner::Line title(const std::string& text, int height = 34) {
@@ -35,6 +38,29 @@ PlayNotices::PlayNotices(OGameWindow* g) : banner(g, kCentreX, kCentreY), game(g
 
 PlayNotices::~PlayNotices() {
     if (gameOverShadow && isLiveGraph(gameOverShadow)) gameOverShadow->release();
+    if (skillCaption && isLiveGraph(skillCaption)) skillCaption->release();
+}
+
+bool PlayNotices::showSkill() {
+    static const char* const names[] = {"Novice", "Expert", "Master"};
+    const int skill = gameValues.skill;
+    const char* name = skill >= 0 && skill < 3 ? names[skill] : "";
+    if (skillCaption && isLiveGraph(skillCaption) && skillCaption->getText() == std::string(name))
+        return false;
+    if (!skillCaption || !isLiveGraph(skillCaption)) {
+        skillCaption = new OText(name);
+        FontRecord font;
+        font.height = 15;
+        font.weight = 700;
+        font.colour = kSkillInk;
+        skillCaption->setFont(font);
+        game->addGraph(skillCaption);
+    } else {
+        skillCaption->setText(name);
+    }
+    // Right of the level's two digits, on the middle line of their niche.
+    skillCaption->moveTo(kSkillX, std::floor(kLevelMiddleY - skillCaption->height / 2), 0);
+    return true;
 }
 
 bool PlayNotices::showGameOver() {
@@ -71,6 +97,7 @@ bool PlayNotices::refresh() {
     // Nothing of a notice shows beside or through a dialog over the game.
     const bool covered = game->suspended;
     bool changed = banner.setHidden(covered);
+    changed = showSkill() || changed;
     for (OText* t : {game->gameOverText, gameOverShadow}) {
         if (t && isLiveGraph(t) && t->visible == covered) {
             t->setVisible(!covered);

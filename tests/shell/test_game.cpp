@@ -12,6 +12,7 @@
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "engine/Entry.h"
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "shell/DigitalScreen.h"
@@ -21,6 +22,9 @@
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "ui/Otext.h"
+#include "ui/Sound.h"
+#include "ui/Wndyesno.h"
+#include "world/GameField.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -203,6 +207,51 @@ TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
     ticks(2);
     EXPECT_EQ(gameValues.score, 20);
     EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
+}
+
+TEST_F(GameWindowTest, TheSkillBeingPlayedShowsBesideTheLevel) {
+    open();
+    ASSERT_TRUE(win->notices->skillShown());
+    EXPECT_EQ(std::string(win->notices->skillShown()->getText()), "Novice");
+    const OText* skill = win->notices->skillShown();
+    EXPECT_GT(skill->x, 718) << "right of the level's digits";
+    EXPECT_LT(skill->x + skill->width, 800);
+    gameValues.skill = 2;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->newGame();
+    }
+    EXPECT_EQ(std::string(win->notices->skillShown()->getText()), "Master");
+}
+
+TEST_F(GameWindowTest, TheLevelsNoticeStandsBelowTheLowestFloor) {
+    open();
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GE(plate->absY, win->currentField->cellY(0) + 20) << "below the lowest walkway";
+    EXPECT_LE(plate->absY + plate->height, 500) << "above the panel";
+}
+
+TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
+    open();
+    key(Space);
+    key(Pause);
+    ASSERT_EQ(win->playState, OGameWindow::paused);
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->visible);
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->openQuitQuestion();
+    }
+    deliver();
+    auto* question = top<OWndQuit>();
+    ASSERT_TRUE(question);
+    EXPECT_FALSE(plate->visible) << "the pause notice is not left behind the question";
+    tap(question, platform::vk::Escape);
+    deliver();
+    EXPECT_FALSE(isLiveWindow(question));
+    EXPECT_TRUE(win->notices->banner.plateSprite()->visible) << "and it is back after";
 }
 
 TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {
@@ -523,6 +572,35 @@ TEST_F(GameWindowTest, ForeignSavedGamesStartSafely) {
         EXPECT_NE(heroObject, nullptr) << "a level is being shown";
         close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, TheWorldsSoundsAreHeardWithTheTicksThatMadeThem) {
+    open();
+    std::vector<std::string> heard;
+    setSoundListener([&](const std::string& name, bool) { heard.push_back(name); });
+    struct Quiet {
+        ~Quiet() { setSoundListener({}); }
+    } quiet;
+    key(Right);  // the game starts, and the hero turns or steps
+    ticks(30);
+    heard.clear();
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyDown('D', 0, 0);
+    }
+    EXPECT_TRUE(heard.empty()) << "a key makes no sound before the world has run";
+    ticks(120);
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyUp('D', 0, 0);
+    }
+    std::string all;
+    for (const std::string& n : heard) all += n + " ";
+    EXPECT_NE(all.find("knock"), std::string::npos) << "heard: " << all;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and the web link with and without an address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -322,6 +323,9 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
     std::string text;
     std::vector<OText*> words;
     for (OGraph* g : help->objects) {
+        // The second page, with the keys, is another test's.
+        if (std::find(help->pages[1].begin(), help->pages[1].end(), g) != help->pages[1].end())
+            continue;
         if (auto* t = dynamic_cast<OText*>(g)) {
             text += t->getText();
             words.push_back(t);

@@ -209,11 +209,13 @@ void editBox(ClipBook& book) {
     }
 }
 
-// A heading: words on a plaque, one frame.
+// A heading: words on a plaque, one frame. The dialogs put some of their headings 4 pixels
+// below their top edge, so the plaque starts `roomAbove` pixels down, clear of the rim.
 void heading(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
-             double size) {
-    Picture& p = book.add(name).addFrame(w, h);
+             double size, int roomAbove = 0) {
+    Picture& p = book.add(name).addFrame(w, h + roomAbove);
     Pen pen(p.cr());
+    cairo_translate(p.cr(), 0, roomAbove);
     plaque(pen, w, h, Look::Normal, h / 2.5);
     pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1, size, rgb(0xFFD878), 1.8);
 }
@@ -281,6 +283,9 @@ void UiPainter::addClips(ClipBook& book) {
     button(book, "btOk", 72, 32, "OK", 16, underneath);
     button(book, "btCancel", 110, 32, "Cancel", 15, underneath);
     button(book, "btPlay", 100, 32, "Play", 16, underneath);
+    // The help page's second page and back.
+    button(book, "btKeys", 100, 32, "Keys", 16, underneath);
+    button(book, "btBack", 100, 32, "Back", 16, underneath);
     button(book, "btYes", 90, 32, "Yes", 16, underneath);
     button(book, "btNo", 90, 32, "No", 16, underneath);
     // The score window's three sit on its bottom edge, Close at its left and Clear at its
@@ -296,9 +301,9 @@ void UiPainter::addClips(ClipBook& book) {
     toggle(book, "RadioBtn2", true, true, false);
     toggle(book, "def_cbox", false, false, true);
     editBox(book);
-    heading(book, "lbOptions", 180, 34, "Options", 20);
+    heading(book, "lbOptions", 180, 32, "Options", 20, 2);
     heading(book, "lbSkills", 150, 28, "Skill level", 16);
-    heading(book, "lbHelp", 220, 27, "How to play", 17);
+    heading(book, "lbHelp", 220, 26, "How to play", 17, 2);
     topHeading(book);
     tablePanel(book);
 }
