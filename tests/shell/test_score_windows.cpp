@@ -464,15 +464,15 @@ TEST_F(ScoreWindowsTest, OpeningOverAnUnreadableTableTellsThePlayerOnce) {
         const bool unreadable = std::string(c.what) == "unreadable";
         if (unreadable && ::access(tablePath().c_str(), R_OK) == 0) continue;  // run as root
         const std::string& told = c.told;
-        OWndScores* scores = openScores();
+        WindowRef<OWndScores> scores = openScores();
         ASSERT_TRUE(scores);
         testing::internal::CaptureStderr();
         ticks(scores, 3);
         const std::string said = testing::internal::GetCapturedStderr();
         deliver();
-        OWndMessage* message = top<OWndMessage>();
+        WindowRef<OWndMessage> message = top<OWndMessage>();
         if (told.empty()) {
-            EXPECT_EQ(message, nullptr);
+            EXPECT_EQ(top<OWndMessage>(), nullptr);
             EXPECT_EQ(said, "");
         } else {
             ASSERT_TRUE(message);
@@ -485,7 +485,7 @@ TEST_F(ScoreWindowsTest, OpeningOverAnUnreadableTableTellsThePlayerOnce) {
             deliver();
             EXPECT_EQ(top<OWndMessage>(), nullptr) << "told once";
         }
-        ASSERT_EQ(top<OWndScores>(), scores);
+        ASSERT_EQ(top<OWndScores>(), scores.get());
         tap(scores, vk::Escape);
         EXPECT_FALSE(isLiveWindow(scores));
         if (unreadable) {
