@@ -421,6 +421,7 @@ void OGameWindow::step(const TickCommand& command) {
     strength.tick();
     if (heroObject) heroObject->tick(now);
     if (currentField) currentField->tick(now);
+    if (notices) notices->followHero();
     OWindow::tick(now);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "actors/Grubler.h"
 #include "engine/Words.h"
 #include "shell/Game.h"
 #include "ui/Otext.h"
@@ -35,7 +36,12 @@ Banner::Line line(const std::string& text, int height = 20) {
 
 }  // namespace
 
-PlayNotices::PlayNotices(OGameWindow* g) : banner(g, kCentreX, kCentreY), game(g) {}
+PlayNotices::PlayNotices(OGameWindow* g) : banner(g, kCentreX, kCentreY), poleMark(g), game(g) {}
+
+bool PlayNotices::followHero() {
+    return poleMark.follow(game->playState == OGameWindow::gameOver ? nullptr : game->currentField,
+                           heroObject);
+}
 
 PlayNotices::~PlayNotices() {
     if (gameOverShadow && isLiveGraph(gameOverShadow)) gameOverShadow->release();
@@ -99,6 +105,7 @@ bool PlayNotices::refresh() {
     const bool covered = game->suspended;
     bool changed = banner.setHidden(covered);
     changed = showSkill() || changed;
+    changed = followHero() || changed;
     for (OText* t : {game->gameOverText, gameOverShadow}) {
         if (t && isLiveGraph(t) && t->visible == covered) {
             t->setVisible(!covered);

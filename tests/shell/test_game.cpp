@@ -24,6 +24,7 @@
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "ui/Wndyesno.h"
+#include "world/Cell.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
 
@@ -230,6 +231,47 @@ TEST_F(GameWindowTest, TheLevelsNoticeStandsBelowTheLowestFloor) {
     ASSERT_NE(plate, nullptr);
     EXPECT_GE(plate->absY, win->currentField->cellY(0) + 20) << "below the lowest walkway";
     EXPECT_LE(plate->absY + plate->height, 500) << "above the panel";
+}
+
+TEST_F(GameWindowTest, APoleTheHeroCanClimbIsMarkedWhileHeStandsAtIt) {
+    open();
+    ASSERT_TRUE(heroObject);
+    GameField* field = win->currentField;
+    // A cell of the hero's floor at the foot of a pole, and one with none.
+    int pole = -1, plain = -1;
+    for (int p = 0; p < field->floorLength; ++p) {
+        const Cell* c = field->cellAt(heroObject->floor, p);
+        if (!c) continue;
+        if (c->hasUpStaircase() || c->hasDownStaircase()) {
+            if (pole < 0) pole = p;
+        } else if (plain < 0) {
+            plain = p;
+        }
+    }
+    ASSERT_GE(pole, 0) << "the first level has a pole on the hero's floor";
+    const Cell* at = field->cellAt(heroObject->floor, pole);
+    const int keep = heroObject->position;
+    heroObject->position = pole;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    const PoleMark& mark = win->notices->poleMark;
+    const OClip* shown = at->hasUpStaircase() ? mark.upMark() : mark.downMark();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->visible);
+    EXPECT_EQ(shown->x, field->cellX(pole)) << "at the pole";
+    if (at->hasUpStaircase()) {
+        EXPECT_LT(shown->y + shown->height, field->cellY(heroObject->floor) - 50)
+            << "over his head";
+    }
+    heroObject->position = plain;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    EXPECT_FALSE(shown->visible) << "away from the pole nothing is marked";
+    heroObject->position = keep;
 }
 
 TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
