@@ -38,13 +38,17 @@ using platform::vk::Space;
 
 class GameWindowTest : public shelltest::GameTest {
   protected:
-    OGameWindow* open() { return openGame(); }
+    OGameWindow* open() {
+        opened = openGame();
+        return win;
+    }
     // Closes it: the game is saved as the program would on its way out.
     void close() {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        if (win && isLiveWindow(win)) win->destroy();
+        if (OGameWindow* w = opened) w->destroy();
         win = nullptr;
     }
+    WindowRef<OGameWindow> opened;  // the game window open() made, while it is open
     // Game ticks, one frame period apart, whether or not a dialog is open over the game.
     void ticks(int n) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
@@ -287,7 +291,7 @@ TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
         win->openQuitQuestion();
     }
     deliver();
-    auto* question = top<OWndQuit>();
+    WindowRef<OWndQuit> question = top<OWndQuit>();
     ASSERT_TRUE(question);
     EXPECT_FALSE(plate->visible) << "the pause notice is not left behind the question";
     tap(question, platform::vk::Escape);
