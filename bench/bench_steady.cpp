@@ -174,7 +174,7 @@ void BM_SteadyHeadless(benchmark::State& state) {
         };
         runProgram(windows);
     }
-    OReplayWindow* win = nullptr;
+    WindowRef<OReplayWindow> win;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         gameValues = GameValues{};
@@ -185,8 +185,9 @@ void BM_SteadyHeadless(benchmark::State& state) {
             OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
         s.clientWidth = 800;
         s.clientHeight = 600;
-        win = new OReplayWindow(recording);
-        if (win->failed || !win->open()) {
+        auto* made = new OReplayWindow(recording);
+        win = made;
+        if (made->failed || !made->open()) {
             state.SkipWithError("the replay window did not open");
             return;
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/Banner.h"
+#include "shell/PoleMark.h"
 
 class OGameWindow;
 class OText;
@@ -23,6 +24,9 @@ class PlayNotices {
     // Shows the notice that fits the game window's state now; true when the screen changed,
     // so that the game window composes even while its world stands still.
     bool refresh();
+    // Moves the mark of a pole the hero can climb with him; true when the screen changed.
+    bool followHero();
+
     // A life was lost: the frozen second that follows is no won level.
     void lifeLost() { losingLife = true; }
 
@@ -34,6 +38,7 @@ class PlayNotices {
     const OText* skillShown() const { return skillCaption; }
 
     Banner banner;
+    PoleMark poleMark;
 
   private:
     bool showGameOver();

@@ -9,7 +9,7 @@ packages=(
     libcairo2-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool openbox wmctrl x11-utils imagemagick
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev gettext
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

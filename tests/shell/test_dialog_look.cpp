@@ -102,7 +102,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
         SCOPED_TRACE(c.name);
         gameValues = GameValues{};
         openGame();
-        OWindow* dialog = c.open(*this);
+        WindowRef<OWindow> dialog = c.open(*this);
         deliver();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(isLiveWindow(dialog));
@@ -136,7 +136,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
             for (int y = r.depth; y < H - r.depth; ++y) {
                 // The help page lays its monsters' pictures out from x = -15: they stand over
                 // its left edge.
-                const bool pictures = dynamic_cast<OWndHelp*>(dialog) && y >= 250 && y < 480;
+                const bool pictures = dynamic_cast<OWndHelp*>(dialog.get()) && y >= 250 && y < 480;
                 covered += (!pictures && at(r.depth, y) != r.colour) +
                            (at(W - 1 - r.depth, y) != r.colour);
             }
@@ -160,7 +160,7 @@ TEST_F(DialogLookTest, TheHelpPagesSecondPageListsTheKeysAndPlayClosesEitherPage
             win->openHelp();
         }
         deliver();
-        auto* help = top<OWndHelp>();
+        WindowRef<OWndHelp> help = top<OWndHelp>();
         ASSERT_TRUE(help);
         ASSERT_FALSE(help->pages[0].empty());
         ASSERT_FALSE(help->pages[1].empty());

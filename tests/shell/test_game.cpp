@@ -24,6 +24,7 @@
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "ui/Wndyesno.h"
+#include "world/Cell.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
 
@@ -37,13 +38,17 @@ using platform::vk::Space;
 
 class GameWindowTest : public shelltest::GameTest {
   protected:
-    OGameWindow* open() { return openGame(); }
+    OGameWindow* open() {
+        opened = openGame();
+        return win;
+    }
     // Closes it: the game is saved as the program would on its way out.
     void close() {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        if (win && isLiveWindow(win)) win->destroy();
+        if (OGameWindow* w = opened) w->destroy();
         win = nullptr;
     }
+    WindowRef<OGameWindow> opened;  // the game window open() made, while it is open
     // Game ticks, one frame period apart, whether or not a dialog is open over the game.
     void ticks(int n) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
@@ -232,6 +237,47 @@ TEST_F(GameWindowTest, TheLevelsNoticeStandsBelowTheLowestFloor) {
     EXPECT_LE(plate->absY + plate->height, 500) << "above the panel";
 }
 
+TEST_F(GameWindowTest, APoleTheHeroCanClimbIsMarkedWhileHeStandsAtIt) {
+    open();
+    ASSERT_TRUE(heroObject);
+    GameField* field = win->currentField;
+    // A cell of the hero's floor at the foot of a pole, and one with none.
+    int pole = -1, plain = -1;
+    for (int p = 0; p < field->floorLength; ++p) {
+        const Cell* c = field->cellAt(heroObject->floor, p);
+        if (!c) continue;
+        if (c->hasUpStaircase() || c->hasDownStaircase()) {
+            if (pole < 0) pole = p;
+        } else if (plain < 0) {
+            plain = p;
+        }
+    }
+    ASSERT_GE(pole, 0) << "the first level has a pole on the hero's floor";
+    const Cell* at = field->cellAt(heroObject->floor, pole);
+    const int keep = heroObject->position;
+    heroObject->position = pole;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    const PoleMark& mark = win->notices->poleMark;
+    const OClip* shown = at->hasUpStaircase() ? mark.upMark() : mark.downMark();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->visible);
+    EXPECT_EQ(shown->x, field->cellX(pole)) << "at the pole";
+    if (at->hasUpStaircase()) {
+        EXPECT_LT(shown->y + shown->height, field->cellY(heroObject->floor) - 50)
+            << "over his head";
+    }
+    heroObject->position = plain;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    EXPECT_FALSE(shown->visible) << "away from the pole nothing is marked";
+    heroObject->position = keep;
+}
+
 TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
     open();
     key(Space);
@@ -245,7 +291,7 @@ TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
         win->openQuitQuestion();
     }
     deliver();
-    auto* question = top<OWndQuit>();
+    WindowRef<OWndQuit> question = top<OWndQuit>();
     ASSERT_TRUE(question);
     EXPECT_FALSE(plate->visible) << "the pause notice is not left behind the question";
     tap(question, platform::vk::Escape);

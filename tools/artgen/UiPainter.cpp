@@ -108,6 +108,30 @@ void carvedEmblem(ClipBook& book) {
     }
 }
 
+// The mark of a pole the hero can climb where he stands, drawn beside the pole's end: a
+// glowing gold chevron, 28 x 16. Frame 0 points up (above his head, on a pole that rises from
+// his floor), frame 1 down (under his floor, on a pole that goes down from it).
+void poleMark(ClipBook& book) {
+    ClipDraft& clip = book.add("PoleMark");
+    for (int down = 0; down < 2; ++down) {
+        Picture& p = clip.addFrame(28, 16);
+        Pen pen(p.cr());
+        cairo_t* cr = p.cr();
+        const double tip = down ? 12.5 : 3.5, base = down ? 4.5 : 11.5;
+        // The glow, then the chevron outlined in the sprites' dark line.
+        pen.ellipse(14, 8, 12, 7);
+        pen.fill(rgb(0xFFD060), 0.35);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, 6, base);
+            cairo_line_to(cr, 14, tip);
+            cairo_line_to(cr, 22, base);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            pen.line(pass == 0 ? 5.5 : 3, pass == 0 ? kOutline : rgb(0xFFD860));
+        }
+    }
+}
+
 // The three small buttons at the right of the title strip: help, iconify, close.
 void iconButton(ClipBook& book, const std::string& name, int kind) {
     ClipDraft& clip = book.add(name);
@@ -294,7 +318,9 @@ void UiPainter::addClips(ClipBook& book) {
     button(book, "btClear", 80, 30, "Clear", 14, {0, 7, kRoomBelow});
     button(book, "btPublish", 96, 30, "Publish", 14, {0, 6, kRoomBelow});
     // A push button without words: the game writes its label on it in the player's language.
-    button(book, "btBlank", 100, 32, "", 15, underneath);
+    // No room for the shadow below: the button centres its label on the whole picture.
+    button(book, "btBlank", 100, 32, "", 15);
+    poleMark(book);
     toggle(book, "CheckBox1", false, false, false);
     toggle(book, "CheckBox2", false, true, false);
     toggle(book, "RadioBtn1", true, false, false);
