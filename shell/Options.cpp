@@ -1,11 +1,15 @@
 #include "shell/Options.h"
 
+#include "shell/Game.h"
+#include "shell/OWndSkillChange.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
+#include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "world/GameServices.h"
+#include "world/GameSpace.h"
 
 namespace {
 
@@ -20,6 +24,15 @@ void addCaption(OWindow* w, const char* text, double x, double y) {
     caption->setFont(font);
     caption->moveTo(x, y, 0);
     w->addGraph(caption);
+}
+
+const char* const skillNames[] = {"Novice", "Expert", "Master"};
+
+// Whether a new game would throw away one under way: one with points or past its first level.
+bool gameUnderWay(const OWindow* owner) {
+    const auto* game = dynamic_cast<const OGameWindow*>(owner);
+    return game && game->playState != OGameWindow::gameOver && gameSpace &&
+           (gameValues.score > 0 || gameSpace->currentLevel > 0);
 }
 
 OButton* templateButton(const char* path) {
@@ -79,11 +92,10 @@ bool OOptionsWindow::open() {
     mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 82, -2, gameValues.directSoundOn);
     autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 118, -2, gameValues.autosave);
 
-    static const char* const skills[] = {"Novice", "Expert", "Master"};
     skillRadios.clear();
     for (int i = 0; i < 3; ++i)
-        skillRadios.push_back(
-            makeBox(this, radioTemplates, skills[i], 23, 191 + 30 * i, -1, gameValues.skill == i));
+        skillRadios.push_back(makeBox(this, radioTemplates, skillNames[i], 23, 191 + 30 * i, -1,
+                                      gameValues.skill == i));
 
     setFocus(okButton);
     return OWindow::open();
@@ -105,7 +117,24 @@ bool OOptionsWindow::closeContents() {
 }
 
 void OOptionsWindow::tick(uint32_t now) {
+    if (skillAsked) {
+        // The question over this window has been answered (this window ticks again only once
+        // it is gone).
+        skillAsked = false;
+        if (gameValues.dialogAnswer != 0) keepOldSkill();
+        finishConfirm();
+    }
     OWindow::tick(now);
+}
+
+void OOptionsWindow::keepOldSkill() {
+    const int chosen = gameValues.skill;
+    if (chosen >= 0 && chosen < int(skillRadios.size()) && isLiveGraph(skillRadios[size_t(chosen)]))
+        skillRadios[size_t(chosen)]->setState(0);
+    gameValues.skill = savedSkill;
+    if (savedSkill >= 0 && savedSkill < int(skillRadios.size()) &&
+        isLiveGraph(skillRadios[size_t(savedSkill)]))
+        skillRadios[size_t(savedSkill)]->setState(1);
 }
 
 void OOptionsWindow::mouseMove(int x, int y) {
@@ -113,6 +142,7 @@ void OOptionsWindow::mouseMove(int x, int y) {
 }
 
 void OOptionsWindow::keyDown(int code, int x, int y) {
+    if (skillAsked) return;
     if (code == platform::vk::Escape) cancel();
     if (code == platform::vk::Return) {
         // Not passed on: the focused button would answer the same key a second time, and a
@@ -124,7 +154,7 @@ void OOptionsWindow::keyDown(int code, int x, int y) {
 }
 
 void OOptionsWindow::command(const void* source, uint16_t code) {
-    if (code != OControl::clicked || answered) return;
+    if (code != OControl::clicked || answered || skillAsked) return;
     if (isSender(source, soundBox)) {
         gameValues.soundOn = !gameValues.soundOn;
     } else if (isSender(source, mixBox)) {
@@ -148,7 +178,7 @@ void OOptionsWindow::command(const void* source, uint16_t code) {
 }
 
 void OOptionsWindow::confirm() {
-    if (answered) return;
+    if (answered || skillAsked) return;
     if (gameValues.directSoundOn != savedMix) {
         if (gameValues.directSoundOn) {
             startDirectSound();
@@ -162,6 +192,19 @@ void OOptionsWindow::confirm() {
             stopDirectSound();
         }
     }
+    if (gameValues.skill != savedSkill && gameUnderWay(owner)) {
+        // Asked here, before the window closes; the answer is acted on in the next tick.
+        const int level = gameSpace->currentLevel + 1;
+        const std::string skill =
+            gameValues.skill >= 0 && gameValues.skill < 3 ? skillNames[gameValues.skill] : "";
+        skillAsked = openDialog(makeDialog<OWndSkillChange>(
+            this, OWndSkillChange::width, OWndSkillChange::height, skill, level, gameValues.score));
+        if (skillAsked) return;
+    }
+    finishConfirm();
+}
+
+void OOptionsWindow::finishConfirm() {
     gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
     answered = true;
     postClose();

@@ -33,7 +33,8 @@ class OOptionsWindow : public OWindow {
 
     // --- Own operations ---------------------------------------------------------------
     // Keeps the settings: switches the mixed sound if it changed (staying open if it cannot
-    // start), answers 0 when the skill changed, else 1, and closes.
+    // start), answers 0 when the skill changed, else 1, and closes. A changed skill that would
+    // throw away a game under way is asked about first; No keeps the old skill.
     void confirm();
     // Puts the four settings back, answers 1 and closes.
     void cancel();
@@ -55,5 +56,12 @@ class OOptionsWindow : public OWindow {
     bool savedSound = true;
     bool savedMix = false;
     bool savedAutosave = true;
-    bool answered = false;  // OK or Cancel has decided how the window closes
+    bool answered = false;    // OK or Cancel has decided how the window closes
+    bool skillAsked = false;  // the question about a new skill is open over the window
+
+  private:
+    // Answers by whether the skill changed and closes.
+    void finishConfirm();
+    // Puts the skill and its radio back as they were when the window opened.
+    void keepOldSkill();
 };

@@ -225,6 +225,13 @@ Rect copyScaled(const PixelBuffer& src, const Letterbox& box, const Rect& logica
     return w;
 }
 
+uint32_t edgeColour(const PixelBuffer& src, uint32_t fallback) {
+    if (!src.pixels || src.width <= 0 || src.height <= 0 || src.stride <= 0) return fallback;
+    // The middle of the left edge (rows are bottom-up, so the middle row is the same).
+    const uint8_t* p = src.pixels + size_t(src.height / 2) * size_t(src.stride);
+    return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+}
+
 void fillBars(const Letterbox& box, const Surface32& dst, uint32_t colour) {
     const uint32_t px = pack(dst, colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
     const Rect p = box.picture();

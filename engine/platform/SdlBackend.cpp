@@ -221,6 +221,23 @@ bool SdlBackend::takesInput(WindowId w) {
     return win && win->enabled;
 }
 
+namespace {
+
+// The corner of a top-level window that resizes it: the bottom-right square of this size. The
+// game draws its grip there; everywhere else the window handles its own clicks.
+constexpr int kResizeCorner = 20;
+
+SDL_HitTestResult resizeCornerTest(SDL_Window* window, const SDL_Point* at, void*) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))
+        return SDL_HITTEST_NORMAL;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return at->x >= w - kResizeCorner && at->y >= h - kResizeCorner ? SDL_HITTEST_RESIZE_BOTTOMRIGHT
+                                                                    : SDL_HITTEST_NORMAL;
+}
+
+}  // namespace
+
 WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (!video_ || params.clientWidth <= 0 || params.clientHeight <= 0) return 0;
     uint32_t flags = SDL_WINDOW_HIDDEN;
@@ -252,7 +269,10 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     win.logicalW = params.clientWidth;
     win.logicalH = params.clientHeight;
     win.box = Letterbox::fit(win.logicalW, win.logicalH, width, height);
-    if (scalable) SDL_SetWindowMinimumSize(sw, params.clientWidth / 2, params.clientHeight / 2);
+    if (scalable) {
+        SDL_SetWindowMinimumSize(sw, params.clientWidth / 2, params.clientHeight / 2);
+        SDL_SetWindowHitTest(sw, &resizeCornerTest, nullptr);  // may be unsupported: no corner
+    }
     if (scalable && fullscreenWanted_) applyFullscreen(win, true);
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
     if (icon_) SDL_SetWindowIcon(sw, icon_);

@@ -30,7 +30,7 @@ bool SdlBackend::copyScaled(Win& win, const std::vector<Rect>& rects, bool whole
     std::vector<SDL_Rect> shown;
     const Rect all{0, 0, win.logicalW, win.logicalH};
     if (whole) {
-        fillBars(win.box, dst, win.background);
+        fillBars(win.box, dst, edgeColour(win.buffer, win.background));
         platform::copyScaled(win.buffer, win.box, all, dst);
         shown.push_back({0, 0, s->w, s->h});
     } else {

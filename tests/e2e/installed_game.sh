@@ -74,8 +74,9 @@ sleep 0.5
 xdotool key --window "$win" Right
 sleep 0.5
 
-# F11 fills the 1280 x 800 screen: the 4:3 picture is 1067 pixels wide, with bars of the
-# frame colour (#7A6D65) on the left and right; F11 again gives the 800 x 600 window back.
+# F11 fills the 1280 x 800 screen: the 4:3 picture is 1067 pixels wide, with bars on the left
+# and right in the colour of the frame at the picture's left edge (not the window's light
+# background, #7A6D65); F11 again gives the 800 x 600 window back.
 xdotool key F11
 geo=
 for _ in $(seq 100); do
@@ -88,8 +89,10 @@ sleep 0.5
 import -window root "$work/full.png"
 bar=$(convert "$work/full.png" -format '%[hex:p{50,400}]' info: 2>/dev/null)
 edge=$(convert "$work/full.png" -format '%[hex:p{1230,400}]' info: 2>/dev/null)
-echo "full screen: bar pixels $bar and $edge"
-[ "${bar:0:6}" = 7A6D65 ] && [ "${edge:0:6}" = 7A6D65 ] || fail "no letterbox bars in full screen"
+frame=$(convert "$work/full.png" -format '%[hex:p{108,400}]' info: 2>/dev/null)
+echo "full screen: bar pixels $bar and $edge, the frame beside them $frame"
+[ "${bar:0:6}" = "${frame:0:6}" ] && [ "${edge:0:6}" = "${frame:0:6}" ] &&
+    [ "${bar:0:6}" != 7A6D65 ] || fail "no letterbox bars of the frame's colour in full screen"
 xdotool key F11
 for _ in $(seq 100); do
     geo=$(xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p')

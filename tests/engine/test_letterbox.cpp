@@ -116,6 +116,16 @@ TEST(ScaledCopyTest, WholeMultiplesCopyPixelBlocksAndBarsTakeTheFrameColour) {
         }
 }
 
+TEST(ScaledCopyTest, TheBarsColourIsThatOfTheMiddleOfThePicturesLeftEdge) {
+    Picture pic(4, 3);
+    pic.set(0, 1, 0x2C, 0x24, 0x28);
+    pic.set(0, 0, 0xFF, 0xFF, 0xFF);  // the corners are not the frame's side
+    pic.set(0, 2, 0xFF, 0xFF, 0xFF);
+    EXPECT_EQ(platform::edgeColour(pic.buf, 0x123456), 0x0028242Cu) << "0x00BBGGRR";
+    EXPECT_EQ(platform::edgeColour(platform::PixelBuffer{}, 0x123456), 0x123456u)
+        << "no picture yet";
+}
+
 TEST(ScaledCopyTest, SmoothScalingKeepsFlatColoursAndReachesOnePixelAround) {
     Picture pic(8, 6);
     for (int y = 0; y < 6; ++y)

@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "shell/DigitalScreen.h"
+#include "shell/OWndSkillChange.h"
 #include "shell/Options.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
@@ -124,27 +125,37 @@ TEST_F(OptionsTest, EscapeRestoresThreeToggledBoxes) {
 }
 
 TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
+    enum Asked { notAsked, yes, no };
     struct Case {
         const char* what;
         std::vector<int> radios;  // clicked in order
         std::function<void(OptionsTest&)> close;
-        int skill;  // afterwards
+        Asked asked;  // the question about the game under way, and how it is answered
+        int skill;    // afterwards
         bool newGame;
     };
     auto ok = [](OptionsTest& t) { t.click(t.options, t.options->okButton); };
     const Case cases[] = {
-        {"Master, OK", {2}, ok, 2, true},
-        {"Master, Enter", {2}, [](OptionsTest& t) { t.tap(t.options, vk::Return); }, 2, true},
-        {"Master then Novice, OK", {2, 0}, ok, 0, false},
-        {"the ticked radio again, OK", {0}, ok, 0, false},
+        {"Master, OK, Yes", {2}, ok, yes, 2, true},
+        {"Master, Enter, Yes",
+         {2},
+         [](OptionsTest& t) { t.tap(t.options, vk::Return); },
+         yes,
+         2,
+         true},
+        {"Master, OK, No: the old skill and the game go on", {2}, ok, no, 0, false},
+        {"Master then Novice, OK", {2, 0}, ok, notAsked, 0, false},
+        {"the ticked radio again, OK", {0}, ok, notAsked, 0, false},
         {"Master, Cancel",
          {2},
          [](OptionsTest& t) { t.click(t.options, t.options->cancelButton); },
+         notAsked,
          0,
          false},
         {"Master, window manager's close",
          {2},
          [](OptionsTest& t) { t.closeByWindowManager(t.options); },
+         notAsked,
          0,
          false},
     };
@@ -163,6 +174,18 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
             EXPECT_EQ(gameValues.skill, r);
         }
         c.close(*this);
+        auto* question = top<OWndSkillChange>();
+        EXPECT_EQ(question != nullptr, c.asked != notAsked);
+        if (question) {
+            EXPECT_TRUE(optionsOpen()) << "asked inside the options, before they close";
+            EXPECT_EQ(question->skillName, "Master");
+            EXPECT_EQ(question->level, 1);
+            EXPECT_EQ(question->points, 500) << "the question names what is lost";
+            click(question, c.asked == yes ? question->firstButton : question->secondButton);
+            EXPECT_FALSE(isLiveWindow(question));
+            ticks(options, 1);
+            deliver();
+        }
         EXPECT_FALSE(optionsOpen());
         EXPECT_FALSE(win->suspended);
         ticks(win, 1);
@@ -174,6 +197,19 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
         EXPECT_EQ(win->yesNoEventSource, 0);
         closeAll();
     }
+}
+
+TEST_F(OptionsTest, ANewSkillBeforeTheGameIsUnderWayStartsWithoutAQuestion) {
+    data.hide("state.dat");
+    openGame();
+    openOptions();
+    click(options, options->skillRadios[1]);
+    click(options, options->okButton);
+    EXPECT_EQ(top<OWndSkillChange>(), nullptr);
+    EXPECT_FALSE(optionsOpen());
+    ticks(win, 1);
+    EXPECT_EQ(gameValues.skill, 1);
+    EXPECT_TRUE(newGameStarted());
 }
 
 TEST_F(OptionsTest, MixedSoundThatCannotStartKeepsTheWindowOpen) {

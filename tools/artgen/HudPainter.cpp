@@ -196,6 +196,17 @@ void face(Picture& pic) {
     pen.roundRect(498, 514, 84, 72, 10);
     pen.line(1.5, kBrass.darker(0.2));
     keyLegend(pen, 506, 518);
+    // The grip in the bottom-right corner, where the window is resized: three brass grooves
+    // cut across the corner.
+    for (int i = 0; i < 3; ++i) {
+        const double d = 5 + 4.5 * i;
+        for (int pass = 0; pass < 2; ++pass) {
+            const double o = pass == 0 ? 0.8 : 0;
+            cairo_move_to(cr, 800 - d + o, 598 + o);
+            cairo_line_to(cr, 798 + o, 600 - d + o);
+            pen.line(1.4, pass == 0 ? kPanel.darker(0.5) : kBrass.darker(0.05));
+        }
+    }
 }
 
 // The strength bottle: a glass jar in a brass stand. The liquid is drawn between the jar's
