@@ -21,6 +21,7 @@
 #include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
 #include "shell/OWndHelp.h"
+#include "shell/OWndLevelChoice.h"
 #include "shell/OWndNewGame.h"
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
@@ -35,6 +36,7 @@
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
+#include "world/LevelPack.h"
 #include "world/WorldRandom.h"
 
 OGameWindow* gameWindowObject = nullptr;
@@ -317,6 +319,22 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, notice);
         return;
     }
+    if (std::string requested; takeLevelSetRequest(requested) && !closed) {
+        if (requested != chosenLevelPack()) {
+            // The game left is kept in its own set's saved game; the chosen set starts afresh.
+            saveGame();
+            clearLevel();
+            currentField = nullptr;
+            chooseLevelPack(requested);
+            try {
+                loadChosenLevels(*gameSpace);
+            } catch (const GameFieldException& e) {
+                levelPackProblem() = e.message();
+            }
+            saved = false;
+            newGame();
+        }
+    }
     if (!levelPackProblem().empty() && !closed) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
@@ -429,6 +447,12 @@ void OGameWindow::keyDown(int code, int x, int y) {
         }
     }
     if (code == platform::vk::F1) openHelp();
+    if (code == platform::vk::F3 && playState != playing) {
+        // The levels to play: the game's own or one of the player's packs.
+        const std::string packs = levelPacksFolder(shippedSaveDirectory());
+        openDialog(makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs), packs,
+                                               chosenLevelPack()));
+    }
     showNotices();
     OWindow::keyDown(code, x, y);
 }

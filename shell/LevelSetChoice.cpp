@@ -111,3 +111,20 @@ std::string levelPackMismatch(const Recording& recording) {
                "\" have changed since the recording was made";
     return "";
 }
+
+namespace {
+std::string requestedFolder;
+bool requested = false;
+}  // namespace
+
+void requestLevelSet(const std::string& folder) {
+    requestedFolder = folder;
+    requested = true;
+}
+
+bool takeLevelSetRequest(std::string& folder) {
+    if (!requested) return false;
+    requested = false;
+    folder = requestedFolder;
+    return true;
+}

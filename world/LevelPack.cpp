@@ -121,14 +121,7 @@ LevelPack readLevelPack(const std::string& folder) {
         pack.levelText += text;
     }
 
-    pack.title = packName;
-    std::string title;
-    if (readRegularFile((fs::path(pack.folder) / kLevelPackTitleFile).string(), title, 4096) ==
-        FileReadStatus::ok) {
-        title = title.substr(0, title.find('\n'));
-        while (!title.empty() && (title.back() == '\r' || title.back() == ' ')) title.pop_back();
-        if (!title.empty()) pack.title = title;
-    }
+    pack.title = levelPackTitle(pack.folder);
     pack.hash = levelTextHash(pack.levelText);
     return pack;
 }
@@ -187,4 +180,17 @@ std::string levelPackPath(const std::string& name, const std::string& packsFolde
     if (name.find('/') != std::string::npos || fs::is_directory(name, ec) || packsFolder.empty())
         return name;
     return (fs::path(packsFolder) / name).string();
+}
+
+std::string levelPackTitle(const std::string& folder) {
+    std::string title;
+    if (readRegularFile((fs::path(folder) / kLevelPackTitleFile).string(), title, 4096) ==
+        FileReadStatus::ok) {
+        title = title.substr(0, title.find('\n'));
+        while (!title.empty() && (title.back() == '\r' || title.back() == ' ')) title.pop_back();
+    }
+    if (!title.empty()) return title;
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    return fs::path(name).filename().string();
 }

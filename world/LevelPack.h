@@ -55,6 +55,10 @@ std::string levelPacksFolder(const std::string& saveDirectory);
 // order. Nothing is checked beyond that; a pack is read when it is chosen.
 std::vector<std::string> findLevelPacks(const std::string& packsFolder);
 
+// The title of the pack in `folder`, read without reading its levels: the first line of its
+// "title" file, else the folder's name.
+std::string levelPackTitle(const std::string& folder);
+
 // Where `--levels NAME` or `--edit NAME` points: NAME itself when it is a folder or holds a
 // '/', else NAME inside `packsFolder`.
 std::string levelPackPath(const std::string& name, const std::string& packsFolder);

@@ -24,7 +24,7 @@ constexpr int LButton = 1, RButton = 2, MButton = 4;
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Pause = 19;
 constexpr int Escape = 27, Space = 32, End = 35, Home = 36;
 constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
-constexpr int F1 = 112, F2 = 113;
+constexpr int F1 = 112, F2 = 113, F3 = 114;
 // Letters are their upper-case ASCII codes ('A' = 65 … 'Z' = 90), digits '0' … '9'.
 }  // namespace vk
 

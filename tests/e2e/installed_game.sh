@@ -44,8 +44,10 @@ notes=$(appstreamcli validate --pedantic --no-net "$prefix"/share/metainfo/*.met
     { echo "$notes"; fail "appstreamcli refuses the metadata"; }
 echo "$notes" | grep -q '^[EWIP]: ' && { echo "$notes"; fail "appstreamcli remarks on the metadata"; }
 grep -q '^StartupWMClass=grubler$' "$desktop" || fail "the entry does not name the window class"
-command=$(sed -n 's/^Exec=//p' "$desktop")
+command=$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")
 [ "$command" = "$prefix/games/grubler" ] || fail "the entry starts '$command'"
+action=$(sed -n '/^\[Desktop Action edit-levels\]/,$s/^Exec=//p' "$desktop")
+[ "$action" = "$prefix/games/grubler --edit" ] || fail "the Edit levels action starts '$action'"
 
 for tool in Xvfb openbox xdotool wmctrl xprop xdpyinfo import convert; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
