@@ -74,22 +74,22 @@ void OWndHelp::buildContent() {
     };
     line("Go through all the levels burying monsters");
     line("and collecting various widgets.");
-    line("Please use the Arrow Keys to move Grubler.");
+    line("Please use the Arrow Keys to move the grubler.");
     line("Use the <D> or <Ctrl> Keys to dig a hole.");
     line("Use the <F> or <Space> Keys to fill up holes.");
     gap();
     line(
         "In the left bottom corner there is a strength meter. Its value affects how fast Grubler "
         "can dig a hole in the floor. At full strength, Grubler will do it in just three "
-        "strokes; it will take longer when he gets tired. The strength falls as time goes on, "
+        "strokes, it will take longer when he gets tired. The strength falls as time goes on, "
         "even if Grubler is just walking around doing nothing. ");
     line(
-        "When the hole is completely dug, a monster will fall into it and hang on to the edge "
+        "When the hole is completely digged, a monster will fall into it and hang to the edge "
         "for a few seconds. If Grubler manages to bury it during this time, the monster will "
         "fall. If not, the monster will jump out and the hole will be undone. While a monster "
         "is in the hole, another one can safely come over its head.");
     line(
-        "If a hole is not completely dug, this spot becomes a barrier for all monsters and "
+        "If a hole is not completely digged, this spot becomes a barrier for all monsters and "
         "Grubler - they cannot cross it.");
     line(
         "The holes can be made anywhere, except on the lowest floor and over the climbing "
@@ -99,19 +99,19 @@ void OWndHelp::buildContent() {
     place(OLongText::alignLeft, 16, 160, -1);
     line(
         "Simple monster - the slowest and least smart of them all.  A green one will die after "
-        "a one-floor fall, a yellow one will need to go down two floors, and a red monster - no "
+        "one-floor fall, a yellow one will need to go down two floors, and a red monster - no "
         "less than three.");
     gap();
     place(OLongText::alignLeft, 16, -1, 685);
     line(
-        "Dwarf - rather fast and clever. They come in the three colour varieties, exactly like "
-        "the simple monsters above. They can be killed in a few tries - falling just one floor "
-        "down will turn a red monster into a yellow one, and so on. When killed, it leaves a "
-        "ghost behind.");
+        "Dwarf - rather fast and clever. They go in the three color varieties, exactly like the "
+        "simple monsters above. They can be killed in a few tries - falling just one floor down "
+        "will turn a red monster into a yellow one, and so on. When killed, leaves a ghost "
+        "after itself.");
     place(OLongText::alignLeft, 16, 320, 700);
     line(
-        "Ghost - safe by itself. Grubler gets a lot of points and strength if he catches one. "
-        "However, it will give extra power to a dwarf too.");
+        "Ghost - safe by itself. Grubler gets a lot of points and strength if catches one. "
+        "However it will give extra power to a dwarf too.");
     gap();
     place(OLongText::alignLeft, 16, 160, 770);
     line("Fire monster - the most dangerous and smart. Immortal.");
@@ -122,7 +122,7 @@ void OWndHelp::buildContent() {
     gap();
     line("Sandwich - slightly increases strength.");
     line("Coffee - significantly increases strength.");
-    line("Heart - gives an extra life.");
+    line("Heart - gets an extra life.");
     line("Star - all stars on a level must be collected for the level to be completed.");
 
     setFocus(play);
