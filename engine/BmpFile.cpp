@@ -86,6 +86,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
             masks[2] = u32(h + 48);
             haveMasks = true;
         }
+        if (hdrSize >= 56) masks[3] = u32(h + 52);
         if ((compression == biBitfields || compression == biAlphaBitfields) && hdrSize < 52) {
             // The masks follow an info header (three, or four with alpha).
             // Some writers flag bit masks but put the pixels right after the header: then the
@@ -94,7 +95,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
             bool omitted = offBits >= pos && offBits < pos + n * 4;
             if (!omitted) {
                 if (size - pos < n * 4) return fail(error, "BMP bit masks missing", out);
-                for (size_t i = 0; i < 3; ++i) masks[i] = u32(data + pos + i * 4);
+                for (size_t i = 0; i < n; ++i) masks[i] = u32(data + pos + i * 4);
                 haveMasks = true;
                 pos += n * 4;
             }
@@ -132,6 +133,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
         return fail(error, "unsupported BMP compression", out);
     }
     if (!(compression == biBitfields || compression == biAlphaBitfields)) haveMasks = false;
+    if (!haveMasks) masks[3] = 0;
     if (!haveMasks) {
         if (bpp == 16) {
             masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
@@ -222,7 +224,9 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
     if (avail < srcStride * size_t(hgt - 1) + lastRow) {
         return fail(error, "BMP pixel data is truncated", out);
     }
-    Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+    Channel red(masks[0]), green(masks[1]), blue(masks[2]), opacity(masks[3]);
+    const bool withAlpha = masks[3] != 0 && (bpp == 16 || bpp == 32);
+    if (withAlpha) out.alpha.assign(size_t(w) * size_t(hgt), 0);
     for (int r = 0; r < hgt; ++r) {
         const uint8_t* s = px + srcStride * size_t(r);
         int y = topDown ? r : hgt - 1 - r;
@@ -240,6 +244,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
                 for (int x = 0; x < w; ++x) {
                     uint32_t v = u16(s + size_t(x) * 2);
                     put(x, y, {blue.of(v), green.of(v), red.of(v)});
+                    if (withAlpha) out.alpha[size_t(y) * size_t(w) + size_t(x)] = opacity.of(v);
                 }
                 break;
             case 24:  // already the buffer's layout
@@ -250,6 +255,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
                 for (int x = 0; x < w; ++x) {
                     uint32_t v = u32(s + size_t(x) * 4);
                     put(x, y, {blue.of(v), green.of(v), red.of(v)});
+                    if (withAlpha) out.alpha[size_t(y) * size_t(w) + size_t(x)] = opacity.of(v);
                 }
                 break;
         }

@@ -18,6 +18,10 @@ struct DecodedImage {
     int height = 0;
     int stride = 0;
     std::vector<uint8_t> pixels;  // height x stride bytes
+    // The opacity of each pixel (0 clear to 255 opaque), width x height bytes with the rows
+    // top-down, for a 16- or 32-bit file whose bit masks name an alpha channel; empty for a
+    // picture without one (every pixel opaque).
+    std::vector<uint8_t> alpha;
 
     // The pixel at (x, y), y counted from the top, as 0xRRGGBB.
     uint32_t rgbAt(int x, int y) const;

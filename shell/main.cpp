@@ -7,6 +7,7 @@
 #include "editor/EditorWindow.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
+#include "engine/WindowIcon.h"
 #include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
             return editor;
         };
     }
-    platform::backend().setWindowIcon(resolveDataPath("grubler.bmp"));
+    setWindowIconOrSayWhy(resolveDataPath("grubler.bmp"));
     platform::backend().setFullscreen(line.fullscreen);
     return runProgram(windows);
 }

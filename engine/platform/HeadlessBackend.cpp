@@ -450,6 +450,13 @@ void HeadlessBackend::messageBox(std::string_view text, std::string_view caption
     boxes_.push_back({std::string(text), std::string(caption)});
 }
 
+void HeadlessBackend::setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) {
+    Guard g(mutex_);
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height)) return;
+    iconWidth_ = width;
+    iconHeight_ = height;
+}
+
 std::string HeadlessBackend::programDirectory() {
     Guard g(mutex_);
     if (programDir_.empty()) programDir_ = exeDirectory();

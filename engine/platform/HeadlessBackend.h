@@ -96,6 +96,9 @@ class HeadlessBackend : public DesktopRules {
         std::string text, caption;
     };
     const std::vector<Box>& messageBoxes() const { return boxes_; }
+    // The last window icon set: its size, 0 x 0 before one is.
+    int iconWidth() const { return iconWidth_; }
+    int iconHeight() const { return iconHeight_; }
     const std::vector<SoundEvent>& soundLog() const { return sounds_; }
     // Whether openMixer succeeds (default false: no device, like a machine without sound).
     void setMixerAvailable(bool available) { mixerAvailable_ = available; }
@@ -127,6 +130,7 @@ class HeadlessBackend : public DesktopRules {
     std::string clipboardText() override;
     bool openUrl(std::string_view url) override;
     void messageBox(std::string_view text, std::string_view caption) override;
+    void setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) override;
     std::string programDirectory() override;
     void playWave(const uint8_t* wave, size_t size, bool noStop) override;
     bool openMixer() override;
@@ -172,6 +176,7 @@ class HeadlessBackend : public DesktopRules {
     std::string programDir_;
     std::vector<std::string> urls_;
     std::vector<Box> boxes_;
+    int iconWidth_ = 0, iconHeight_ = 0;
     std::vector<SoundEvent> sounds_;
     bool mixerAvailable_ = false;
     uint32_t idleLimit_ = 600000;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -229,8 +230,10 @@ class DesktopPort {
     virtual std::string programDirectory() = 0;
 
     // --- Desktop integration (a desktop without a window system ignores these) ---------------
-    // The picture the window system shows for the game's windows: a BMP file with alpha.
-    virtual void setWindowIcon(const std::string& /*bmpPath*/) {}
+    // The picture the window system shows for the game's windows: `width` x `height` pixels
+    // as 0xAARRGGBB, rows top-down (the caller keeps it icon-sized).
+    virtual void setWindowIcon(int /*width*/, int /*height*/,
+                               const std::vector<uint32_t>& /*argb*/) {}
     // Whether the screensaver may start; the game forbids it only while a level is played.
     // Any thread.
     virtual void setScreenSaverAllowed(bool /*allowed*/) {}

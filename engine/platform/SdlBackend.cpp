@@ -813,10 +813,15 @@ std::string SdlBackend::programDirectory() {
     return dir;
 }
 
-void SdlBackend::setWindowIcon(const std::string& bmpPath) {
+void SdlBackend::setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) {
     if (!onUiThread() || !video_) return;
-    SDL_Surface* icon = SDL_LoadBMP(bmpPath.c_str());
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height)) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;  // no icon is no reason to stop the game
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(icon->pixels) + size_t(y) * size_t(icon->pitch),
+                    argb.data() + size_t(y) * size_t(width), size_t(width) * 4);
     if (icon_) SDL_FreeSurface(icon_);
     icon_ = icon;
     for (auto& [id, win] : windows_) SDL_SetWindowIcon(win.window, icon_);

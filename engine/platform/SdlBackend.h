@@ -61,7 +61,7 @@ class SdlBackend : public DesktopRules {
     SoundId loadSound(const uint8_t* wave, size_t size) override;
     void playSound(SoundId id) override;
     void closeMixer() override;
-    void setWindowIcon(const std::string& bmpPath) override;
+    void setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) override;
     void setScreenSaverAllowed(bool allowed) override;
     void setFullscreen(bool on) override;
     bool hasDisplay() override { return video_; }
