@@ -127,6 +127,7 @@ bool OEditorWindow::open() {
     panel_->moveTo(0, 500, 20);
     addGraph(panel_);
     title_ = makeText(this, 10, 2, 16, 0xffffff);
+    levelLine_ = makeText(this, 480, 2, 16, 0xffffff);
     toolLine_ = makeText(this, 10, 504, 17, 0x80e0ff);
     markLine_ = makeText(this, 10, 524, 17, 0x6060ff);
     statusLine_ = makeText(this, 10, 544, 17, 0xc0ffc0);
@@ -161,11 +162,15 @@ void OEditorWindow::setStatus(const std::string& line) {
 
 void OEditorWindow::updateLabels() {
     const EditedLevel& level = document.levels[static_cast<size_t>(level_)];
+    // The pack's name left of the caption, the level right of it.
+    std::string pack = fs::path(document.folder).filename().string();
+    if (pack.size() > 28) pack = pack.substr(0, 27) + "...";
+    title_->setText(("Level editor: " + pack).c_str());
     char text[300];
-    std::snprintf(text, sizeof text, "Level editor: %s - level %d of %zu (%s), %s%s",
-                  fs::path(document.folder).filename().c_str(), level_ + 1, document.levels.size(),
-                  level.fileName.c_str(), kSkills[skill_], document.modified() ? " *" : "");
-    title_->setText(text);
+    std::snprintf(text, sizeof text, "level %d of %zu (%s), %s%s", level_ + 1,
+                  document.levels.size(), level.fileName.c_str(), kSkills[skill_],
+                  document.modified() ? " *" : "");
+    levelLine_->setText(text);
     toolLine_->setText(("Piece: " + toolName(tool_)).c_str());
     if (marks.empty())
         markLine_->setText("The field keeps every rule.");

@@ -105,6 +105,7 @@ class OEditorWindow : public OWindow, public GameServices {
     OBitmap* panel_ = nullptr;
     std::vector<OBitmap*> markBoxes_;
     OText* title_ = nullptr;
+    OText* levelLine_ = nullptr;
     OText* toolLine_ = nullptr;
     OText* markLine_ = nullptr;
     OText* statusLine_ = nullptr;

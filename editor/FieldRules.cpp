@@ -48,6 +48,16 @@ std::vector<RuleMark> fieldRuleMarks(const EditedField& field) {
             }
         }
     if (heroes == 0) marks.push_back({floors - 1, 0, "The field has no hero: place one (M)."});
+    // A level ends when its last star is taken and its last mortal monster has fallen.
+    bool aim = false;
+    for (int f = 0; f < floors; ++f)
+        for (int p = 0; p < length; ++p) {
+            const char c = field.actorAt(f, p);
+            aim = aim || c == 'd' || (c >= '1' && c <= '6');
+        }
+    if (!aim)
+        marks.push_back({floors - 1, 0,
+                         "Nothing here ends the level: place a star or a monster that can die."});
     if (heroes != 1 || !poles) return marks;
 
     // The deeper checks work on the field as the game builds it.

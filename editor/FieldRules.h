@@ -2,7 +2,8 @@
 // The rules a field breaks, each marked at its cell with a sentence for the editor to show
 // while the field is drawn: what the level reader refuses (a pole top without a foot, a pole
 // foot without a top) and what `leveltool lint` refuses (no hero or two, a monster no trap can
-// kill, a star out of reach).
+// kill, a star out of reach), and a field with nothing that ends it (no star, no monster that
+// can die).
 
 #include <string>
 #include <vector>

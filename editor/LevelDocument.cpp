@@ -172,6 +172,7 @@ EditedField LevelDocument::simpleField() {
     FieldRow heroes{blank, ""}, top{std::string(kWidth, '-'), ""}, under{blank, ""},
         bottom{std::string(kWidth, '-'), ""};
     heroes.cells[2] = 'M';
+    heroes.cells[20] = 'd';
     top.cells[5] = 'v';
     bottom.cells[5] = '^';
     f.rows = {heroes, top, under, bottom};

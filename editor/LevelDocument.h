@@ -79,7 +79,8 @@ class LevelDocument {
 
     // The level section of the pack as it stands (the level files joined).
     std::string levelText() const;
-    // A simple field: the hero on the top floor, tiles under him, a pole down at the left.
+    // A simple field: the hero and a star on the top floor, tiles under them, a pole down at
+    // the left.
     static EditedField simpleField();
 
     std::string folder;

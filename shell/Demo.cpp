@@ -53,9 +53,8 @@ void Demo::start() {
     saved.score = gameValues.score;
     saved.levelStartScore = gameValues.levelStartScore;
     saved.lives = g.lives();
-    saved.strength = g.strengthPercent();
+    saved.strength = g.strength;
     saved.levelTimer = g.levelTimer;
-    saved.strengthCountdown = g.strengthCountdown;
     saved.random = worldRandom();
 
     // The level as the stored game began it: fresh, with no points, three lives, full
@@ -65,10 +64,8 @@ void Demo::start() {
     gameValues.levelStartScore = 0;
     g.addScore(0);
     g.setLives(3);
-    if (g.strengthMeter) {
-        g.strengthMeter->setPercent(g.strengthInitial);
-        g.strengthCountdown = g.strengthMeter->unitTicks;
-    }
+    g.strength.setPercent(g.strengthInitial);
+    g.strength.restartCountdown();
     worldRandom().seed(recording.seed);
     g.startLevel(saved.level);
     g.playState = OGameWindow::ready;
@@ -78,6 +75,7 @@ void Demo::start() {
     running_ = true;
     banner = std::make_unique<Banner>(game, kCentreX, kCentreY);
     banner->show({{"DEMO \x97 press any key", 28, Banner::kGold}}, false);
+    g.refreshHud();
     g.compose(false);
 }
 
@@ -95,9 +93,8 @@ void Demo::stop() {
         g.addScore(0);
         g.setLives(saved.lives);
         if (g.levelCounter) g.levelCounter->show(saved.level + 1);
-        if (g.strengthMeter) g.strengthMeter->setPercent(saved.strength);
+        g.strength = saved.strength;
         g.levelTimer = saved.levelTimer;
-        g.strengthCountdown = saved.strengthCountdown;
         worldRandom() = saved.random;
         g.startLevel(saved.level);
         g.playState = OGameWindow::ready;
@@ -105,6 +102,7 @@ void Demo::stop() {
     }
     banner.reset();
     idleTicks = 0;
+    game->refreshHud();
     game->compose(false);
 }
 

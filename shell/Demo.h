@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/Recording.h"
+#include "world/Strength.h"
 #include "world/WorldRandom.h"
 
 class Banner;
@@ -57,9 +58,8 @@ class Demo {
         int score = 0;
         int levelStartScore = 0;
         int lives = 3;
-        int strength = 100;
+        Strength strength;  // with its countdown
         int levelTimer = 0;
-        int strengthCountdown = 0;
         WorldRandom random;
     };
 

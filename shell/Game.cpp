@@ -177,11 +177,12 @@ bool OGameWindow::open() {
         std::make_unique<DigitalScreen>(this, 672, 557, 2, 19, gameSpace->currentLevel + 1);
     livesDisplay = std::make_unique<LivesScreen>(this, 294, 510, gameValues.lives);
     strengthInitial = params.getInt("ForceScreen:initialValue");
-    if (!strengthMeter)
-        strengthMeter = std::make_unique<ForceScreen>(this, strengthInitial,
-                                                      params.getInt("ForceScreen:expenceTime"), 12,
-                                                      600 - 98, frameRate);
-    strengthCountdown = strengthMeter->unitTicks;
+    if (!strengthMeter) {
+        strengthMeter = std::make_unique<ForceScreen>(this, 12, 600 - 98);
+        strength = Strength(strengthMeter->maximum, strengthInitial,
+                            params.getInt("ForceScreen:expenceTime"), frameRate);
+    }
+    strength.restartCountdown();
 
     notices = std::make_unique<PlayNotices>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
@@ -277,6 +278,7 @@ void OGameWindow::tick(uint32_t) {
     for (int key : heroKeys())
         if (keyHeld(key)) command.held |= heroIntentOfKey(key);
     step(command);
+    refreshHud();
 }
 
 namespace {
@@ -384,12 +386,7 @@ void OGameWindow::step(const TickCommand& command) {
     }
     if (playState != playing) return;
     if (levelTimer > 0) --levelTimer;
-    if (strengthCountdown == 1) {
-        strengthCountdown = strengthMeter->unitTicks;
-        strengthMeter->drop();
-    } else {
-        --strengthCountdown;
-    }
+    strength.tick();
     if (heroObject) heroObject->tick(now);
     if (currentField) currentField->tick(now);
     OWindow::tick(now);
@@ -453,6 +450,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
         openDialog(makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs), packs,
                                                chosenLevelPack()));
     }
+    refreshHud();
     showNotices();
     OWindow::keyDown(code, x, y);
 }
@@ -551,24 +549,25 @@ bool OGameWindow::keyHeld(int vkCode) const {
 }
 
 int OGameWindow::lives() const {
-    return livesDisplay ? livesDisplay->lives : gameValues.lives;
+    return gameValues.lives;
 }
 
 void OGameWindow::setLives(int n) {
-    if (livesDisplay) {
-        livesDisplay->setLives(n);
-        gameValues.lives = livesDisplay->lives;
-    } else {
-        gameValues.lives = n < 0 ? 0 : n > 3 ? 3 : n;
-    }
+    gameValues.lives = n < 0 ? 0 : n > 3 ? 3 : n;
 }
 
 int OGameWindow::strengthPercent() const {
-    return strengthMeter ? strengthMeter->percent() : 100;
+    return strength.percent();
 }
 
 void OGameWindow::addStrengthPercent(int p) {
-    if (strengthMeter) strengthMeter->addPercent(p);
+    strength.addPercent(p);
+}
+
+void OGameWindow::refreshHud() {
+    if (strengthMeter) strengthMeter->show(strength);
+    if (livesDisplay && livesDisplay->lives != gameValues.lives)
+        livesDisplay->setLives(gameValues.lives);
 }
 
 void OGameWindow::newGame() {
@@ -587,7 +586,7 @@ void OGameWindow::newGame() {
     gameSpace->currentLevel = 0;
     levelCounter->show(1);
     setLives(3);
-    strengthMeter->setPercent(strengthInitial);
+    strength.setPercent(strengthInitial);
     startLevel(0);
     if (notices) notices->refresh();
     compose(false);
@@ -605,7 +604,7 @@ void OGameWindow::nextLevel() {
         finishGame();
         return;
     }
-    if (strengthMeter->percent() < strengthInitial) strengthMeter->setPercent(strengthInitial);
+    if (strength.percent() < strengthInitial) strength.setPercent(strengthInitial);
     gameValues.levelStartScore = gameValues.score;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/GameButtons.h"
 #include "ui/OpenDialog.h"
 #include "world/GameServices.h"
+#include "world/Strength.h"
 #include "world/TickCommand.h"
 
 class DigitalScreen;
@@ -125,10 +126,10 @@ class OGameWindow : public OWindow, public GameServices {
     std::set<int> gameKeys;
     YesNoSource yesNoEventSource = noDialog;  // which dialog is open
     int pendingCommand = noCommand;
-    int commandDelay = 0;       // ticks left before the pending command runs
-    int strengthInitial = 0;    // "ForceScreen:initialValue", a percentage
-    int strengthCountdown = 0;  // ticks left until the meter drops one unit
-    int levelTimer = 0;         // ticks left for the time bonus
+    int commandDelay = 0;     // ticks left before the pending command runs
+    int strengthInitial = 0;  // "ForceScreen:initialValue", a percentage
+    Strength strength;        // the hero's, shown by the strength meter
+    int levelTimer = 0;       // ticks left for the time bonus
     bool nameEntryPending = false;
     bool scoresAfterEntry = false;  // the score window opens at the next mouse move
     int nameEntryScore = 0;         // the points of the game that ended, for the name entry
@@ -157,6 +158,8 @@ class OGameWindow : public OWindow, public GameServices {
     void saveGame();
     // Brings the play area's notice up to date with the play state, composing if it changed.
     void showNotices();
+    // Brings the strength meter and the lives display up to date with the game.
+    void refreshHud();
     // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
     // flag asks for on the thread that handles the window's messages.
     void wakeFor(bool& flag);

@@ -1,6 +1,5 @@
 #pragma once
-// The lives display: one small hero figure per life left. It holds the lives count that the
-// rest of the game reads and changes.
+// The lives display: one small hero figure per life left. It shows the lives the game keeps.
 
 #include <vector>
 
@@ -21,5 +20,5 @@ class LivesScreen {
     void setLives(int n);
 
     std::vector<OClip*> figures;  // left to right
-    int lives = 0;
+    int lives = 0;                // the lives shown
 };

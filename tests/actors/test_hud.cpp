@@ -9,6 +9,7 @@
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
 #include "support_level.h"
+#include "world/Strength.h"
 
 namespace {
 
@@ -47,28 +48,47 @@ TEST(LivesScreen, ShowsOneFigurePerLifeUpToThree) {
     }
 }
 
-TEST(ForceScreen, HoldsTheStrengthInUnitsOfLiquid) {
+TEST(ForceScreen, ShowsTheStrengthInUnitsOfLiquid) {
     fixture::loadClips();
-    ForceScreen meter(nullptr, 100, 120, 12, 502, 50);
+    ForceScreen meter(nullptr, 12, 502);
     EXPECT_EQ(meter.maximum, 100);  // a bottle top 102 pixels high
-    EXPECT_EQ(meter.current, 100);
-    EXPECT_EQ(meter.unitTicks, 60);
-    EXPECT_EQ(meter.liquid->absY, 502 + 2);
     EXPECT_EQ(meter.bottleBottom->absY, 502 + 102);
-    meter.addPercent(30);
-    EXPECT_EQ(meter.current, 100);
-    for (int i = 0; i < 150; ++i) meter.drop();
-    EXPECT_EQ(meter.current, 0);
-    EXPECT_EQ(meter.percent(), 0);
+    Strength strength(meter.maximum, 100, 120, 50);
+    EXPECT_EQ(strength.current, 100);
+    EXPECT_EQ(strength.unitTicks, 60);
+    meter.show(strength);
+    EXPECT_EQ(meter.liquid->absY, 502 + 2);
+    strength.addPercent(30);
+    EXPECT_EQ(strength.current, 100);
+    for (int i = 0; i < 150; ++i) strength.drop();
+    EXPECT_EQ(strength.current, 0);
+    EXPECT_EQ(strength.percent(), 0);
+    meter.show(strength);
     EXPECT_EQ(meter.liquid->absY, 502 + 102);
-    meter.setPercent(1);
-    EXPECT_EQ(meter.percent(), 1);
-    meter.setPercent(90);
-    meter.addPercent(20);
-    EXPECT_EQ(meter.current, 100);
-    meter.setPercent(45);
-    EXPECT_EQ(meter.current, 45);
+    strength.setPercent(1);
+    EXPECT_EQ(strength.percent(), 1);
+    strength.setPercent(90);
+    strength.addPercent(20);
+    EXPECT_EQ(strength.current, 100);
+    strength.setPercent(45);
+    EXPECT_EQ(strength.current, 45);
+    meter.show(strength);
     EXPECT_EQ(meter.liquid->absY, 502 + 100 - 45 + 2);
+}
+
+TEST(Strength, RunsDownOneUnitEachTimeItsCountdownEnds) {
+    Strength strength(100, 100, 120, 50);  // 60 ticks a unit
+    for (int i = 0; i < 59; ++i) strength.tick();
+    EXPECT_EQ(strength.current, 100);
+    strength.tick();
+    EXPECT_EQ(strength.current, 99);
+    for (int i = 0; i < 60 * 99; ++i) strength.tick();
+    EXPECT_EQ(strength.current, 0);
+    strength.tick();
+    EXPECT_EQ(strength.current, 0) << "an empty bottle stays empty";
+    const Strength copy = strength;
+    EXPECT_EQ(copy, strength);
+    EXPECT_EQ(Strength().percent(), 100) << "full before the game makes its meter";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "world/GameField.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
+#include "world/Strength.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Made on the window like the game window makes them, so their frames' commands run.
         DigitalScreen score(services.window, 694, 528, 4, 28, 1234);
         LivesScreen lives(services.window, 294, 510, 2);
-        ForceScreen strength(services.window, 100, 120, 12, 502, 50);
+        ForceScreen meter(services.window, 12, 502);
+        Strength strength(meter.maximum, 100, 120, 50);
         try {
             field.build();
             field.start();
@@ -158,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 score.show(round * 111);
                 lives.setLives(round % 4);
                 strength.addPercent(-10);
+                meter.show(strength);
                 strength.drop();
             }
         } catch (const GameFieldException& e) {

@@ -235,15 +235,16 @@ TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) 
 TEST_F(GameWindowTest, StrengthDropsOneUnitPerUnitTicks) {
     open();
     key(Space);
-    int before = win->strengthMeter->current;
-    int unit = win->strengthMeter->unitTicks;
+    int before = win->strength.current;
+    int unit = win->strength.unitTicks;
     ASSERT_GT(unit, 1);
     ticks(unit - 1);
-    EXPECT_EQ(win->strengthMeter->current, before);
+    EXPECT_EQ(win->strength.current, before);
     ticks(1);
-    EXPECT_EQ(win->strengthMeter->current, before - 1);
+    EXPECT_EQ(win->strength.current, before - 1);
+    EXPECT_EQ(win->strengthMeter->shown, before - 1) << "and the meter shows it";
     ticks(unit);
-    EXPECT_EQ(win->strengthMeter->current, before - 2);
+    EXPECT_EQ(win->strength.current, before - 2);
 }
 
 TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
@@ -297,8 +298,8 @@ TEST_F(GameWindowTest, LosingTheLastLifeRestoresTheLevelStartScoreAndEndsTheGame
     EXPECT_EQ(gameValues.score, 100);
     EXPECT_EQ(win->scoreCounter->value, 100);
     EXPECT_EQ(win->lives(), 0);
-    EXPECT_EQ(win->livesDisplay->lives, 0);
     ticks(50);
+    EXPECT_EQ(win->livesDisplay->lives, 0) << "the display shows the lives from the next tick";
     EXPECT_NE(win->playState, OGameWindow::gameOver);
     ticks(1);
     EXPECT_EQ(win->playState, OGameWindow::gameOver);
