@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "actors/Grubler.h"
+#include "actors/Monster.h"
+#include "actors/Widget.h"
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
 #include "support_level.h"
@@ -62,12 +65,35 @@ TEST(ShippedLevels, EveryLevelStartsAndSurvivesAHeroPressingKeysAtRandom) {
         for (GameField* field : space.levels[skill]) {
             SCOPED_TRACE("skill " + std::to_string(skill) + ", level " +
                          std::to_string(field->levelNumber));
+            services.commands.clear();
+            services.livesLost = 0;
             ASSERT_NO_THROW({
                 field->build();
                 field->start();
-                tinyworld::playWithRandomKeys(*field, 1500, 7);
-                field->clear();
             });
+            // A level begins with something to win: a mortal monster or a star.
+            const auto leftToWin = [&] {
+                int left = 0;
+                for (const Monster* m : field->monsters) left += m->isMortal() ? 1 : 0;
+                for (const Widget* w : field->widgets) left += w->mustCollect() ? 1 : 0;
+                return left;
+            };
+            EXPECT_GT(leftToWin(), 0);
+            EXPECT_TRUE(services.commands.empty());
+            ASSERT_NE(heroObject, nullptr);
+            EXPECT_FALSE(heroObject->dead);
+            ASSERT_NO_THROW(tinyworld::playWithRandomKeys(*field, 1500, 7));
+            // How it ended agrees with the world: a level that says it is won has nothing
+            // left to win and says so once; a hero caught costs exactly one life.
+            const size_t ends = services.commands.size();
+            EXPECT_LE(ends, 1u);
+            if (ends == 1) EXPECT_EQ(leftToWin(), 0);
+            if (leftToWin() == 0) EXPECT_EQ(ends, 1u);
+            EXPECT_EQ(services.livesLost, heroObject && heroObject->dead ? 1 : 0);
+            EXPECT_GE(services.score, 0);
+            ASSERT_NO_THROW(field->clear());
+            EXPECT_TRUE(field->monsters.empty());
+            EXPECT_TRUE(field->widgets.empty());
             ++played;
         }
     }

@@ -437,6 +437,7 @@ TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
     } cases[] = {
         {'1', 1, true, 10, 1}, {'2', 1, false, 0, 2}, {'2', 2, true, 20, 2},
         {'3', 2, false, 0, 3}, {'3', 3, true, 30, 3}, {'4', 1, true, 20, 1},
+        {'5', 1, false, 0, 1}, {'5', 2, true, 40, 2},  // the dwarf that needs two floors
         {'6', 1, false, 0, 2}, {'6', 2, false, 0, 1}, {'7', 3, false, 0, 100},
     };
     for (const Case& c : cases) {

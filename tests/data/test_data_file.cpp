@@ -334,11 +334,33 @@ TEST_F(DataFile, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
     writeBytes(dir / "state.dat.tmp.notes", "mine");
     writeBytes(dir / ("table.dat.tmp." + dead + ".1"), "the score table's");
 
+    // A second game in the middle of its own save: its fresh file is its, and stays.
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        std::_Exit(0);
+    }
+    ASSERT_GT(other, 0);
+    struct EndOther {
+        pid_t pid;
+        ~EndOther() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } endOther{other};
+    const std::string live = std::to_string(other);
+    writeBytes(dir / ("state.dat.tmp." + live + ".4"), "a save under way");
+    // The same process's file from long ago is a leftover all the same.
+    writeBytes(dir / ("state.dat.tmp." + live + ".1"), "left long ago");
+    fs::last_write_time(dir / ("state.dat.tmp." + live + ".1"), longAgo);
+
     writeDataFile((dir / "state.dat").string(), "saved");
     std::vector<std::string> names = entries();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"state.dat", "state.dat.tmp.notes",
+    EXPECT_EQ(names, (std::vector<std::string>{"state.dat", "state.dat.tmp." + live + ".4",
+                                               "state.dat.tmp.notes",
                                                "table.dat.tmp." + dead + ".1"}));
+    EXPECT_EQ(readBytes(dir / ("state.dat.tmp." + live + ".4")), "a save under way");
 }
 
 }  // namespace

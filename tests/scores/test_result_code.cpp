@@ -5,6 +5,7 @@
 
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scores/ResultCode.h"
@@ -29,6 +30,22 @@ TEST(ResultCode, HandWorkedExample) {
     // "A" = 0x41: check bytes 0x41 and 0x41 ^ 0x5C = 0x1D; then
     // 0xA7^0x41^0x3B = 221, 0x41^0x1D^0x91 = 205, 0x1D^0x41^0x0E = 082.
     EXPECT_EQ(resultcode::encode("A"), "221205082");
+}
+
+// Whole results as the score window publishes them, each worked out once from the rule with
+// the game's constants and written down here.
+TEST(ResultCode, KnownResultsEncodeToTheirFixedCodes) {
+    const std::pair<std::string, std::string> known[] = {
+        {resultcode::payload(1500, "2", "Bob"),
+         "048001003192082130084203034237022156101170066146006156004187"},
+        {resultcode::payload(0, "1", "Anonymous"),
+         "087165193253111186037223024167044133012222081248003229009205087140019"},
+        {resultcode::payload(99999, "3", "J\xFCrgen"),
+         "127241180196087130109192035156120039128209085137010158012182080253019217"},
+        {"", "156145"},
+    };
+    for (const auto& [payload, code] : known)
+        EXPECT_EQ(resultcode::encode(payload), code) << payload;
 }
 
 TEST(ResultCode, DecodesToChecksAndPayload) {

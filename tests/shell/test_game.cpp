@@ -251,7 +251,8 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
     struct Case {
         int timerTicks;
         int bonus;
-    } cases[] = {{2045, 20}, {50, 0}, {51, 0}, {150, 1}, {0, 0}};
+        int strength;  // per cent left when the level is won; the next one starts full
+    } cases[] = {{2045, 20, 35}, {50, 0, 100}, {51, 0, 0}, {150, 1, 99}, {0, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timerTicks);
         std::filesystem::remove(data.file("state.dat"));
@@ -264,6 +265,7 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
         int heroPosition = heroObject->position;
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            win->strengthMeter->setPercent(c.strength);
             gameSpace->completeLevel();
         }
         EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand);
@@ -281,6 +283,7 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
         EXPECT_EQ(win->levelCounter->value, 2);
         EXPECT_EQ(win->playState, OGameWindow::ready);
         EXPECT_EQ(win->levelTimer, 50 * 180);
+        EXPECT_EQ(win->strengthPercent(), 100) << "the strength is topped up for the next level";
         close();
     }
 }

@@ -2,6 +2,7 @@
 // publishing, over the game window on the headless desktop with the shipped data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -195,10 +196,25 @@ TEST_F(ScoreWindowsTest, ANewGameBeforeTheEntryOpensStillKeepsThePointsOfTheGame
     EXPECT_EQ(tableText(), today() + "\tAnonymous\t1\t250\n");
 }
 
-TEST_F(ScoreWindowsTest, AGameWithoutPointsAsksNothing) {
+TEST_F(ScoreWindowsTest, AGameWithoutPointsAsksNothingAndLeavesTheTableAlone) {
+    // Without a table none is made.
     openGame();
     loseLastLife(0, 0);
     EXPECT_EQ(nameEntry(), nullptr);
+    ticks(win, 10);
+    EXPECT_FALSE(std::filesystem::exists(tablePath()));
+    closeAll();
+
+    // With one, it keeps its every byte.
+    writeTable("d\tAnn\t1\t500\n");
+    std::ifstream in(tablePath(), std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    openGame();
+    loseLastLife(0, 0);
+    EXPECT_EQ(nameEntry(), nullptr);
+    ticks(win, 10);
+    std::ifstream after(tablePath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
 }
 
 TEST_F(ScoreWindowsTest, TheFirstEntryOffersTheBestNameOfTheSkillThenTheLastOneEntered) {
