@@ -320,15 +320,19 @@ void OEditorWindow::tick(uint32_t now) {
                 const FieldProof& p = proof_.results()[0];
                 lastWin_ = p;
                 lastWinText_ = document.levelText();
+                // The score the winning game reached, from its recording's expected end.
+                Recording found;
+                std::string error;
+                const int score = found.read(p.recording, error) ? found.expect.score : 0;
                 std::snprintf(text, sizeof text,
-                              "Won in %d ticks (%.1f s); %lld worlds tried in %.1f s; kept as "
+                              "Won in %d ticks, score %d; %lld worlds tried in %.1f s; kept as "
                               "proofs/%s. Space: watch (Shift: fast)",
-                              p.ticks, p.ticks / 50.0, p.worlds, p.seconds,
+                              p.ticks, score, p.worlds, p.seconds,
                               fs::path(p.recording).filename().c_str());
             } else if (!proof_.results().empty()) {
                 const FieldProof& p = proof_.results()[0];
                 std::snprintf(text, sizeof text,
-                              "No win found: %lld worlds searched in %.1f s (%s).", p.worlds,
+                              "Proof: no win found; %lld worlds searched in %.1f s (%s).", p.worlds,
                               p.seconds, p.note.c_str());
             } else {
                 std::snprintf(text, sizeof text, "The proof ended without an answer: %s",

@@ -253,6 +253,27 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
     return readRegularFile(path, bytes, maxBytes) == FileReadStatus::ok;
 }
 
+std::string settingsDirectory() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        std::string home;
+        if (const char* h = std::getenv("HOME"); h && *h) {
+            home = h;
+        } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+            home = pw->pw_dir;
+        }
+        if (home.empty() || home[0] != '/') return std::string();
+        base = withSlash(home) + ".config";
+    }
+    return absoluteFolder("grubler", withSlash(base));
+}
+
+bool makePlayerFolder(const std::string& dir, std::string& error) {
+    return makePrivateFolder(dir, error);
+}
+
 std::string fileLoadError(const std::string& name) {
     const std::string path = resolveDataPath(name);
     std::vector<uint8_t> bytes;

@@ -87,3 +87,10 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
 // than 67108864 bytes" or "holds no picture the game can read" (there and readable, but
 // damaged or beyond the picture limits).
 std::string fileLoadError(const std::string& name);
+
+// The folder of the player's settings, ending in '/': $XDG_CONFIG_HOME/grubler when that is
+// an absolute path, else ~/.config/grubler; "" when there is no home folder.
+std::string settingsDirectory();
+// Creates the folder `dir` with mode 0700, and its missing parents the same way, unless it
+// is there already. False, with the reason in `error`, when it cannot be made.
+bool makePlayerFolder(const std::string& dir, std::string& error);

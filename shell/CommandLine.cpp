@@ -21,9 +21,15 @@ const std::vector<CommandLineOption>& commandLineOptions() {
              if (c.action == CommandLine::Action::play) c.action = CommandLine::Action::version;
          }},
         {"--fullscreen", 0, "", "start over the whole screen (F11 or Alt+Enter toggles it)",
-         [](CommandLine& c, const std::string&) { c.fullscreen = true; }},
+         [](CommandLine& c, const std::string&) {
+             c.fullscreen = true;
+             c.windowChosen = true;
+         }},
         {"--windowed", 0, "", "start in a window (the default)",
-         [](CommandLine& c, const std::string&) { c.fullscreen = false; }},
+         [](CommandLine& c, const std::string&) {
+             c.fullscreen = false;
+             c.windowChosen = true;
+         }},
         {"--data-dir", 0, "DIR", "read the game data (CLP/, Params.dat, sounds) from DIR",
          [](CommandLine& c, const std::string& v) { c.dataDir = v; }},
         {"--record", 0, "FILE", "record the game as it is played into FILE",

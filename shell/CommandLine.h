@@ -16,6 +16,8 @@ struct CommandLine {
     std::string error;
     // Start over the whole screen (--fullscreen) rather than in a window (the default).
     bool fullscreen = false;
+    // Whether --fullscreen or --windowed was given; otherwise the remembered choice holds.
+    bool windowChosen = false;
     // The folder of the game data (--data-dir), empty for the usual place.
     std::string dataDir;
     // A game to record as it is played (--record), or a recording to play back (--replay).

@@ -26,6 +26,8 @@
 #include "shell/Options.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
+#include "shell/Settings.h"
+#include "shell/SoundNotice.h"
 #include "shell/Wndintro.h"
 #include "ui/OButton.h"
 #include "ui/OWndMessage.h"
@@ -185,11 +187,20 @@ bool OGameWindow::open() {
     strength.restartCountdown();
 
     notices = std::make_unique<PlayNotices>(this);
+    soundNotice = std::make_unique<SoundNotice>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
     levelTimer = frameRate * levelSeconds;
     showNotices();
     this->saved = false;
-    return OWindow::open();
+    if (!OWindow::open()) return false;
+    useKeys(Settings::current().keys);
+    return true;
+}
+
+void OGameWindow::useKeys(const KeyBindings& keys) {
+    // The player's keys become the game's own before the window reads them, so the rules,
+    // a recording and the demo only ever see the game's keys.
+    if (windowId) platform::desktopPort().setKeyRemap(windowId, keys.remapTable());
 }
 
 bool OGameWindow::startLevel(int index) {
@@ -227,6 +238,7 @@ bool OGameWindow::closeContents() {
     clearLevel();
     currentField = nullptr;
     notices.reset();
+    soundNotice.reset();
     scoreCounter.reset();
     levelCounter.reset();
     livesDisplay.reset();
@@ -271,6 +283,7 @@ void OGameWindow::tick(uint32_t) {
     ++worldTicks;
     // The screen stays awake while a level is played, and may sleep when the game waits.
     platform::backend().setScreenSaverAllowed(playState != playing || closed);
+    if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
     TickCommand command = gathered_;
@@ -417,6 +430,13 @@ void OGameWindow::mouseMove(int x, int y) {
 
 void OGameWindow::keyDown(int code, int x, int y) {
     if (!demo.feeding() && demo.interrupt()) return;
+    if (code == kMuteKey && !muteHeld) {
+        // M switches the "Sound On" option at any moment and says what it now is.
+        muteHeld = true;
+        gameValues.soundOn = !gameValues.soundOn;
+        if (soundNotice) soundNotice->show(gameValues.soundOn);
+        compose(false);
+    }
     if (pendingCommand != noCommand) return;
     // Pause, P and Escape pause a game being played and go on with a paused one.
     const bool pauseKey =
@@ -456,6 +476,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
 }
 
 void OGameWindow::keyUp(int code, int x, int y) {
+    if (code == kMuteKey) muteHeld = false;
     if (demo.running() && !demo.feeding()) return;
     if (pendingCommand != noCommand) return;
     if (playState == playing && heroObject) gathered_.released |= heroIntentOfKey(code);

@@ -22,7 +22,9 @@ class GameField;
 class LivesScreen;
 class OClip;
 class OText;
+class KeyBindings;
 class PlayNotices;
+class SoundNotice;
 
 class OGameWindow : public OWindow, public GameServices {
   public:
@@ -72,6 +74,8 @@ class OGameWindow : public OWindow, public GameServices {
     bool intentHeld(uint8_t intent) const override;
     // While the demo plays, the keys it holds; else the keyboard's.
     virtual bool keyHeld(int vkCode) const;
+    // Reads the keyboard with the player's keys from now on (see KeyBindings).
+    void useKeys(const KeyBindings& keys);
     void addStrengthPercent(int p) override;
 
     // --- Game flow ----------------------------------------------------------------------
@@ -141,8 +145,11 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
     GameButtons buttons;
-    std::unique_ptr<PlayNotices> notices;  // paused, waiting for a key, level won, GAME OVER
-    Demo demo{this};  // the stored game of the level, played when the level waits long
+    std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
+    std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key
+    static constexpr int kMuteKey = 'M';
+    bool muteHeld = false;  // M is down: its repeats switch nothing
+    Demo demo{this};        // the stored game of the level, played when the level waits long
 
   protected:
     // Called by open() once the saved game is read and the world seeded, before the HUD and

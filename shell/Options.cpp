@@ -1,7 +1,14 @@
 #include "shell/Options.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/platform/Platform.h"
 #include "shell/Game.h"
+#include "shell/KeysPage.h"
 #include "shell/OWndSkillChange.h"
+#include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
@@ -79,7 +86,7 @@ bool OOptionsWindow::open() {
     compose(false);
 
     addDialogHeading(this, "CLP\\lbOptions.clp", 4);
-    addDialogHeading(this, "CLP\\lbSkills.clp", 158);
+    addDialogHeading(this, "CLP\\lbSkills.clp", 194);
 
     boxTemplates[0] = templateButton("CLP\\CheckBox1.clp");
     boxTemplates[1] = templateButton("CLP\\CheckBox2.clp");
@@ -89,12 +96,44 @@ bool OOptionsWindow::open() {
     soundBox = makeBox(this, boxTemplates, "Sound On", 22, 46, -2, gameValues.soundOn);
     // The second output mixes every sound with the others instead of letting each new one
     // cut off the last.
-    mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 82, -2, gameValues.directSoundOn);
-    autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 118, -2, gameValues.autosave);
+    mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 118, -2, gameValues.directSoundOn);
+    autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 154, -2, gameValues.autosave);
+
+    // The effects volume under Sound On: quieter, louder, and the loudness in per cent.
+    savedVolume = Settings::current().volume;
+    volumeDown = new OButton("-", "CLP\\CheckBox1.clp", 0, 1, 1, false);
+    volumeUp = new OButton("+", "CLP\\CheckBox1.clp", 0, 1, 1, false);
+    for (OButton* b : {volumeDown, volumeUp}) {
+        FontRecord font;
+        font.height = 24;
+        font.weight = 700;
+        b->setFont(font);
+        b->setSounds("over", "over");
+        addGraph(b);
+    }
+    volumeDown->moveTo(22, 82, 0);
+    volumeUp->moveTo(22 + volumeDown->width + 4, 82, 0);
+    volumeText = new OText("");
+    FontRecord font;
+    font.height = 30;
+    font.colour = white;
+    volumeText->setFont(font);
+    addGraph(volumeText);
+    showVolume();
+
+    keysButton = new OButton("Keys", "CLP\\btBlank.clp", 0, 1, 2, true);
+    FontRecord keysFont;
+    keysFont.height = 19;
+    keysFont.weight = 700;
+    keysFont.colour = 0xD0F0FF;
+    keysButton->setFont(keysFont);
+    keysButton->setSounds("over", "over");
+    keysButton->moveTo(12, height - keysButton->height - 6, 0);
+    addGraph(keysButton);
 
     skillRadios.clear();
     for (int i = 0; i < 3; ++i)
-        skillRadios.push_back(makeBox(this, radioTemplates, skillNames[i], 23, 191 + 30 * i, -1,
+        skillRadios.push_back(makeBox(this, radioTemplates, skillNames[i], 23, 227 + 30 * i, -1,
                                       gameValues.skill == i));
 
     setFocus(okButton);
@@ -112,6 +151,9 @@ bool OOptionsWindow::closeContents() {
     if (isLiveGraph(cancelButton)) cancelButton->release();
     okButton = cancelButton = blankButton = nullptr;
     soundBox = mixBox = autosaveBox = nullptr;
+    if (isLiveGraph(keysButton)) keysButton->release();
+    volumeDown = volumeUp = keysButton = nullptr;
+    volumeText = nullptr;
     skillRadios.clear();
     return OWindow::closeContents();
 }
@@ -161,6 +203,11 @@ void OOptionsWindow::command(const void* source, uint16_t code) {
         gameValues.directSoundOn = !gameValues.directSoundOn;
     } else if (isSender(source, autosaveBox)) {
         gameValues.autosave = !gameValues.autosave;
+    } else if (isSender(source, volumeDown) || isSender(source, volumeUp)) {
+        const int step = isSender(source, volumeUp) ? 10 : -10;
+        setVolume(Settings::current().volume + step);
+    } else if (isSender(source, keysButton)) {
+        openKeysPage(this);
     } else if (isSender(source, okButton)) {
         confirm();
     } else if (isSender(source, cancelButton)) {
@@ -207,6 +254,7 @@ void OOptionsWindow::confirm() {
 void OOptionsWindow::finishConfirm() {
     gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
     answered = true;
+    if (Settings::current().volume != savedVolume) Settings::current().saveToFile();
     postClose();
 }
 
@@ -221,6 +269,22 @@ void OOptionsWindow::restoreSettings() {
     gameValues.soundOn = savedSound;
     gameValues.directSoundOn = savedMix;
     gameValues.autosave = savedAutosave;
+    setVolume(savedVolume);
     gameValues.dialogAnswer = 1;
     answered = true;
+}
+
+void OOptionsWindow::setVolume(int percent) {
+    percent = std::clamp(percent, 0, 100) / 10 * 10;
+    Settings::current().volume = percent;
+    platform::soundPort().setEffectsVolume(percent);
+    showVolume();
+}
+
+void OOptionsWindow::showVolume() {
+    if (!volumeText) return;
+    const int percent = Settings::current().volume;
+    volumeText->setText(("Volume " + std::to_string(percent) + " %").c_str());
+    const double left = volumeUp ? volumeUp->x + volumeUp->width + 14 : 0;
+    volumeText->moveTo(left, 80, 0);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The options window: sound on or off, mixed sound, autosave, and the skill level Novice,
-// Expert or Master. The boxes change their setting at once; OK keeps the changes (and
-// switches the mixed sound), Cancel, Escape or closing the window puts all four settings
-// back as they were. A changed and kept skill starts a new game at that skill.
+// The options window: sound on or off with the effects volume beside it, mixed sound,
+// autosave, and the skill level Novice, Expert or Master. The boxes and the volume change
+// their setting at once; OK keeps the changes (and switches the mixed sound), Cancel, Escape
+// or closing the window puts all five settings back as they were. A changed and kept skill
+// starts a new game at that skill.
 
 #include <vector>
 
@@ -10,13 +11,15 @@
 
 class OButton;
 class OCheckbox;
+class OText;
 
 class OOptionsWindow : public OWindow {
   public:
     // The window's logical size.
-    static constexpr int width = 286, height = 314;
+    // Two rows taller than the first options window: the effects volume and the Keys button.
+    static constexpr int width = 286, height = 386;
 
-    // A modal child of `owner` (the game window), 286 x 314, from windowSetup().
+    // A modal child of `owner` (the game window), 286 x 386, from windowSetup().
     explicit OOptionsWindow(OWindow* owner);
 
     // --- Window operations ------------------------------------------------------------
@@ -40,6 +43,9 @@ class OOptionsWindow : public OWindow {
     void cancel();
     // Puts the four settings back and answers 1, without closing.
     void restoreSettings();
+    // Sets the effects volume (0 to 100 per cent in steps of 10) at once and shows it.
+    void setVolume(int percent);
+    void showVolume();
 
     // --- Fields -------------------------------------------------------------------------
     OButton* okButton = nullptr;
@@ -52,6 +58,11 @@ class OOptionsWindow : public OWindow {
     OCheckbox* mixBox = nullptr;
     OCheckbox* autosaveBox = nullptr;
     std::vector<OCheckbox*> skillRadios;  // index = skill
+    OButton* volumeDown = nullptr;        // the effects volume 10 % lower
+    OButton* volumeUp = nullptr;          // and higher
+    OText* volumeText = nullptr;          // "Volume 70 %"
+    OButton* keysButton = nullptr;        // opens the Keys page
+    int savedVolume = 100;
     int savedSkill = 0;
     bool savedSound = true;
     bool savedMix = false;

@@ -16,8 +16,11 @@
 #include "shell/ProofPlayback.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
+#include "shell/Settings.h"
 #include "shell/TryWindow.h"
 #include "world/LevelPack.h"
+
+namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
@@ -51,14 +54,24 @@ int main(int argc, char** argv) {
         };
     }
 
+    // What the player chose last time: a damaged file is reported and gives the defaults.
+    Settings& settings = Settings::current();
+    settings.load(Settings::defaultPath(), stderr);
+    settings.useFile(Settings::defaultPath());
+
     platform::install(platform::makeSdlBackend());
     if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
-    if (!line.levelsPack.empty())
-        chooseLevelPack(levelPackPath(line.levelsPack, levelPacksFolder(saveDirectory())));
+    // A pack named on the command line, else the one played last time.
+    const std::string packsFolder = levelPacksFolder(saveDirectory());
+    if (!line.levelsPack.empty()) {
+        chooseLevelPack(levelPackPath(line.levelsPack, packsFolder));
+    } else if (!settings.levelPack.empty() && !line.edit) {
+        chooseLevelPack(levelPackPath(settings.levelPack, packsFolder));
+    }
     if (line.edit) {
         // The editor opens the pack named, or a new one among the player's packs.
-        const std::string packs = levelPacksFolder(saveDirectory());
+        const std::string packs = packsFolder;
         std::string folder = line.editPack.empty() ? "" : levelPackPath(line.editPack, packs);
         if (folder.empty()) {
             std::error_code ec;
@@ -82,7 +95,32 @@ int main(int argc, char** argv) {
             return editor;
         };
     }
+    platform::Backend& desktop = platform::backend();
     setWindowIconOrSayWhy(resolveDataPath("grubler.bmp"));
-    platform::backend().setFullscreen(line.fullscreen);
-    return runProgram(windows);
+    desktop.setFullscreen(line.windowChosen ? line.fullscreen : settings.fullscreen);
+    desktop.setOpeningSize(settings.windowWidth, settings.windowHeight);
+    desktop.setEffectsVolume(settings.volume);
+    const int code = runProgram(windows);
+
+    settings.fullscreen = desktop.fullscreen();
+    int width = 0, height = 0;
+    if (desktop.lastWindowedSize(width, height)) {
+        settings.windowWidth = width;
+        settings.windowHeight = height;
+    }
+    // One of the player's own packs is remembered by its name; one given by its path is not.
+    auto folder = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return fs::path(path).lexically_normal();
+    };
+    const std::string pack = chosenLevelPack();
+    if (line.edit) {
+        // The editor's pack is no choice of what to play.
+    } else if (pack.empty()) {
+        settings.levelPack.clear();
+    } else if (!packsFolder.empty() && folder(pack).parent_path() == folder(packsFolder)) {
+        settings.levelPack = folder(pack).filename().string();
+    }
+    settings.saveToFile();
+    return code;
 }

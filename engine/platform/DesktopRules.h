@@ -6,6 +6,8 @@
 
 #include <array>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -21,6 +23,7 @@ class DesktopRules : public Backend {
     // Held from its press to its release, whichever window the press went to, and whether
     // or not that window took it. Any thread.
     bool keyHeld(int vkCode) final;
+    void setKeyRemap(WindowId w, std::map<int, int> table) final;
 
   protected:
     // Whether the window exists and takes input now (it is enabled).
@@ -42,8 +45,15 @@ class DesktopRules : public Backend {
     static std::vector<Message> closeEveryWindow(const std::vector<WindowId>& oldestFirst,
                                                  int code);
 
+    // The key that a keyboard press or release of `vkCode` in window `w` is, after the
+    // window's key table: 0 when it is to be dropped. A release is what its press became.
+    int remapKey(WindowId w, int vkCode, bool down);
+
   private:
     std::array<std::atomic<bool>, 256> held_{};
+    std::mutex remapMutex_;
+    std::map<WindowId, std::map<int, int>> remaps_;
+    std::map<int, int> pressedAs_;  // a key held now -> what its press became
 };
 
 }  // namespace platform

@@ -88,7 +88,9 @@ void HeadlessBackend::injectKey(WindowId w, int vkCode, bool down, bool repeat) 
     Message m;
     m.type = down ? MessageType::KeyDown : MessageType::KeyUp;
     m.window = w;
-    m.code = vkCode;
+    // Keys typed on the keyboard go through the window's key table; a pad's do not.
+    m.code = remapKey(w, vkCode, down);
+    if (m.code == 0) return;
     m.repeat = down && repeat;
     postMessage(m);
 }

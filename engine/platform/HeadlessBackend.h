@@ -55,7 +55,8 @@ class HeadlessBackend : public DesktopRules {
     bool pump(uint32_t ms, const std::function<void(const Message&)>& deliver = {});
     // The next deliverable message without running any tick pass; false when none is due.
     bool pollMessage(Message& msg);
-    // Input from the user, queued behind what is already waiting.
+    // Input from the user, queued behind what is already waiting. A key goes through the
+    // window's key table (setKeyRemap) as a key of the keyboard does.
     void injectKey(WindowId w, int vkCode, bool down, bool repeat = false);
     void injectChar(WindowId w, int cp1252);
     // type is MouseMove, MouseDown or MouseUp; button is 1, 2 or 4 (ignored for moves).
@@ -138,6 +139,12 @@ class HeadlessBackend : public DesktopRules {
     SoundId loadSound(const uint8_t* wave, size_t size) override;
     void playSound(SoundId id) override;
     void closeMixer() override;
+    void setEffectsVolume(int percent) override { effectsVolume_ = percent; }
+    void setFullscreen(bool on) override { fullscreen_ = on; }
+    bool fullscreen() override { return fullscreen_; }
+
+    // The effects volume last set, in per cent.
+    int effectsVolume() const { return effectsVolume_; }
 
   protected:
     bool takesInput(WindowId w) override;
@@ -183,6 +190,8 @@ class HeadlessBackend : public DesktopRules {
     bool mixerOpen_ = false;
     SoundId nextSound_ = 0;
     PadMapper pads_;
+    int effectsVolume_ = 100;
+    bool fullscreen_ = false;
     void injectPadKeys(WindowId w, const std::vector<PadKey>& keys);
 };
 

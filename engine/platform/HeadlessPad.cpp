@@ -6,7 +6,11 @@ namespace platform {
 
 void HeadlessBackend::injectPadKeys(WindowId w, const std::vector<PadKey>& keys) {
     for (const PadKey& k : keys) {
-        injectKey(w, k.code, k.down);
+        Message m;
+        m.type = k.down ? MessageType::KeyDown : MessageType::KeyUp;
+        m.window = w;
+        m.code = k.code;
+        postMessage(m);
         if (k.ch) injectChar(w, k.ch);
     }
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -160,6 +161,9 @@ class SoundPort {
     // Plays the sound from its start; playing it again restarts it, other sounds mix.
     virtual void playSound(SoundId id) = 0;
     virtual void closeMixer() = 0;
+    // The loudness of every sound effect, 0 (silent) to 100 per cent (as recorded); it holds
+    // for sounds already playing and for those the mixer opens later. Any thread.
+    virtual void setEffectsVolume(int /*percent*/) {}
 };
 
 // --- The desktop: windows, presenting, messages, input and desktop services ----------------
@@ -240,6 +244,19 @@ class DesktopPort {
     // Shows the top-level windows over the whole screen or in a window; asked before they
     // exist it decides how they open. The player toggles it with F11 or Alt+Enter.
     virtual void setFullscreen(bool /*on*/) {}
+    // Whether the top-level windows are shown over the whole screen now.
+    virtual bool fullscreen() { return false; }
+    // The size in screen pixels a top-level window opens at when it is not full screen;
+    // 0 x 0 lets the desktop choose by the screen's scale. A size beyond the screen is cut.
+    virtual void setOpeningSize(int /*width*/, int /*height*/) {}
+    // The size the player last gave a top-level window shown in a window (not full screen,
+    // not maximised), to open at next time; false when the player has not resized one.
+    virtual bool lastWindowedSize(int& /*width*/, int& /*height*/) { return false; }
+    // How the keyboard's keys are read in window `w`: a key listed becomes the key it maps to
+    // (the release follows its press), one that maps to 0 is dropped; keys not listed, and
+    // keys of a gamepad, are unchanged. An empty table undoes it. The full-screen toggle
+    // follows the table: the key that maps to F11 switches full screen in that window.
+    virtual void setKeyRemap(WindowId /*w*/, std::map<int, int> /*table*/) {}
     // Whether windows can be shown at all; false once the desktop found no display that
     // answers (it has said so on standard error).
     virtual bool hasDisplay() { return true; }

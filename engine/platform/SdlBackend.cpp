@@ -247,6 +247,13 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (scalable) flags |= SDL_WINDOW_RESIZABLE;
     const int scale = scalable ? openingScale(params.clientWidth, params.clientHeight) : 1;
     int width = params.clientWidth * scale, height = params.clientHeight * scale;
+    // The size the player left the game at last time, as far as the screen takes it.
+    if (scalable && openingW_ > 0 && openingH_ > 0 && !dummyVideo_) {
+        SDL_Rect usable{0, 0, openingW_, openingH_};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, openingW_, openingH_};
+        width = std::max(params.clientWidth / 2, std::min(openingW_, usable.w));
+        height = std::max(params.clientHeight / 2, std::min(openingH_, usable.h));
+    }
     // A dialog opens at its owner's scale.
     if (!scalable)
         dialogSize(find(params.owner), params.clientWidth, params.clientHeight, width, height);
@@ -272,6 +279,8 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (scalable) {
         SDL_SetWindowMinimumSize(sw, params.clientWidth / 2, params.clientHeight / 2);
         SDL_SetWindowHitTest(sw, &resizeCornerTest, nullptr);  // may be unsupported: no corner
+        openedW_ = width;
+        openedH_ = height;
     }
     if (scalable && fullscreenWanted_) applyFullscreen(win, true);
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
@@ -590,12 +599,13 @@ void SdlBackend::translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (fullscreenKey(e)) break;
-            const int code = vkFromSdlKey(e.key.keysym.sym);
-            if (code <= 0 || code > 255) break;
             const bool down = e.type == SDL_KEYDOWN;
-            keyChanged(code, down);
             Win* win = findSdl(e.key.windowID);
+            int code = vkFromSdlKey(e.key.keysym.sym);
+            if (code > 0 && code <= 255) code = remapKey(win ? win->id : 0, code, down);
+            if (fullscreenKey(e, code)) break;
+            if (code <= 0 || code > 255) break;
+            keyChanged(code, down);
             if (!win) break;  // a disabled window's keys are dropped on delivery
             push(down ? MessageType::KeyDown : MessageType::KeyUp, win->id, code, 0, 0,
                  down && e.key.repeat != 0);
@@ -850,6 +860,7 @@ bool SdlBackend::ensureDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    Mix_MasterVolume(volume_ * MIX_MAX_VOLUME / 100);
     // Channel 0 is the single voice; each loaded sound has the next one of its own.
     const int channels = int(sounds_.size()) + 1;
     Mix_AllocateChannels(channels);
@@ -958,6 +969,12 @@ void SdlBackend::closeMixer() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceState_ = 0;
     }
+}
+
+void SdlBackend::setEffectsVolume(int percent) {
+    std::lock_guard<std::recursive_mutex> lock(soundMutex_);
+    volume_ = std::clamp(percent, 0, 100);
+    if (deviceState_ == 1) Mix_MasterVolume(volume_ * MIX_MAX_VOLUME / 100);
 }
 
 }  // namespace platform

@@ -64,6 +64,10 @@ class SdlBackend : public DesktopRules {
     void setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) override;
     void setScreenSaverAllowed(bool allowed) override;
     void setFullscreen(bool on) override;
+    bool fullscreen() override;
+    void setOpeningSize(int width, int height) override;
+    bool lastWindowedSize(int& width, int& height) override;
+    void setEffectsVolume(int percent) override;
     bool hasDisplay() override { return video_; }
 
   protected:
@@ -121,8 +125,9 @@ class SdlBackend : public DesktopRules {
     // The window's size or place changed: its dialogs follow.
     void dialogsFollow(const Win& owner);
     void applyFullscreen(Win& win, bool on);
-    // F11 and Alt+Enter: true when the key press was the toggle (it goes no further).
-    bool fullscreenKey(const SDL_Event& e);
+    // F11 (the key `code` is after the window's key table) and Alt+Enter: true when the key
+    // press was the toggle (it goes no further).
+    bool fullscreenKey(const SDL_Event& e, int code);
     void showPresented();
     void translate(const SDL_Event& e);
     // Turns a pad's event into key messages for the window the pad steers (SdlGamepad.cpp).
@@ -160,12 +165,15 @@ class SdlBackend : public DesktopRules {
     WindowId nextId_ = 1;
     std::deque<Message> ready_;  // translated messages not yet delivered (UI thread)
     std::string clipboardFallback_;
-    uint32_t desktopEvent_ = 0;            // the screensaver wish changed (UI thread acts)
-    std::atomic<int> screenSaverWish_{1};  // 1 allowed, 0 inhibited
-    int screenSaverState_ = 1;             // what SDL was last told
-    SDL_Surface* icon_ = nullptr;          // the game's window icon, set on every window
-    bool fullscreenWanted_ = false;        // top-level windows open full screen
-    SdlGamepad gamepad_;                   // the pads plugged in, as the game's keys
+    uint32_t desktopEvent_ = 0;                  // the screensaver wish changed (UI thread acts)
+    std::atomic<int> screenSaverWish_{1};        // 1 allowed, 0 inhibited
+    int screenSaverState_ = 1;                   // what SDL was last told
+    SDL_Surface* icon_ = nullptr;                // the game's window icon, set on every window
+    bool fullscreenWanted_ = false;              // top-level windows open full screen
+    int openingW_ = 0, openingH_ = 0;            // the size top-level windows open at; 0 by scale
+    int openedW_ = 0, openedH_ = 0;              // the size the top-level window opened at
+    int lastWindowedW_ = 0, lastWindowedH_ = 0;  // its last windowed size the player gave it
+    SdlGamepad gamepad_;                         // the pads plugged in, as the game's keys
     // A window being dragged by its drag area: where the pointer and the window started.
     WindowId dragging_ = 0;
     bool dragReleasePending_ = false;
@@ -194,6 +202,7 @@ class SdlBackend : public DesktopRules {
     std::atomic<bool> devicePaused_{false};
     Mix_Chunk* voice_ = nullptr;  // the single-voice sound on channel 0
     std::vector<Mix_Chunk*> sounds_;
+    int volume_ = 100;  // per cent of the mixer's full loudness
 };
 
 }  // namespace platform

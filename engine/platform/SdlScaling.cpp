@@ -60,6 +60,14 @@ int SdlBackend::openingScale(int logicalW, int logicalH) {
 
 void SdlBackend::windowResized(Win& win, int width, int height) {
     win.box = Letterbox::fit(win.logicalW, win.logicalH, width, height);
+    if (win.scalable && !win.fullscreen &&
+        !(SDL_GetWindowFlags(win.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) &&
+        (lastWindowedW_ > 0 || width != openedW_ || height != openedH_)) {
+        // Only a size the player gave the window is remembered: one the game chose by the
+        // screen's scale is chosen again next time.
+        lastWindowedW_ = width;
+        lastWindowedH_ = height;
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(engineLock());
         copyToSurface(win, {}, true);
@@ -169,10 +177,11 @@ void SdlBackend::setFullscreen(bool on) {
         if (win.scalable && win.fullscreen != on) applyFullscreen(win, on);
 }
 
-bool SdlBackend::fullscreenKey(const SDL_Event& e) {
+bool SdlBackend::fullscreenKey(const SDL_Event& e, int code) {
     const SDL_Keycode sym = e.key.keysym.sym;
     const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-    if (sym != SDLK_F11 && !((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt)) return false;
+    constexpr int kF11 = vk::F1 + 10;
+    if (code != kF11 && !((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt)) return false;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         // From a dialog the toggle reaches the top-level window it belongs to.
         Win* win = findSdl(e.key.windowID);
@@ -182,6 +191,24 @@ bool SdlBackend::fullscreenKey(const SDL_Event& e) {
             applyFullscreen(*win, fullscreenWanted_);
         }
     }
+    return true;
+}
+
+bool SdlBackend::fullscreen() {
+    for (auto& [id, win] : windows_)
+        if (win.scalable) return win.fullscreen;
+    return fullscreenWanted_;
+}
+
+void SdlBackend::setOpeningSize(int width, int height) {
+    openingW_ = std::max(0, width);
+    openingH_ = std::max(0, height);
+}
+
+bool SdlBackend::lastWindowedSize(int& width, int& height) {
+    if (lastWindowedW_ <= 0 || lastWindowedH_ <= 0) return false;
+    width = lastWindowedW_;
+    height = lastWindowedH_;
     return true;
 }
 

@@ -66,6 +66,7 @@ const NeededClip kClips[] = {
     {"btClose2", 3},
     {"btClear", 3},
     {"btPublish", 3},
+    {"btBlank", 3},
     {"EditBox", 3},
     // Decorative button, check box and radio states (normal, hover), headings.
     {"btEmpty", 1},
@@ -224,7 +225,7 @@ TEST(Clips, ActorsAreCentredOnTheirCell) {
 TEST(Clips, ButtonsLookDifferentWhenHoveredAndPressed) {
     for (const char* b : {"btclose", "btdown", "bthelp", "BtnNew", "BtnNew2", "BtnTop10",
                           "BtnSetup", "btMoreGames", "btOk", "btCancel", "btPlay", "btYes", "btNo",
-                          "btClose2", "btClear", "btPublish", "EditBox"}) {
+                          "btClose2", "btClear", "btPublish", "btBlank", "EditBox"}) {
         ClipData c = clip(b);
         ASSERT_GE(c.frames.size(), 3u) << b;
         const auto& normal = c.bitmaps[c.frames[0].bitmap].bgrTopDown;

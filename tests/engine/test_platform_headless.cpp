@@ -239,3 +239,51 @@ TEST_F(Headless, SoundIsSilentButLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's key table turns the keyboard's keys into others before anything sees them: the
+// messages, the held keys and the release of a key pressed before the table changed.
+TEST_F(Headless, KeyTableTurnsKeysIntoOthersForItsWindowOnly) {
+    platform::WindowParams p;
+    p.owner = win;
+    const platform::WindowId dialog = be.createWindow(p);
+    be.setKeyRemap(win, {{'X', 'D'}, {'D', 0}});
+    be.injectKey(win, 'X', true);
+    be.injectKey(win, 'D', true);        // no action has it any more: dropped
+    be.injectKey(win, 'X', true, true);  // a repeat stays what its press became
+    std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].code, 'D');
+    EXPECT_EQ(got[1].code, 'D');
+    EXPECT_TRUE(got[1].repeat);
+    EXPECT_TRUE(be.keyHeld('D'));
+    EXPECT_FALSE(be.keyHeld('X'));
+
+    // The release follows the press even once the table is gone.
+    be.setKeyRemap(win, {});
+    be.injectKey(win, 'X', false);
+    got = drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, MessageType::KeyUp);
+    EXPECT_EQ(got[0].code, 'D');
+    EXPECT_FALSE(be.keyHeld('D'));
+
+    // A dialog reads its keys as they are.
+    be.setKeyRemap(win, {{'X', 'D'}});
+    be.injectKey(dialog, 'X', true);
+    be.injectKey(dialog, 'X', false);
+    got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].code, 'X');
+    EXPECT_EQ(got[0].window, dialog);
+
+    // A gamepad's keys are the game's own and pass unchanged.
+    be.setKeyRemap(win, {{'D', 0}});
+    be.injectPadButton(win, platform::PadButton::a, true);
+    got = drain();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].code, 'D');
+}
+
+}  // namespace

@@ -265,7 +265,7 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
         int heroPosition = heroObject->position;
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            win->strengthMeter->setPercent(c.strength);
+            win->strength.setPercent(c.strength);
             gameSpace->completeLevel();
         }
         EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand);

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "shell/DigitalScreen.h"
 #include "shell/OWndSkillChange.h"
 #include "shell/Options.h"
+#include "shell/Settings.h"
+#include "shell/SoundNotice.h"
 #include "ui/OButton.h"
 #include "ui/OCheckbox.h"
 #include "ui/Otext.h"
@@ -65,7 +68,7 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     openOptions();
     ASSERT_TRUE(options);
     EXPECT_EQ(options->logicalWidth, 286);
-    EXPECT_EQ(options->logicalHeight, 314);
+    EXPECT_EQ(options->logicalHeight, 386);
     EXPECT_TRUE(win->suspended);
     EXPECT_EQ(win->yesNoEventSource, 3);
 
@@ -74,11 +77,11 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     OButton* blank = options->blankButton;
     EXPECT_GT(ok->width, 0);
     EXPECT_EQ(blank->x, 286 - blank->width);
-    EXPECT_EQ(blank->y, 314 - blank->height);
+    EXPECT_EQ(blank->y, 386 - blank->height);
     EXPECT_EQ(ok->x, 286 - blank->width - ok->width);
-    EXPECT_EQ(ok->y, 314 - ok->height);
+    EXPECT_EQ(ok->y, 386 - ok->height);
     EXPECT_EQ(cancel->x, 286 - cancel->width - 10);
-    EXPECT_EQ(cancel->y, 314 - blank->height - cancel->height);
+    EXPECT_EQ(cancel->y, 386 - blank->height - cancel->height);
     EXPECT_EQ(options->focusControl, static_cast<OControlInput*>(ok));
 
     const struct {
@@ -88,11 +91,11 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
         int state;
     } boxes[] = {
         {options->soundBox, 22, 46, "Sound On", 1},
-        {options->mixBox, 22, 82, "Mix sounds", 0},
-        {options->autosaveBox, 22, 118, "AutoSave", 0},
-        {options->skillRadios[0], 23, 191, "Novice", 0},
-        {options->skillRadios[1], 23, 221, "Expert", 1},
-        {options->skillRadios[2], 23, 251, "Master", 0},
+        {options->mixBox, 22, 118, "Mix sounds", 0},
+        {options->autosaveBox, 22, 154, "AutoSave", 0},
+        {options->skillRadios[0], 23, 227, "Novice", 0},
+        {options->skillRadios[1], 23, 257, "Expert", 1},
+        {options->skillRadios[2], 23, 287, "Master", 0},
     };
     for (const auto& b : boxes) {
         ASSERT_TRUE(b.box);
@@ -246,6 +249,62 @@ TEST_F(OptionsTest, MixedSoundStartsAndStopsOnOk) {
     EXPECT_EQ(gameValues.directSoundOn, before);
     EXPECT_EQ(desk->mixerOpen(), before);
     desk->setMixerAvailable(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The effects volume beside Sound On: steps of 10 between 0 and 100, heard at once, kept by
+// OK and put back by Cancel.
+TEST_F(OptionsTest, VolumeStepsByTenAndCancelPutsItBack) {
+    openGame();
+    Settings::current().volume = 100;
+    openOptions();
+    auto* headless = dynamic_cast<platform::HeadlessBackend*>(&platform::backend());
+    ASSERT_NE(headless, nullptr);
+    auto shown = [&] { return std::string(options->volumeText->getText()); };
+    EXPECT_EQ(shown(), "Volume 100 %");
+    click(options, options->volumeUp);
+    EXPECT_EQ(Settings::current().volume, 100) << "no louder than 100 %";
+    for (int i = 0; i < 3; ++i) click(options, options->volumeDown);
+    EXPECT_EQ(Settings::current().volume, 70);
+    EXPECT_EQ(headless->effectsVolume(), 70) << "the next sound is already quieter";
+    EXPECT_EQ(shown(), "Volume 70 %");
+    tap(options, vk::Escape);
+    EXPECT_EQ(Settings::current().volume, 100);
+    EXPECT_EQ(headless->effectsVolume(), 100);
+
+    openOptions();
+    for (int i = 0; i < 12; ++i) click(options, options->volumeDown);
+    EXPECT_EQ(shown(), "Volume 0 %");
+    tap(options, vk::Return);
+    EXPECT_FALSE(optionsOpen());
+    EXPECT_EQ(Settings::current().volume, 0);
+    Settings::current().volume = 100;
+}
+
+// M switches Sound On at any moment of a game and says so on the screen for a moment.
+TEST_F(OptionsTest, MuteKeySwitchesSoundOnAndSaysSo) {
+    openGame();
+    ASSERT_TRUE(gameValues.soundOn);
+    tap(win, 'M');
+    EXPECT_FALSE(gameValues.soundOn);
+    ASSERT_TRUE(win->soundNotice->banner.shown());
+    EXPECT_EQ(win->soundNotice->banner.lines().front().text, "Sound Off");
+    EXPECT_EQ(win->playState, OGameWindow::ready) << "M starts no level";
+    ticks(win, 2 * win->frameRate);
+    EXPECT_FALSE(win->soundNotice->banner.shown()) << "the notice goes away by itself";
+
+    // Held down, its repeats switch nothing.
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyDown('M', 0, 0);
+        win->keyDown('M', 0, 0);
+        win->keyUp('M', 0, 0);
+    }
+    EXPECT_TRUE(gameValues.soundOn);
+    EXPECT_EQ(win->soundNotice->banner.lines().front().text, "Sound On");
 }
 
 }  // namespace

@@ -288,6 +288,8 @@ void UiPainter::addClips(ClipBook& book) {
     button(book, "btClose2", 80, 30, "Close", 14, {7, 0, kRoomBelow});
     button(book, "btClear", 80, 30, "Clear", 14, {0, 7, kRoomBelow});
     button(book, "btPublish", 96, 30, "Publish", 14, {0, 6, kRoomBelow});
+    // A push button without words: the game writes its label on it in the player's language.
+    button(book, "btBlank", 100, 32, "", 15, underneath);
     toggle(book, "CheckBox1", false, false, false);
     toggle(book, "CheckBox2", false, true, false);
     toggle(book, "RadioBtn1", true, false, false);

@@ -1,0 +1,181 @@
+#include "shell/KeysPage.h"
+
+#include "engine/platform/Platform.h"
+#include "shell/Game.h"
+#include "shell/Settings.h"
+#include "ui/DialogLook.h"
+#include "ui/OButton.h"
+#include "ui/OpenDialog.h"
+#include "ui/Otext.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xffffff;
+constexpr uint32_t kGold = 0x7AD2FF;   // 0x00BBGGRR
+constexpr uint32_t kCream = 0xA8D8F0;  // the pad's column and the sentence
+constexpr int kTop = 66, kRow = 36;
+constexpr int kLabelX = 22, kFirstSlotX = 170, kSlotGap = 104, kPadX = 386;
+
+// What a gamepad does for each action (the pad reads as the game's own keys).
+constexpr const char* kPadButtons[] = {
+    "D-pad, stick", "D-pad, stick", "D-pad, stick", "D-pad, stick", "A or X", "B", "Start", "-"};
+
+OText* addText(OWindow* w, const std::string& text, int height, uint32_t colour, double x, double y,
+               int weight = 400) {
+    auto* t = new OText(text.c_str());
+    FontRecord font;
+    font.height = height;
+    font.colour = colour;
+    font.weight = weight;
+    t->setFont(font);
+    t->moveTo(x, y, 0);
+    w->addGraph(t);
+    return t;
+}
+
+OButton* blankButton(OWindow* w, const std::string& label, double x, double y, bool focusable) {
+    auto* b = new OButton(label.c_str(), "CLP\\btBlank.clp", 0, 1, 2, focusable);
+    FontRecord font;
+    font.height = 17;
+    font.weight = 700;
+    font.colour = 0xD0F0FF;
+    b->setFont(font);
+    b->setSounds("over", "over");
+    b->moveTo(x, y, 0);
+    w->addGraph(b);
+    return b;
+}
+
+}  // namespace
+
+OKeysPage::OKeysPage(OWindow* owner) : OWindow(owner) {}
+
+bool OKeysPage::open() {
+    keys = Settings::current().keys;
+    asking = false;
+    addDialogRim(this);
+
+    auto* heading = addText(this, "Keys", 30, kGold, 0, 6, 700);
+    heading->moveTo((width - heading->width) / 2, 6, 0);
+    addText(this, "Key", 18, kCream, kFirstSlotX + 4, kTop - 24);
+    addText(this, "Second key", 18, kCream, kFirstSlotX + kSlotGap + 4, kTop - 24);
+    addText(this, "Gamepad", 18, kCream, kPadX, kTop - 24);
+    for (int a = 0; a < KeyBindings::kActions; ++a) {
+        const auto action = static_cast<KeyAction>(a);
+        const double y = kTop + kRow * a;
+        addText(this, KeyBindings::actionLabel(action), 22, kWhite, kLabelX, y + 4);
+        for (int s = 0; s < KeyBindings::kKeysPerAction; ++s)
+            slots[a][s] = blankButton(this, "", kFirstSlotX + kSlotGap * s, y, false);
+        addText(this, kPadButtons[a], 18, kCream, kPadX, y + 7);
+    }
+    sentence = addText(this, "", 18, kCream, kLabelX, kTop + kRow * KeyBindings::kActions + 6);
+
+    const double buttonsY = height - 32 - 12;
+    defaultsButton = blankButton(this, "Game keys", 12, buttonsY, true);
+    cancelButton = blankButton(this, "Cancel", width - 2 * 100 - 24, buttonsY, true);
+    okButton = blankButton(this, "OK", width - 100 - 12, buttonsY, true);
+    showKeys();
+    say("Click a key to change it.");
+    setFocus(okButton);
+    return OWindow::open();
+}
+
+bool OKeysPage::closeContents() {
+    for (auto& row : slots)
+        for (OButton*& b : row) b = nullptr;
+    for (OButton** b : {&defaultsButton, &okButton, &cancelButton}) {
+        if (isLiveGraph(*b)) (*b)->release();
+        *b = nullptr;
+    }
+    sentence = nullptr;
+    return OWindow::closeContents();
+}
+
+void OKeysPage::keyDown(int code, int x, int y) {
+    if (asking) {
+        asking = false;
+        if (code == platform::vk::Escape) {
+            say("The key stays as it was.");
+        } else if (code == platform::vk::Delete || code == platform::vk::Back) {
+            if (keys.clear(askedAction, askedSlot)) {
+                say("");
+            } else {
+                say("Each action keeps one key at least.");
+            }
+        } else {
+            std::string refusal;
+            if (keys.bind(askedAction, askedSlot, code, refusal)) {
+                say("");
+            } else {
+                say(refusal);
+            }
+        }
+        showKeys();
+        return;
+    }
+    if (code == platform::vk::Escape) {
+        postClose();
+        return;
+    }
+    if (code == platform::vk::Return) {
+        confirm();
+        return;
+    }
+    OWindow::keyDown(code, x, y);
+}
+
+void OKeysPage::command(const void* source, uint16_t code) {
+    if (code != OControl::clicked) return;
+    if (isSender(source, okButton)) {
+        confirm();
+    } else if (isSender(source, cancelButton)) {
+        postClose();
+    } else if (isSender(source, defaultsButton)) {
+        keys.restoreDefaults();
+        asking = false;
+        showKeys();
+        say("The game's own keys are back.");
+    } else {
+        for (int a = 0; a < KeyBindings::kActions; ++a)
+            for (int s = 0; s < KeyBindings::kKeysPerAction; ++s)
+                if (isSender(source, slots[a][s])) askFor(static_cast<KeyAction>(a), s);
+    }
+}
+
+void OKeysPage::askFor(KeyAction action, int slot) {
+    asking = true;
+    askedAction = action;
+    askedSlot = slot;
+    showKeys();
+    say(std::string("Press the key for \"") + KeyBindings::actionLabel(action) +
+        "\" (Escape keeps it, Delete empties it).");
+}
+
+void OKeysPage::confirm() {
+    Settings& settings = Settings::current();
+    settings.keys = keys;
+    settings.saveToFile();
+    // The game window under Options reads the keyboard with the new keys from now on.
+    for (OWindow* w = owner; w; w = w->owner)
+        if (auto* game = dynamic_cast<OGameWindow*>(w)) game->useKeys(keys);
+    postClose();
+}
+
+void OKeysPage::showKeys() {
+    for (int a = 0; a < KeyBindings::kActions; ++a)
+        for (int s = 0; s < KeyBindings::kKeysPerAction; ++s) {
+            OButton* b = slots[a][s];
+            if (!b) continue;
+            const bool asked = asking && a == static_cast<int>(askedAction) && s == askedSlot;
+            const std::string name = KeyBindings::keyName(keys.key(static_cast<KeyAction>(a), s));
+            b->setText(asked ? "?" : name.c_str());
+        }
+}
+
+void OKeysPage::say(const std::string& text) {
+    if (sentence) sentence->setText(text.c_str());
+}
+
+bool openKeysPage(OWindow* owner) {
+    return openDialog(makeDialog<OKeysPage>(owner, OKeysPage::width, OKeysPage::height));
+}

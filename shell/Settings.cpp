@@ -1,0 +1,246 @@
+#include "shell/Settings.h"
+
+#include <cctype>
+#include <charconv>
+#include <map>
+
+#include "data/SafeFile.h"
+#include "engine/DataPath.h"
+
+namespace {
+
+constexpr int kKnownActions = KeyBindings::kActions;
+// More problems than this in one file are counted, not listed.
+constexpr size_t kProblemsListed = 10;
+// The longest line the file may hold; the game writes lines of some tens of characters.
+constexpr size_t kMaxLine = 1024;
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A whole decimal number without sign or anything after it; false otherwise or beyond int.
+bool readWhole(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= 0;
+}
+
+bool readFlag(std::string_view text, bool& value) {
+    std::string t;
+    for (char c : text) t += char(std::tolower(static_cast<unsigned char>(c)));
+    if (t == "yes" || t == "on" || t == "true" || t == "1") {
+        value = true;
+        return true;
+    }
+    if (t == "no" || t == "off" || t == "false" || t == "0") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+// A language code as the desktop writes them: two or three letters, perhaps a region
+// ("pt_BR").
+bool goodLanguage(std::string_view text) {
+    if (text.size() > 8) return false;
+    size_t letters = 0;
+    while (letters < text.size() && std::islower(static_cast<unsigned char>(text[letters])))
+        ++letters;
+    if (letters < 2 || letters > 3) return false;
+    if (letters == text.size()) return true;
+    if (text[letters] != '_' || text.size() != letters + 3) return false;
+    return std::isupper(static_cast<unsigned char>(text[letters + 1])) &&
+           std::isupper(static_cast<unsigned char>(text[letters + 2]));
+}
+
+// A level pack is a folder of the player's level folder, named by itself: no path.
+bool goodPackName(std::string_view text) {
+    if (text.empty() || text.size() > 64 || text.front() == '.') return false;
+    for (unsigned char c : text)
+        if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
+    return true;
+}
+
+std::string shown(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 40)) out += (c >= 32 && c < 127) ? char(c) : '?';
+    if (text.size() > 40) out += "...";
+    return out;
+}
+
+}  // namespace
+
+Settings& Settings::current() {
+    static Settings settings;
+    return settings;
+}
+
+std::string Settings::encode() const {
+    std::string out =
+        "# Grubler remembers these settings between games. Each line is \"name = value\"; a\n"
+        "# line that starts with # is a comment. Delete the file to go back to the defaults.\n";
+    out += "fullscreen = " + std::string(fullscreen ? "yes" : "no") + "\n";
+    out += "# The window's size in pixels, or \"auto\".\n";
+    if (windowWidth > 0 && windowHeight > 0) {
+        out += "window-size = " + std::to_string(windowWidth) + "x" + std::to_string(windowHeight) +
+               "\n";
+    } else {
+        out += "window-size = auto\n";
+    }
+    out += "# The loudness of the sound effects in per cent, 0 to 100 in steps of 10.\n";
+    out += "volume = " + std::to_string(volume) + "\n";
+    out += "# de, en, es or fr; empty follows the desktop's language.\n";
+    out += "language = " + language + "\n";
+    out += "# The folder of a level pack in the player's level folder; empty for the game's own.\n";
+    out += "level-pack = " + levelPack + "\n";
+    out += "# One or two keys for each action, separated by a comma.\n";
+    for (int a = 0; a < kKnownActions; ++a) {
+        const auto action = static_cast<KeyAction>(a);
+        out += std::string("key.") + KeyBindings::actionKey(action) + " = " + keys.format(action) +
+               "\n";
+    }
+    return out;
+}
+
+void Settings::decode(std::string_view text, std::vector<std::string>& problems) {
+    // A byte-order mark from an editor is no part of the first name.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::map<KeyAction, std::string> keyTexts;
+    std::map<std::string, int> seen;
+    int lineNumber = 0;
+    auto problem = [&](const std::string& what) {
+        problems.push_back("line " + std::to_string(lineNumber) + ": " + what);
+    };
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        if (line.size() > kMaxLine) {
+            problem("the line is too long");
+            continue;
+        }
+        line = trim(line);
+        if (line.empty() || line.front() == '#') continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            problem("\"" + shown(line) + "\" is not of the form name = value");
+            continue;
+        }
+        const std::string name(trim(line.substr(0, eq)));
+        const std::string_view value = trim(line.substr(eq + 1));
+        if (seen[name]++ > 0) {
+            problem("\"" + shown(name) + "\" is given twice; the first one holds");
+            continue;
+        }
+        if (name == "fullscreen") {
+            if (!readFlag(value, fullscreen)) problem("fullscreen must be yes or no");
+        } else if (name == "window-size") {
+            if (value == "auto" || value.empty()) {
+                windowWidth = windowHeight = 0;
+                continue;
+            }
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !readWhole(value.substr(0, x), w) ||
+                !readWhole(value.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxWindowSide ||
+                h > kMaxWindowSide) {
+                problem("window-size must be WIDTHxHEIGHT (at most " +
+                        std::to_string(kMaxWindowSide) + " each) or auto");
+            } else {
+                windowWidth = w;
+                windowHeight = h;
+            }
+        } else if (name == "volume") {
+            int v = 0;
+            if (!readWhole(value, v) || v > 100 || v % 10 != 0) {
+                problem("volume must be 0 to 100 in steps of 10");
+            } else {
+                volume = v;
+            }
+        } else if (name == "language") {
+            if (!value.empty() && !goodLanguage(value)) {
+                problem("\"" + shown(value) + "\" is not a language code such as de or fr");
+            } else {
+                language = std::string(value);
+            }
+        } else if (name == "level-pack") {
+            if (!value.empty() && !goodPackName(value)) {
+                problem("the level pack must be a folder name without a path");
+            } else {
+                levelPack = std::string(value);
+            }
+        } else if (name.rfind("key.", 0) == 0) {
+            bool known = false;
+            for (int a = 0; a < kKnownActions; ++a) {
+                const auto action = static_cast<KeyAction>(a);
+                if (name.substr(4) == KeyBindings::actionKey(action)) {
+                    keyTexts[action] = std::string(value);
+                    known = true;
+                }
+            }
+            if (!known) problem("\"" + shown(name) + "\" is no action of the game");
+        } else {
+            problem("\"" + shown(name) + "\" is not a setting of the game");
+        }
+    }
+    std::string keyProblem;
+    if (auto read = KeyBindings::read(keyTexts, keyProblem)) {
+        keys = *read;
+    } else {
+        problems.push_back("the keys: " + keyProblem + "; the game's own keys are used");
+    }
+}
+
+std::string Settings::defaultPath() {
+    const std::string dir = settingsDirectory();
+    return dir.empty() ? std::string() : dir + "settings.conf";
+}
+
+bool Settings::load(const std::string& path, std::FILE* errors) {
+    damagedOnDisk_ = false;
+    if (path.empty()) return false;
+    std::string bytes;
+    const FileReadStatus status = readRegularFile(path, bytes, kMaxFileBytes);
+    if (status == FileReadStatus::missing) return false;
+    auto say = [&](const std::string& what) {
+        if (errors) std::fprintf(errors, "grubler: %s: %s\n", path.c_str(), what.c_str());
+    };
+    if (status != FileReadStatus::ok || bytes.find('\0') != std::string::npos) {
+        *this = Settings();
+        damagedOnDisk_ = true;
+        say((status != FileReadStatus::ok ? describeFileRead(status, kMaxFileBytes)
+                                          : std::string("this is no text file")) +
+            "; the default settings are used");
+        return false;
+    }
+    Settings read;
+    std::vector<std::string> problems;
+    read.decode(bytes, problems);
+    *this = read;
+    damagedOnDisk_ = !problems.empty();
+    for (size_t i = 0; i < problems.size() && i < kProblemsListed; ++i) say(problems[i]);
+    if (problems.size() > kProblemsListed)
+        say("and " + std::to_string(problems.size() - kProblemsListed) + " more problems");
+    if (!problems.empty()) say("those settings keep their defaults");
+    return problems.empty();
+}
+
+bool Settings::save(const std::string& path) const {
+    if (path.empty()) return false;
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        std::string error;
+        if (!makePlayerFolder(path.substr(0, slash), error)) return false;
+    }
+    // The player's own edits of an unusable file are kept beside for them to look at.
+    if (damagedOnDisk_ && !moveFileAside(path, kDamagedSuffix).empty()) damagedOnDisk_ = false;
+    if (!replaceFileContents(path, encode())) return false;
+    damagedOnDisk_ = false;
+    return true;
+}
