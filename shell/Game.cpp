@@ -40,6 +40,7 @@
 #include "world/GameSpace.h"
 #include "world/LevelPack.h"
 #include "world/WorldRandom.h"
+#include "world/WorldSound.h"
 
 OGameWindow* gameWindowObject = nullptr;
 
@@ -91,9 +92,21 @@ std::string OGameWindow::savedGamePath() {
 
 OGameWindow::OGameWindow() : OWindow(nullptr) {}
 
+namespace {
+
+// Without a game window the world's sounds go straight to the sound player.
+void playWorldSoundsAtOnce() {
+    setWorldSoundOutput([](const std::string& name) { playSound(name); });
+}
+
+}  // namespace
+
 OGameWindow::~OGameWindow() {
     if (gameServices() == this) setGameServices(nullptr);
-    if (gameWindowObject == this) gameWindowObject = nullptr;
+    if (gameWindowObject == this) {
+        gameWindowObject = nullptr;
+        playWorldSoundsAtOnce();
+    }
     if (noticesShownBy == this) {
         noticesShownBy = nullptr;
         takeNoticesInGame(false);
@@ -171,6 +184,8 @@ bool OGameWindow::open() {
 
     setGameServices(this);
     gameWindowObject = this;
+    // The world's sounds are played with the picture of the tick that made them.
+    setWorldSoundOutput([this](const std::string& name) { sounds_.push_back(name); });
 
     // Six digits of score (no game reaches a million points) and two of level, inside the
     // counters' niches of the bottom panel.
@@ -248,7 +263,10 @@ bool OGameWindow::closeContents() {
     background = nullptr;
     buttons.forget();
     if (gameServices() == this) setGameServices(nullptr);
-    if (gameWindowObject == this) gameWindowObject = nullptr;
+    if (gameWindowObject == this) {
+        gameWindowObject = nullptr;
+        playWorldSoundsAtOnce();
+    }
     return OWindow::closeContents();
 }
 
@@ -586,6 +604,8 @@ void OGameWindow::addStrengthPercent(int p) {
 }
 
 void OGameWindow::refreshHud() {
+    for (const std::string& name : sounds_) playSound(name);
+    sounds_.clear();
     if (strengthMeter) strengthMeter->show(strength);
     if (livesDisplay && livesDisplay->lives != gameValues.lives)
         livesDisplay->setLives(gameValues.lives);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
@@ -165,7 +166,8 @@ class OGameWindow : public OWindow, public GameServices {
     void saveGame();
     // Brings the play area's notice up to date with the play state, composing if it changed.
     void showNotices();
-    // Brings the strength meter and the lives display up to date with the game.
+    // Brings the strength meter and the lives display up to date with the game, and plays
+    // the sounds the world reported since.
     void refreshHud();
     // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
     // flag asks for on the thread that handles the window's messages.
@@ -175,6 +177,8 @@ class OGameWindow : public OWindow, public GameServices {
     TickCommand gathered_;
     // The command of the tick being run: what the hero is told is held.
     TickCommand stepping_;
+    // The sounds the world reported since the last tick was presented, in order.
+    std::vector<std::string> sounds_;
 };
 
 // The game window of the process while it is open, else nullptr.

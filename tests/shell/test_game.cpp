@@ -21,6 +21,7 @@
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
 #include "ui/Otext.h"
+#include "ui/Sound.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -523,6 +524,35 @@ TEST_F(GameWindowTest, ForeignSavedGamesStartSafely) {
         EXPECT_NE(heroObject, nullptr) << "a level is being shown";
         close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, TheWorldsSoundsAreHeardWithTheTicksThatMadeThem) {
+    open();
+    std::vector<std::string> heard;
+    setSoundListener([&](const std::string& name, bool) { heard.push_back(name); });
+    struct Quiet {
+        ~Quiet() { setSoundListener({}); }
+    } quiet;
+    key(Right);  // the game starts, and the hero turns or steps
+    ticks(30);
+    heard.clear();
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyDown('D', 0, 0);
+    }
+    EXPECT_TRUE(heard.empty()) << "a key makes no sound before the world has run";
+    ticks(120);
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->keyUp('D', 0, 0);
+    }
+    std::string all;
+    for (const std::string& n : heard) all += n + " ";
+    EXPECT_NE(all.find("knock"), std::string::npos) << "heard: " << all;
 }
 
 }  // namespace
