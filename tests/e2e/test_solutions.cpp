@@ -21,6 +21,7 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "shell/HeadlessReplay.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -82,13 +83,14 @@ fs::path builtSolver() {
 TEST(Solver, TwoSearchesOfOneFieldFindTheSameGame) {
     const fs::path solver = builtSolver();
     if (solver.empty()) GTEST_SKIP() << "the solver or the game data is not built";
-    const fs::path dir =
-        fs::temp_directory_path() / ("grubler_solver_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testsupport::ScratchFolder scratch("grubler_solver");
+    const fs::path& dir = scratch;
     std::string found[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path out = dir / std::to_string(run);
-        const std::string command = solver.string() + " --jobs 2 --out " + out.string() +
+        // The first field takes the solver well under a second: a search that has not found
+        // it in twenty is broken, and gives up instead of taking its usual five minutes.
+        const std::string command = solver.string() + " --jobs 2 --time 20 --out " + out.string() +
                                     " 1 novice > " + (dir / "log").string() + " 2>&1";
         fs::create_directories(out);
         ASSERT_EQ(std::system(command.c_str()), 0) << readText(dir / "log");
@@ -96,7 +98,6 @@ TEST(Solver, TwoSearchesOfOneFieldFindTheSameGame) {
         ASSERT_FALSE(found[run].empty());
     }
     EXPECT_EQ(found[0], found[1]);
-    fs::remove_all(dir);
 }
 
 // The worlds of searches run with this seed: processes "solver --world DATA LEVEL SKILL SEED ...".
@@ -115,9 +116,8 @@ int worldsSeeded(const std::string& seed) {
 TEST(Solver, StoppingTheSolverEndsEveryWorldOfItsSearch) {
     const fs::path solver = builtSolver();
     if (solver.empty()) GTEST_SKIP() << "the solver or the game data is not built";
-    const fs::path out =
-        fs::temp_directory_path() / ("grubler_solver_stop_" + std::to_string(::getpid()));
-    fs::create_directories(out);
+    const testsupport::ScratchFolder scratch("grubler_solver_stop");
+    const fs::path& out = scratch;
     const std::string seed = std::to_string(700000 + ::getpid() % 100000);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -137,7 +137,6 @@ TEST(Solver, StoppingTheSolverEndsEveryWorldOfItsSearch) {
     waitpid(pid, &status, 0);
     for (int i = 0; i < 300 && worldsSeeded(seed) > 0; ++i) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(worldsSeeded(seed), 0) << "worlds of the stopped search still run";
-    fs::remove_all(out);
 }
 
 }  // namespace

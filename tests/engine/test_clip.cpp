@@ -8,6 +8,7 @@
 #include "engine/DataPath.h"
 #include "engine/OClip.h"
 #include "tests/engine/CoreFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -185,7 +186,8 @@ TEST_F(ClipTest, AFileThatFailsLeavesAnEmptyClip) {
 
 TEST_F(ClipTest, LoadsFromTheDataFolderAndReadsFromStreams) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("grubler_clip_" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder scratch("grubler_clip");
+    const fs::path& dir = scratch;
     fs::create_directories(dir / "CLP");
     std::string error;
     ASSERT_TRUE(writeClipFile((dir / "CLP" / "btOK.clp").string(), clipOf(5, {{}, {}, {}}), error));
@@ -204,7 +206,6 @@ TEST_F(ClipTest, LoadsFromTheDataFolderAndReadsFromStreams) {
     clip->release();
     fromStream->release();
     setDataDirectory("");
-    fs::remove_all(dir);
 }
 
 TEST_F(ClipTest, ClonesShareTheKeptPrototypesFrames) {

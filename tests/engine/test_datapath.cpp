@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/DataPath.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -141,9 +142,8 @@ TEST(GamePathsTest, RulesForEveryKindOfStart) {
 // the program, an install holds it in ../share/grubler. The private save folder is made
 // with mode 0700, parents included, and saves land there.
 TEST(GamePathsTest, FactsFromTheFoldersAndAPrivateSaveFolder) {
-    const fs::path root =
-        fs::temp_directory_path() / ("grubler_gamepaths_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testsupport::ScratchFolder scratch("grubler_gamepaths");
+    const fs::path& root = scratch;
     fs::create_directories(root / "build");
     fs::create_directories(root / "prefix/games");
     fs::create_directories(root / "prefix/share/grubler");
@@ -195,5 +195,4 @@ TEST(GamePathsTest, FactsFromTheFoldersAndAPrivateSaveFolder) {
 
     setSaveDirectory("");
     setDataDirectory("");
-    fs::remove_all(root);
 }

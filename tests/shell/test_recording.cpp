@@ -21,6 +21,7 @@
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
 #include "shell/SavedGame.h"
+#include "tests/support/ScratchFolder.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
 
@@ -171,8 +172,8 @@ TEST(RecordingText, KeyNamesRoundTrip) {
 }
 
 TEST(RecordingText, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-    const fs::path dir = fs::temp_directory_path() / ("grubler_rec_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder scratch("grubler_rec");
+    const fs::path& dir = scratch;
     const fs::path file = dir / "game.txt";
     { std::ofstream(file) << "old\n"; }
     Recording r;
@@ -185,7 +186,6 @@ TEST(RecordingText, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
     EXPECT_FALSE(r.write((dir / "missing" / "game.txt").string(), error));
     EXPECT_FALSE(error.empty());
-    fs::remove_all(dir);
 }
 
 // A data directory of the test's own with the built game data, so that state.dat lands there.

@@ -9,15 +9,15 @@
 #include "engine/DataPath.h"
 #include "engine/OClip.h"
 #include "engine/OGraph.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TinyWorld.h"
 #include "world/ClipLibrary.h"
 
 namespace {
 
 TEST(ClipLibrary, LoadsEveryPrototypeOnceAndStopsAtAMissingFile) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("grubler_world_clips_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::ScratchFolder scratch("grubler_world_clips");
+    const std::filesystem::path& dir = scratch;
     ASSERT_TRUE(tinyworld::writeBlockClips(dir, "TileShadow"));
     setDataDirectory(dir.string() + "/");
 
@@ -55,7 +55,6 @@ TEST(ClipLibrary, LoadsEveryPrototypeOnceAndStopsAtAMissingFile) {
         EXPECT_TRUE(isLiveGraph(tile));
     }
     setDataDirectory("");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

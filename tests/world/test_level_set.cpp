@@ -10,6 +10,7 @@
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/GameSpace.h"
 
@@ -95,8 +96,8 @@ TEST(LevelSet, TheParameterStoreFaultIsPassedOn) {
 }
 
 TEST(LevelSet, TheFileIsFoundInTheDataDirectoryFromAnyWorkingDirectory) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("grubler_world_levelset_" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder scratch("grubler_world_levelset");
+    const std::filesystem::path& dir = scratch;
     std::filesystem::create_directories(dir / "elsewhere");
     writeDataFile((dir / "Params.dat").string(), kStore + "\n:::\n" + field());
     setDataDirectory(dir.string() + "/");
@@ -117,7 +118,6 @@ TEST(LevelSet, TheFileIsFoundInTheDataDirectoryFromAnyWorkingDirectory) {
     }
     std::filesystem::current_path(oldCwd);
     setDataDirectory("");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelSet, WinningALevelSchedulesTheNextOrTheEnd) {
