@@ -216,6 +216,18 @@ std::vector<WindowId> SdlBackend::windowIds() const {
     return ids;
 }
 
+SdlBackend::Win* SdlBackend::keyTarget(Win* win) {
+    for (int depth = 0; win && !win->enabled && depth < 16; ++depth) {
+        Win* dialog = nullptr;
+        for (auto& [id, other] : windows_)
+            if (other.owner == win->id && (SDL_GetWindowFlags(other.window) & SDL_WINDOW_SHOWN))
+                dialog = &other;
+        if (!dialog) break;
+        win = dialog;
+    }
+    return win;
+}
+
 bool SdlBackend::takesInput(WindowId w) {
     const Win* win = find(w);
     return win && win->enabled;
@@ -600,7 +612,7 @@ void SdlBackend::translate(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            Win* win = findSdl(e.key.windowID);
+            Win* win = keyTarget(findSdl(e.key.windowID));
             int code = vkFromSdlKey(e.key.keysym.sym);
             if (code > 0 && code <= 255) code = remapKey(win ? win->id : 0, code, down);
             if (fullscreenKey(e, code)) break;
@@ -618,7 +630,7 @@ void SdlBackend::translate(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT: {
-            Win* win = findSdl(e.text.windowID);
+            Win* win = keyTarget(findSdl(e.text.windowID));
             if (!win) break;
             for (char c : utf8ToCp1252(e.text.text))
                 if (uint8_t(c) >= 32) push(MessageType::Char, win->id, uint8_t(c));

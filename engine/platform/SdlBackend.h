@@ -100,6 +100,10 @@ class SdlBackend : public DesktopRules {
 
     Win* find(WindowId w);
     Win* findSdl(uint32_t sdlWindowId);
+    // The window that takes the keys the desktop gives `win`: `win` itself, or, while it is
+    // suspended by a dialog, that dialog (the focus is being handed to it, and a key typed in
+    // the meantime belongs there).
+    Win* keyTarget(Win* win);
     std::vector<WindowId> windowIds() const;  // oldest first
     bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
     // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
