@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "shell/CommandLine.h"
@@ -115,6 +116,27 @@ TEST(CommandLineTest, UsageListsEveryOption) {
     EXPECT_NE(usage.find("--data-dir=DIR"), std::string::npos);
     EXPECT_NE(usage.find("  -h, --help "), std::string::npos) << usage;
     EXPECT_NE(usage.find("  -V, --version "), std::string::npos) << usage;
+}
+
+// The manual page tells of every option the game takes, in both forms where it has two.
+TEST(CommandLineTest, TheManualPageTellsOfEveryOption) {
+    std::ifstream in(std::string(GRUBLER_SOURCE_DIR) + "/desktop/grubler.6.in");
+    ASSERT_TRUE(in) << "no desktop/grubler.6.in";
+    std::stringstream page;
+    page << in.rdbuf();
+    // groff writes a dash as "\-".
+    auto roff = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    for (const CommandLineOption& o : commandLineOptions()) {
+        EXPECT_NE(page.str().find(roff(o.name)), std::string::npos) << o.name;
+        if (o.shortName) {
+            EXPECT_NE(page.str().find(roff(std::string("-") + o.shortName)), std::string::npos)
+                << o.name;
+        }
+    }
 }
 
 // What `cmd` writes on the stream not sent to /dev/null, and its exit code.
