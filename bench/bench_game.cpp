@@ -147,7 +147,7 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
     dataDir();
     platform::HeadlessBackend* desk = desktop();
     loadGame();
-    OGameWindow* win = nullptr;
+    WindowRef<OGameWindow> win = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         gameValues = GameValues{};
@@ -158,8 +158,9 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
             OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
         s.clientWidth = 800;
         s.clientHeight = 600;
-        win = new OGameWindow();
-        if (win->failed || !win->open()) {
+        auto* made = new OGameWindow();
+        win = made;
+        if (made->failed || !made->open()) {
             state.SkipWithError("the game window did not open");
             return;
         }

@@ -53,6 +53,9 @@ install(CODE "
     endif()
 " COMPONENT game)
 install(DIRECTORY ${GRUBLER_DATA_DIR}/CLP DESTINATION ${GRUBLER_INSTALL_DATADIR} COMPONENT data)
+# The catalogues of the game's words, where gettext looks for them: <prefix>/share/locale.
+install(DIRECTORY ${GRUBLER_DATA_DIR}/locale DESTINATION ${CMAKE_INSTALL_DATADIR} COMPONENT data
+    OPTIONAL)
 install(FILES ${GRUBLER_DATA_DIR}/Params.dat ${GRUBLER_DATA_DIR}/grubler.bmp
     DESTINATION ${GRUBLER_INSTALL_DATADIR} COMPONENT data)
 # The stored winning games the demo plays (data the game reads, not text for the player).

@@ -17,7 +17,6 @@ const char* __ubsan_default_options() {
 const char* __lsan_default_suppressions() {
     return "leak:libSDL2\n"
            "leak:libSDL2_ttf\n"
-           "leak:libSDL2_mixer\n"
            "leak:libfontconfig\n"
            "leak:libfreetype\n"
            "leak:libX11\n"

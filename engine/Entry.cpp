@@ -41,9 +41,9 @@ void boxWithDetail(const std::string& what) {
 int finish(int code) {
     stopTickThread(1000);
     Lock lock(platform::engineLock());
-    const std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
-    for (OWindow* w : left) {
-        if (!isLiveWindow(w)) continue;
+    for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
+        OWindow* w = ref;
+        if (!w) continue;
         w->isMainWindow = false;  // the program is ending already
         w->destroy();
     }
@@ -81,6 +81,8 @@ int run(const ProgramWindows& windows) {
         intro->destroy();
         return finish(1);
     }
+    // The player may close the intro at any time: from here on it is known only by reference.
+    const WindowRef<OWindow> introRef = intro;
     OWindow* game = nullptr;
     platform::Message msg;
     for (;;) {
@@ -94,7 +96,8 @@ int run(const ProgramWindows& windows) {
         {
             Lock lock(platform::engineLock());
             // The player closed the intro before it was done: the program just ends.
-            if (!isLiveWindow(intro)) return finish(0);
+            intro = introRef;
+            if (!intro) return finish(0);
             if (!intro->closed) continue;
             result = windows.introResult ? windows.introResult(*intro) : 0;
             intro->destroy();
@@ -165,10 +168,9 @@ int runGuarded(const ProgramWindows& windows) {
         std::unique_lock<std::recursive_mutex> lock(platform::engineLock(), std::defer_lock);
         for (int i = 0; i < 30 && !lock.try_lock(); ++i) std::this_thread::sleep_for(10ms);
         if (!lock.owns_lock()) return;
-        const std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
-        for (OWindow* w : left) {
+        for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
             try {
-                if (isLiveWindow(w) && !w->closing) w->closeContents();
+                if (OWindow* w = ref; w && !w->closing) w->closeContents();
             } catch (...) {
             }
         }

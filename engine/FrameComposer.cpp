@@ -4,8 +4,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/OGraph.h"
 
@@ -103,6 +101,15 @@ void FrameComposer::setClientSize(int w, int h) {
         screenBuffer = {screenPixels.data(), w, h, stride};
         makeBackgroundRow(screenRow, stride, background);
     }
+}
+
+OGraphNotify& FrameComposer::show(const OGraphNotify& w) {
+    if (spareShown.empty()) return displaySet.emplace(w.object.raw(), w).first->second;
+    auto node = std::move(spareShown.back());
+    spareShown.pop_back();
+    node.key() = w.object.raw();
+    node.mapped() = w;
+    return displaySet.insert(std::move(node)).position->second;
 }
 
 void FrameComposer::forget(OGraph* g) {
@@ -218,14 +225,24 @@ void FrameComposer::collapse(std::vector<OGraphNotify>& out) {
     // where (or whether) the object is shown now, the first one where it was taken
     // away. The place it is shown at on screen comes from the display set, since a
     // change record in between may have moved it without a removal.
-    std::unordered_map<OGraph*, size_t> last;
-    last.reserve(pendingChanges.size());
-    for (size_t i = 0; i < pendingChanges.size(); ++i) last[pendingChanges[i].object.raw()] = i;
-    std::unordered_set<OGraph*> consumed;
-    consumed.reserve(last.size());
-    for (const OGraphNotify& f : pendingChanges) {
-        if (!consumed.insert(f.object.raw()).second) continue;
-        const OGraphNotify& l = pendingChanges[last[f.object.raw()]];
+    // The records by object (and by arrival within it), from which the first record of each
+    // object learns where its last one is; scratch kept between frames, so that a frame in
+    // steady play allocates nothing.
+    const size_t n = pendingChanges.size();
+    byObject.clear();
+    for (size_t i = 0; i < n; ++i) byObject.push_back({pendingChanges[i].object.raw(), i});
+    std::sort(byObject.begin(), byObject.end());
+    lastOf.assign(n, n);
+    for (size_t g = 0; g < n;) {
+        size_t e = g;
+        while (e + 1 < n && byObject[e + 1].first == byObject[g].first) ++e;
+        lastOf[byObject[g].second] = byObject[e].second;
+        g = e + 1;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (lastOf[i] == n) continue;  // not the first record of its object
+        const OGraphNotify& f = pendingChanges[i];
+        const OGraphNotify& l = pendingChanges[lastOf[i]];
         auto shown = displaySet.find(f.object.raw());
         if (shown != displaySet.end()) {
             OGraphNotify gone = shown->second;
@@ -324,10 +341,16 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
         auto shown = displaySet.find(w.object.raw());
         if (w.removal) {
             if (shown == displaySet.end()) continue;
+            // Taken away and shown again (it moved or changed): the record is updated in
+            // place below instead of being erased and made anew.
+            if (&w + 1 != work.data() + work.size() && !(&w)[1].removal &&
+                (&w)[1].object.raw() == w.object.raw())
+                continue;
             unlist(shown->second);
-            displaySet.erase(shown);
+            // The record's memory waits for the next object that shows itself.
+            spareShown.push_back(displaySet.extract(shown));
         } else if (shown == displaySet.end()) {
-            list(displaySet.emplace(w.object.raw(), w).first->second);
+            list(show(w));
         } else if (!listedBefore(shown->second, w) && !listedBefore(w, shown->second)) {
             auto at = drawListStale ? drawList.end() : placeOf(shown->second);
             shown->second = w;

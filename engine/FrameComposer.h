@@ -84,6 +84,13 @@ class FrameComposer {
         platform::Rect rect;
     };
     std::vector<OGraphNotify> work;
+    std::vector<std::pair<OGraph*, size_t>> byObject;  // scratch of collapse
+    std::vector<size_t> lastOf;                        // scratch of collapse
+    // Records of the display set taken away, kept for the next ones shown, so that a sprite
+    // that blinks or leaves and comes back costs no allocation.
+    std::vector<std::map<OGraph*, OGraphNotify>::node_type> spareShown;
+    // Enters `w` into the display set (there is no record of its object yet).
+    OGraphNotify& show(const OGraphNotify& w);
     std::vector<Shown> drawList;  // the display set in drawing order
     static bool listedBefore(const OGraphNotify& a, const OGraphNotify& b);
     std::vector<Shown>::iterator placeOf(const OGraphNotify& record);

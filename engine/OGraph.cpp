@@ -84,8 +84,7 @@ void OGraph::setParent(OGraph* p) {
 }
 
 void OGraph::attach(OWindow* w) {
-    if (window && window != w && isLiveWindow(window) && !window->closing)
-        window->removeGraph(this);
+    if (OWindow* was = window; was && was != w && !was->closing) was->removeGraph(this);
     window = w;
     absX = x;
     absY = y;

@@ -13,6 +13,7 @@
 #include "engine/EnumBits.h"
 #include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
+#include "engine/WindowRef.h"
 
 class OWindow;
 
@@ -87,7 +88,7 @@ class OGraph {
 
     // --- Fields ---------------------------------------------------------------------------
     bool keep = false;
-    OWindow* window = nullptr;
+    WindowRef<OWindow> window;  // the window it is attached to (none once that closed)
     GraphRef<OGraph> parent;
     uint32_t lastTick = 0;
     int32_t order = 0;     // number in the window: 1, 2, … for objects, 10001, … for controls

@@ -33,7 +33,7 @@ OWindow::OWindow(OWindow* ownerWindow) {
     const OWindowSetup& setup = windowSetup();
     placement = setup.placement;
     style = setup.style;
-    owner = isLiveWindow(ownerWindow) ? ownerWindow : nullptr;
+    owner = ownerWindow;
     background = setup.background;
 
     platform::WindowParams params;
@@ -72,6 +72,8 @@ OWindow::OWindow(OWindow* ownerWindow) {
     failed = constructed;
 
     composer.createBuffers(cw, ch, background);
+    const GraphIdentity slot = graphslots::acquire();
+    identity_ = {slot.slot, slot.generation, true};
     allWindows().push_back(this);
     place();
     be.showWindow(windowId);
@@ -295,7 +297,7 @@ void OWindow::teardown(bool deleteAfter) {
                     it = allWindows().rbegin();
                 }
             }
-            if (isLiveWindow(owner)) owner->setSuspended(false);
+            if (OWindow* o = owner) o->setSuspended(false);
             owner = nullptr;
             auto id = byId().find(windowId);
             if (id != byId().end() && id->second == this) byId().erase(id);
@@ -303,6 +305,11 @@ void OWindow::teardown(bool deleteAfter) {
             destroySystemWindow();
             auto& l = allWindows();
             l.erase(std::remove(l.begin(), l.end(), this), l.end());
+            if (identity_.valid) {
+                // References taken until now read as closed from here on.
+                graphslots::retire(identity_.slot);
+                identity_.valid = false;
+            }
             state = Lifecycle::Gone;
             endsProgram = isMainWindow;
             if (endsProgram) {
@@ -352,7 +359,7 @@ void OWindow::place() {
     platform::Backend& be = platform::backend();
     double left = 0, top = 0, right = 0, bottom = 0;
     platform::Rect outer;
-    if (isLiveWindow(owner) && be.windowRect(owner->windowId, outer)) {
+    if (owner && be.windowRect(owner->windowId, outer)) {
         // Centred on the owner's client area.
         int bl = 0, bt = 0, br = 0, bb = 0;
         be.borderSizes(owner->windowId, bl, bt, br, bb);

@@ -16,6 +16,7 @@
 #include "engine/GraphRef.h"
 #include "engine/OGraphNotify.h"
 #include "engine/OWindowSetup.h"
+#include "engine/WindowRef.h"
 #include "engine/platform/Platform.h"
 
 class OGraph;
@@ -165,7 +166,7 @@ class OWindow {
     int32_t currentWidth = 0, currentHeight = 0;
     double logicalWidth = 0, logicalHeight = 0;
     int32_t placement = 15;
-    OWindow* owner = nullptr;
+    WindowRef<OWindow> owner;  // the window this dialog belongs to (none once it closed)
     OWindowSetup::Style style{};
     bool closing = false;  // teardown has begun: nothing is drawn, changed or asked any more
     // Nothing is composed or presented: a window that only runs its world (a world of the
@@ -206,6 +207,9 @@ class OWindow {
     GraphRef<OGraph> captureGraph;                // the graph objects of the capture and focus
     GraphRef<OGraph> focusGraph;                  // controls, to tell whether they still exist
     Lifecycle state = Lifecycle::Made;
+    // Taken when the window joins the list of windows, given back when it leaves it.
+    WindowIdentity identity_;
+    friend WindowIdentity windowIdentityOf(const OWindow* w);
     bool systemWindowGone = false;
     bool deletePending = false;
     // The next frame's deadline on the pass clock (ms and the µs past it).
@@ -214,6 +218,7 @@ class OWindow {
     bool frameTaken = false;  // the tick thread granted the current tick already
 };
 
-// Every window whose construction succeeded, in construction order.
+// Every open window (made and not yet torn down), in construction order.
 const std::vector<OWindow*>& windowList();
-bool isLiveWindow(const OWindow* w);
+// The open windows as references, newest first: a snapshot to walk while windows end.
+std::vector<WindowRef<OWindow>> windowsNewestFirst();

@@ -84,7 +84,7 @@ void OWindow::charInput(char ch) {
 }
 
 void OWindow::command(const void* sourceObject, uint16_t code) {
-    if (isLiveWindow(owner)) owner->command(sourceObject, code);
+    if (OWindow* o = owner) o->command(sourceObject, code);
 }
 
 // --- Input -----------------------------------------------------------------------------------

@@ -45,10 +45,12 @@ const std::vector<OWindow*>& windowList() {
     return allWindows();
 }
 
-bool isLiveWindow(const OWindow* w) {
-    if (!w) return false;
-    const auto& l = allWindows();
-    return std::find(l.begin(), l.end(), w) != l.end();
+std::vector<WindowRef<OWindow>> windowsNewestFirst() {
+    return {allWindows().rbegin(), allWindows().rend()};
+}
+
+WindowIdentity windowIdentityOf(const OWindow* w) {
+    return w->identity_;
 }
 
 OWindow* OWindow::fromId(platform::WindowId id) {

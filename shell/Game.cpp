@@ -13,6 +13,7 @@
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "engine/PlayerNotice.h"
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
@@ -127,7 +128,7 @@ bool OGameWindow::open() {
         platform::vk::Right, platform::vk::Left,   platform::vk::Up, platform::vk::Down, 'D', 'F',
         platform::vk::Space, platform::vk::Control};
 
-    gameOverText = new OText("GAME OVER");
+    gameOverText = new OText(tr("GAME OVER"));
     FontRecord font;
     font.height = 25;
     font.colour = 0xffffff;
@@ -420,6 +421,7 @@ void OGameWindow::step(const TickCommand& command) {
     strength.tick();
     if (heroObject) heroObject->tick(now);
     if (currentField) currentField->tick(now);
+    if (notices) notices->followHero();
     OWindow::tick(now);
 }
 

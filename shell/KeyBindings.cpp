@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -69,30 +70,38 @@ constexpr std::array<std::array<int, KeyBindings::kKeysPerAction>, KeyBindings::
 
 constexpr const char* kActionKeys[] = {"walk-left", "walk-right", "climb-up", "climb-down",
                                        "dig",       "fill",       "pause",    "full-screen"};
-constexpr const char* kActionLabels[] = {"Walk left", "Walk right", "Climb up", "Climb down",
-                                         "Dig",       "Fill",       "Pause",    "Full screen"};
+constexpr const char* kActionLabels[] = {N_("Walk left"),  N_("Walk right"), N_("Climb up"),
+                                         N_("Climb down"), N_("Dig"),        N_("Fill"),
+                                         N_("Pause"),      N_("Full screen")};
 
 // What a key the game keeps for itself does, for the sentence that refuses it; null for a key
 // the player may choose.
 const char* reservedUse(int code) {
     switch (code) {
         case vk::Escape:
-            return "Escape pauses and closes dialogs";
+            return N_("Escape pauses and closes dialogs");
         case vk::Return:
-            return "Enter confirms dialogs";
+            return N_("Enter confirms dialogs");
         case vk::Tab:
-            return "Tab moves between buttons";
+            return N_("Tab moves between buttons");
         case kAlt:
-            return "Alt+Enter switches full screen";
+            return N_("Alt+Enter switches full screen");
         case vk::F1:
-            return "F1 opens the help";
+            return N_("F1 opens the help");
         case vk::F2:
-            return "F2 starts a new game";
+            return N_("F2 starts a new game");
         case kMuteKey:
-            return "M switches the sound on and off";
+            return N_("M switches the sound on and off");
         default:
             return nullptr;
     }
+}
+
+// The text with its first `mark` replaced by `by`.
+std::string replaced(std::string text, const char* mark, const std::string& by) {
+    if (const size_t at = text.find(mark); at != std::string::npos)
+        text.replace(at, std::string_view(mark).size(), by);
+    return text;
 }
 
 int index(KeyAction action) {
@@ -119,15 +128,17 @@ bool KeyBindings::bind(KeyAction action, int slot, int vkCode, std::string& refu
     if (slot < 0 || slot >= kKeysPerAction) return false;
     const std::string name = keyName(vkCode);
     if (name.empty()) {
-        refusal = "That key cannot be chosen.";
+        refusal = tr("That key cannot be chosen.");
         return false;
     }
     if (const char* use = reservedUse(vkCode)) {
-        refusal = std::string(use) + "; choose another key.";
+        refusal = std::string(tr(use)) + tr("; choose another key.");
         return false;
     }
     if (auto owner = actionOf(vkCode); owner && *owner != action) {
-        refusal = name + " is the key for \"" + actionLabel(*owner) + "\" already.";
+        refusal =
+            replaced(replaced(tr("%1 is the key for \"%2\" already."), "%1", keyLabel(vkCode)),
+                     "%2", tr(actionLabel(*owner)));
         return false;
     }
     auto& slots = keys_[index(action)];
@@ -210,6 +221,20 @@ int KeyBindings::keyCode(std::string_view name) {
         if (!n.empty() && same(n, name)) return code;
     }
     return 0;
+}
+
+std::string KeyBindings::keyLabel(int vkCode) {
+    // The keys whose names are words; letters, digits and F keys read the same everywhere.
+    static const NamedKey labels[] = {
+        {vk::Left, N_("Left")},     {vk::Right, N_("Right")}, {vk::Up, N_("Up")},
+        {vk::Down, N_("Down")},     {vk::Space, N_("Space")}, {vk::Control, N_("Ctrl")},
+        {vk::Shift, N_("Shift")},   {vk::Pause, N_("Pause")}, {vk::Insert, N_("Insert")},
+        {vk::Delete, N_("Delete")}, {vk::Home, N_("Home")},   {vk::End, N_("End")},
+        {33, N_("PageUp")},         {34, N_("PageDown")},     {vk::Back, N_("Backspace")},
+    };
+    for (const auto& k : labels)
+        if (k.code == vkCode) return tr(k.name);
+    return keyName(vkCode);
 }
 
 const char* KeyBindings::actionKey(KeyAction action) {

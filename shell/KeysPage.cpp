@@ -1,5 +1,6 @@
 #include "shell/KeysPage.h"
 
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "shell/Game.h"
 #include "shell/Settings.h"
@@ -17,8 +18,14 @@ constexpr int kTop = 66, kRow = 36;
 constexpr int kLabelX = 22, kFirstSlotX = 170, kSlotGap = 104, kPadX = 386;
 
 // What a gamepad does for each action (the pad reads as the game's own keys).
-constexpr const char* kPadButtons[] = {
-    "D-pad, stick", "D-pad, stick", "D-pad, stick", "D-pad, stick", "A or X", "B", "Start", "-"};
+constexpr const char* kPadButtons[] = {N_("D-pad, stick"),
+                                       N_("D-pad, stick"),
+                                       N_("D-pad, stick"),
+                                       N_("D-pad, stick"),
+                                       N_("A or X"),
+                                       "B",
+                                       "Start",
+                                       "-"};
 
 OText* addText(OWindow* w, const std::string& text, int height, uint32_t colour, double x, double y,
                int weight = 400) {
@@ -55,27 +62,27 @@ bool OKeysPage::open() {
     asking = false;
     addDialogRim(this);
 
-    auto* heading = addText(this, "Keys", 30, kGold, 0, 6, 700);
+    auto* heading = addText(this, tr("Keys"), 30, kGold, 0, 6, 700);
     heading->moveTo((width - heading->width) / 2, 6, 0);
-    addText(this, "Key", 18, kCream, kFirstSlotX + 4, kTop - 24);
-    addText(this, "Second key", 18, kCream, kFirstSlotX + kSlotGap + 4, kTop - 24);
-    addText(this, "Gamepad", 18, kCream, kPadX, kTop - 24);
+    addText(this, tr("Key"), 18, kCream, kFirstSlotX + 4, kTop - 24);
+    addText(this, tr("Second key"), 18, kCream, kFirstSlotX + kSlotGap + 4, kTop - 24);
+    addText(this, tr("Gamepad"), 18, kCream, kPadX, kTop - 24);
     for (int a = 0; a < KeyBindings::kActions; ++a) {
         const auto action = static_cast<KeyAction>(a);
         const double y = kTop + kRow * a;
-        addText(this, KeyBindings::actionLabel(action), 22, kWhite, kLabelX, y + 4);
+        addText(this, tr(KeyBindings::actionLabel(action)), 22, kWhite, kLabelX, y + 4);
         for (int s = 0; s < KeyBindings::kKeysPerAction; ++s)
             slots[a][s] = blankButton(this, "", kFirstSlotX + kSlotGap * s, y, false);
-        addText(this, kPadButtons[a], 18, kCream, kPadX, y + 7);
+        addText(this, tr(kPadButtons[a]), 18, kCream, kPadX, y + 7);
     }
     sentence = addText(this, "", 18, kCream, kLabelX, kTop + kRow * KeyBindings::kActions + 6);
 
     const double buttonsY = height - 32 - 12;
-    defaultsButton = blankButton(this, "Game keys", 12, buttonsY, true);
-    cancelButton = blankButton(this, "Cancel", width - 2 * 100 - 24, buttonsY, true);
-    okButton = blankButton(this, "OK", width - 100 - 12, buttonsY, true);
+    defaultsButton = blankButton(this, tr("Game keys"), 12, buttonsY, true);
+    cancelButton = blankButton(this, tr("Cancel"), width - 2 * 100 - 24, buttonsY, true);
+    okButton = blankButton(this, tr("OK"), width - 100 - 12, buttonsY, true);
     showKeys();
-    say("Click a key to change it.");
+    say(tr("Click a key to change it."));
     setFocus(okButton);
     return OWindow::open();
 }
@@ -95,12 +102,12 @@ void OKeysPage::keyDown(int code, int x, int y) {
     if (asking) {
         asking = false;
         if (code == platform::vk::Escape) {
-            say("The key stays as it was.");
+            say(tr("The key stays as it was."));
         } else if (code == platform::vk::Delete || code == platform::vk::Back) {
             if (keys.clear(askedAction, askedSlot)) {
                 say("");
             } else {
-                say("Each action keeps one key at least.");
+                say(tr("Each action keeps one key at least."));
             }
         } else {
             std::string refusal;
@@ -134,7 +141,7 @@ void OKeysPage::command(const void* source, uint16_t code) {
         keys.restoreDefaults();
         asking = false;
         showKeys();
-        say("The game's own keys are back.");
+        say(tr("The game's own keys are back."));
     } else {
         for (int a = 0; a < KeyBindings::kActions; ++a)
             for (int s = 0; s < KeyBindings::kKeysPerAction; ++s)
@@ -147,8 +154,10 @@ void OKeysPage::askFor(KeyAction action, int slot) {
     askedAction = action;
     askedSlot = slot;
     showKeys();
-    say(std::string("Press the key for \"") + KeyBindings::actionLabel(action) +
-        "\" (Escape keeps it, Delete empties it).");
+    std::string text = tr("Press the key for \"%1\" (Escape keeps it, Delete empties it).");
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, tr(KeyBindings::actionLabel(action)));
+    say(text);
 }
 
 void OKeysPage::confirm() {
@@ -167,7 +176,7 @@ void OKeysPage::showKeys() {
             OButton* b = slots[a][s];
             if (!b) continue;
             const bool asked = asking && a == static_cast<int>(askedAction) && s == askedSlot;
-            const std::string name = KeyBindings::keyName(keys.key(static_cast<KeyAction>(a), s));
+            const std::string name = KeyBindings::keyLabel(keys.key(static_cast<KeyAction>(a), s));
             b->setText(asked ? "?" : name.c_str());
         }
 }

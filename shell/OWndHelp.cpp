@@ -1,9 +1,17 @@
 #include "shell/OWndHelp.h"
 
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "shell/KeyBindings.h"
+#include "shell/Settings.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
 #include "ui/Olongtext.h"
+#include "ui/Otext.h"
 #include "world/ClipLibrary.h"
 
 namespace {
@@ -30,6 +38,64 @@ constexpr Picture kPictures[] = {
     {"Diamond", 600, 475, 0},
 };
 
+// The keys page: what the player does, with the keyboard and with a gamepad. The keys of
+// the actions the player can choose keys for are read from the settings when the page opens.
+struct KeyRow {
+    const char* action;
+    std::optional<KeyAction> chosen;  // whose keys the settings hold
+    const char* keys;                 // otherwise
+    const char* pad;
+};
+
+const KeyRow kKeyRows[] = {
+    {"Walk left", KeyAction::walkLeft, "", "D-pad or left stick"},
+    {"Walk right", KeyAction::walkRight, "", "D-pad or left stick"},
+    {"Climb a pole up", KeyAction::climbUp, "", "D-pad or left stick"},
+    {"Climb a pole down", KeyAction::climbDown, "", "D-pad or left stick"},
+    {"Dig a hole", KeyAction::dig, "", "A or X"},
+    {"Fill a hole", KeyAction::fill, "", "B"},
+    {"Pause and go on", KeyAction::pause, "", "Start"},
+    {"New game", std::nullopt, "F2", "Back"},
+    {"This help", std::nullopt, "F1", ""},
+    {"Full screen and back", KeyAction::fullScreen, "", ""},
+    {"In a dialog: choose a button", std::nullopt, "Tab", "D-pad or left stick"},
+    {"In a dialog: press it", std::nullopt, "Enter", "A or Start"},
+    {"In a dialog: close it", std::nullopt, "Esc", "B or Back"},
+};
+constexpr const char* kKeyboardHeading = "Keyboard";
+constexpr const char* kPadHeading = "Gamepad";
+constexpr const char* kOr = " or ";
+constexpr const char* kKeysTitle = "Keys and gamepad";
+constexpr const char* kKeysNote =
+    "A key of walking, climbing, digging or filling also starts a level and goes on after a "
+    "pause. Options > Keys chooses other keys.";
+
+// The keys the player has for an action, as the Keys page names them ("D or Ctrl").
+std::string keysOf(KeyAction action) {
+    const KeyBindings& keys = Settings::current().keys;
+    std::string out;
+    for (int slot = 0; slot < KeyBindings::kKeysPerAction; ++slot) {
+        const std::string name = KeyBindings::keyName(keys.key(action, slot));
+        if (name.empty()) continue;
+        out += (out.empty() ? "" : kOr) + name;
+    }
+    return out;
+}
+
+constexpr int kColumns[3] = {40, 330, 560};
+constexpr int kTableTop = 100, kRowStep = 29;
+constexpr uint32_t kInk = 0x000000, kHeadInk = 0x1e3a6a;  // 0x00BBGGRR
+constexpr uint32_t kStripe = 0x8a7e74, kRule = 0x463424;  // 0x00RRGGBB
+
+OBitmap* block(int w, int h, uint32_t colour) {
+    auto* b = new OBitmap();
+    b->create(w, h, 24, 0);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) b->setPixel(px, py, colour);
+    b->colourKey = int32_t(colour ^ 0xffffff);
+    return b;
+}
+
 }  // namespace
 
 void OWndHelp::buildContent() {
@@ -40,6 +106,7 @@ void OWndHelp::buildContent() {
     secondButton = play;
 
     addDialogHeading(this, "CLP\\lbHelp.clp", 4);
+    const size_t firstOfPage = objects.size();
 
     for (const Picture& p : kPictures) {
         OClip* prototype = clipByName(p.clip);
@@ -125,5 +192,91 @@ void OWndHelp::buildContent() {
     line("Heart - gets an extra life.");
     line("Star - all stars on a level must be collected for the level to be completed.");
 
+    for (size_t i = firstOfPage; i < objects.size(); ++i)
+        if (OGraph* g = objects[i].get()) pages[0].push_back(g);
+    buildKeysPage();
+
+    keysButton = makeDialogButton("CLP\\btKeys.clp");
+    backButton = makeDialogButton("CLP\\btBack.clp");
+    for (OButton* b : {keysButton, backButton}) {
+        b->moveTo(10, H - b->height - 1, b->z);
+        addGraph(b);
+    }
+    showPage(0);
     setFocus(play);
+}
+
+void OWndHelp::buildKeysPage() {
+    const size_t first = objects.size();
+    const int W = int(logicalWidth);
+    auto text = [this](const char* words, double x, double y, int height, int weight,
+                       uint32_t colour) {
+        auto* t = new OText(words);
+        FontRecord f;
+        f.height = height;
+        f.weight = weight;
+        f.colour = colour;
+        t->setFont(f);
+        addGraph(t);
+        t->moveTo(x < 0 ? std::floor((logicalWidth - t->width) / 2) : x, y, 0);
+    };
+    text(kKeysTitle, -1, 38, 28, 700, kInk);
+    for (int c = 1; c < 3; ++c)
+        text(c == 1 ? kKeyboardHeading : kPadHeading, kColumns[c], kTableTop - 30, 20, 700,
+             kHeadInk);
+    auto* rule = block(W - 2 * kColumns[0] + 20, 2, kRule);
+    rule->moveTo(kColumns[0] - 10, kTableTop - 6, 10);
+    addGraph(rule);
+    int y = kTableTop;
+    int row = 0;
+    for (const KeyRow& r : kKeyRows) {
+        if (row % 2 == 1) {
+            auto* stripe = block(W - 2 * kColumns[0] + 20, kRowStep, kStripe);
+            stripe->moveTo(kColumns[0] - 10, y - 5, 10);
+            addGraph(stripe);
+        }
+        text(r.action, kColumns[0], y, 19, 700, kInk);
+        text(r.chosen ? keysOf(*r.chosen).c_str() : r.keys, kColumns[1], y, 19, 400, kInk);
+        text(r.pad, kColumns[2], y, 19, 400, kInk);
+        y += kRowStep;
+        ++row;
+    }
+    OLongText note(this);
+    note.x = note.left = kColumns[0];
+    note.right = W - kColumns[0];
+    note.y = y + 8;
+    note.alignment = OLongText::alignCentre;
+    note.height = 17;
+    note.colour = kInk;
+    note.addParagraph(kKeysNote);
+    for (size_t i = first; i < objects.size(); ++i)
+        if (OGraph* g = objects[i].get()) pages[1].push_back(g);
+}
+
+void OWndHelp::showPage(int which) {
+    page = which == 1 ? 1 : 0;
+    for (int p = 0; p < 2; ++p)
+        for (OGraph* g : pages[p])
+            if (isLiveGraph(g)) g->setVisible(p == page);
+    // The button of the other page stands at the same place; the hidden one is out of reach.
+    const double y = logicalHeight - (keysButton ? keysButton->height : 0) - 1;
+    if (isLiveGraph(keysButton)) keysButton->moveTo(page == 0 ? 10 : -1000, y, keysButton->z);
+    if (isLiveGraph(backButton)) backButton->moveTo(page == 1 ? 10 : -1000, y, backButton->z);
+    compose(false);
+}
+
+void OWndHelp::command(const void* source, uint16_t code) {
+    if (code == OControl::clicked &&
+        (isSender(source, keysButton) || isSender(source, backButton))) {
+        showPage(isSender(source, keysButton) ? 1 : 0);
+        return;
+    }
+    OWndYesNo::command(source, code);
+}
+
+bool OWndHelp::closeContents() {
+    pages[0].clear();
+    pages[1].clear();
+    keysButton = backButton = nullptr;
+    return OWndYesNo::closeContents();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "shell/Game.h"
 #include "shell/KeysPage.h"
@@ -33,7 +34,7 @@ void addCaption(OWindow* w, const char* text, double x, double y) {
     w->addGraph(caption);
 }
 
-const char* const skillNames[] = {"Novice", "Expert", "Master"};
+const char* const skillNames[] = {N_("Novice"), N_("Expert"), N_("Master")};
 
 // Whether a new game would throw away one under way: one with points or past its first level.
 bool gameUnderWay(const OWindow* owner) {
@@ -93,11 +94,11 @@ bool OOptionsWindow::open() {
     radioTemplates[0] = templateButton("CLP\\RadioBtn1.clp");
     radioTemplates[1] = templateButton("CLP\\RadioBtn2.clp");
 
-    soundBox = makeBox(this, boxTemplates, "Sound On", 22, 46, -2, gameValues.soundOn);
+    soundBox = makeBox(this, boxTemplates, tr("Sound On"), 22, 46, -2, gameValues.soundOn);
     // The second output mixes every sound with the others instead of letting each new one
     // cut off the last.
-    mixBox = makeBox(this, boxTemplates, "Mix sounds", 22, 118, -2, gameValues.directSoundOn);
-    autosaveBox = makeBox(this, boxTemplates, "AutoSave", 22, 154, -2, gameValues.autosave);
+    mixBox = makeBox(this, boxTemplates, tr("Mix sounds"), 22, 118, -2, gameValues.directSoundOn);
+    autosaveBox = makeBox(this, boxTemplates, tr("AutoSave"), 22, 154, -2, gameValues.autosave);
 
     // The effects volume under Sound On: quieter, louder, and the loudness in per cent.
     savedVolume = Settings::current().volume;
@@ -115,25 +116,26 @@ bool OOptionsWindow::open() {
     volumeUp->moveTo(22 + volumeDown->width + 4, 82, 0);
     volumeText = new OText("");
     FontRecord font;
-    font.height = 30;
+    font.height = 26;  // a size smaller than the boxes' captions: "Lautstärke 100 %" fits
     font.colour = white;
     volumeText->setFont(font);
     addGraph(volumeText);
     showVolume();
 
-    keysButton = new OButton("Keys", "CLP\\btBlank.clp", 0, 1, 2, true);
+    keysButton = new OButton(tr("Keys"), "CLP\\btBlank.clp", 0, 1, 2, true);
     FontRecord keysFont;
     keysFont.height = 19;
     keysFont.weight = 700;
     keysFont.colour = 0xD0F0FF;
     keysButton->setFont(keysFont);
     keysButton->setSounds("over", "over");
-    keysButton->moveTo(12, height - keysButton->height - 6, 0);
+    // On the line of OK, whose plaque ends 8 pixels above the bottom edge.
+    keysButton->moveTo(12, height - keysButton->height - 8, 0);
     addGraph(keysButton);
 
     skillRadios.clear();
     for (int i = 0; i < 3; ++i)
-        skillRadios.push_back(makeBox(this, radioTemplates, skillNames[i], 23, 227 + 30 * i, -1,
+        skillRadios.push_back(makeBox(this, radioTemplates, tr(skillNames[i]), 23, 227 + 30 * i, -1,
                                       gameValues.skill == i));
 
     setFocus(okButton);
@@ -243,7 +245,7 @@ void OOptionsWindow::confirm() {
         // Asked here, before the window closes; the answer is acted on in the next tick.
         const int level = gameSpace->currentLevel + 1;
         const std::string skill =
-            gameValues.skill >= 0 && gameValues.skill < 3 ? skillNames[gameValues.skill] : "";
+            gameValues.skill >= 0 && gameValues.skill < 3 ? tr(skillNames[gameValues.skill]) : "";
         skillAsked = openDialog(makeDialog<OWndSkillChange>(
             this, OWndSkillChange::width, OWndSkillChange::height, skill, level, gameValues.score));
         if (skillAsked) return;
@@ -284,7 +286,7 @@ void OOptionsWindow::setVolume(int percent) {
 void OOptionsWindow::showVolume() {
     if (!volumeText) return;
     const int percent = Settings::current().volume;
-    volumeText->setText(("Volume " + std::to_string(percent) + " %").c_str());
+    volumeText->setText((tr("Volume %d", percent) + " %").c_str());
     const double left = volumeUp ? volumeUp->x + volumeUp->width + 14 : 0;
-    volumeText->moveTo(left, 80, 0);
+    volumeText->moveTo(left, 82, 0);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "actors/Grubler.h"
+#include "engine/Words.h"
 #include "shell/Game.h"
 #include "ui/Otext.h"
 #include "world/GameField.h"
@@ -19,6 +21,9 @@ constexpr int kFloorBelowWalkway = 24;
 // A two-line notice needs this much room; with less, a slim one-line notice stands in the
 // strip that is left.
 constexpr int kRoomForPlate = 110;
+// The skill's name beside the level counter, in the panel's caption colour.
+constexpr int kSkillX = 728, kLevelMiddleY = 570;
+constexpr uint32_t kSkillInk = Banner::kCream;
 constexpr double kGameOverDepth = -130, kGameOverShadowDepth = -120;
 
 Banner::Line title(const std::string& text, int height = 34) {
@@ -31,10 +36,41 @@ Banner::Line line(const std::string& text, int height = 20) {
 
 }  // namespace
 
-PlayNotices::PlayNotices(OGameWindow* g) : banner(g, kCentreX, kCentreY), game(g) {}
+PlayNotices::PlayNotices(OGameWindow* g)
+    : banner(g, kCentreX, kCentreY), poleMark(g), catchMark(g), game(g) {}
+
+bool PlayNotices::followHero() {
+    const GameField* field =
+        game->playState == OGameWindow::gameOver ? nullptr : game->currentField;
+    const bool pole = poleMark.follow(field, heroObject);
+    return catchMark.follow(field, heroObject) || pole;
+}
 
 PlayNotices::~PlayNotices() {
     if (gameOverShadow && isLiveGraph(gameOverShadow)) gameOverShadow->release();
+    if (skillCaption && isLiveGraph(skillCaption)) skillCaption->release();
+}
+
+bool PlayNotices::showSkill() {
+    static const char* const names[] = {"Novice", "Expert", "Master"};
+    const int skill = gameValues.skill;
+    const char* name = skill >= 0 && skill < 3 ? names[skill] : "";
+    if (skillCaption && isLiveGraph(skillCaption) && skillCaption->getText() == std::string(name))
+        return false;
+    if (!skillCaption || !isLiveGraph(skillCaption)) {
+        skillCaption = new OText(name);
+        FontRecord font;
+        font.height = 15;
+        font.weight = 700;
+        font.colour = kSkillInk;
+        skillCaption->setFont(font);
+        game->addGraph(skillCaption);
+    } else {
+        skillCaption->setText(name);
+    }
+    // Right of the level's two digits, on the middle line of their niche.
+    skillCaption->moveTo(kSkillX, std::floor(kLevelMiddleY - skillCaption->height / 2), 0);
+    return true;
 }
 
 bool PlayNotices::showGameOver() {
@@ -47,8 +83,8 @@ bool PlayNotices::showGameOver() {
         font.colour = kGold;
         text->setFont(font);
     }
-    const std::string score = "Final score: " + std::to_string(gameValues.score);
-    bool changed = banner.show({line(score, 24), line("F2: new game", 20)}, true,
+    const std::string score = tr("Final score: %d", gameValues.score);
+    bool changed = banner.show({line(score, 24), line(tr("F2: new game"), 20)}, true,
                                wholePixels(text->width), wholePixels(text->height));
     const double x = kCentreX - std::floor(text->width / 2), y = banner.reservedTop();
     if (text->x != x || text->y != y || text->z != kGameOverDepth) {
@@ -71,6 +107,8 @@ bool PlayNotices::refresh() {
     // Nothing of a notice shows beside or through a dialog over the game.
     const bool covered = game->suspended;
     bool changed = banner.setHidden(covered);
+    changed = showSkill() || changed;
+    changed = followHero() || changed;
     for (OText* t : {game->gameOverText, gameOverShadow}) {
         if (t && isLiveGraph(t) && t->visible == covered) {
             t->setVisible(!covered);
@@ -107,7 +145,7 @@ bool PlayNotices::showNotice() {
     if (game->playState == OGameWindow::gameOver) return showGameOver();
     if (levelWon) {
         if (game->pendingCommand != GameServices::nextLevelCommand)
-            return showFieldNotice("Level complete", "That was the last level");
+            return showFieldNotice(tr("Level complete"), tr("That was the last level"));
         // The bonus nextLevel adds: half a point per whole second left.
         const int fps = std::max(game->frameRate, 1);
         const int bonus = game->levelTimer > fps ? (game->levelTimer / fps) / 2 : 0;
@@ -115,13 +153,15 @@ bool PlayNotices::showNotice() {
         // Counted up over the first three quarters of the frozen second, then held.
         const double done = double(countStart - game->commandDelay) / (countStart * 0.75);
         shownBonus = static_cast<int>(std::lround(bonus * std::min(done, 1.0)));
-        return showFieldNotice("Level complete", "Time bonus: +" + std::to_string(shownBonus));
+        return showFieldNotice(tr("Level complete"), tr("Time bonus: +%d", shownBonus));
     }
     if (game->pendingCommand != GameServices::noCommand) return banner.hide();
     if (game->playState == OGameWindow::paused)
-        return banner.show({title("Paused \x97 press an arrow key to go on", 28)}, true);
+        return banner.show(
+            {title(std::string(tr("Paused")) + " \x97 " + tr("press an arrow key to go on"), 28)},
+            true);
     if (game->playState == OGameWindow::ready && game->currentField)
-        return showFieldNotice("Level " + std::to_string(gameSpace->currentLevel + 1),
-                               "Press an arrow key to start");
+        return showFieldNotice(tr("Level %d", gameSpace->currentLevel + 1),
+                               tr("Press an arrow key to start"));
     return banner.hide();
 }

@@ -1,5 +1,7 @@
 #include "shell/SoundNotice.h"
 
+#include "engine/Words.h"
+
 namespace {
 
 constexpr int kCentreX = 400, kCentreY = 96;  // high in the play area, clear of the banners
@@ -9,7 +11,7 @@ constexpr int kCentreX = 400, kCentreY = 96;  // high in the play area, clear of
 SoundNotice::SoundNotice(OWindow* window) : banner(window, kCentreX, kCentreY) {}
 
 void SoundNotice::show(bool soundOn) {
-    banner.show({{soundOn ? "Sound On" : "Sound Off", 22, Banner::kGold}}, false);
+    banner.show({{tr(soundOn ? N_("Sound On") : N_("Sound Off")), 22, Banner::kGold}}, false);
     starting = true;
 }
 

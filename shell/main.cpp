@@ -9,6 +9,7 @@
 #include "engine/Entry.h"
 #include "engine/WindowIcon.h"
 #include "engine/platform/DisplayCheck.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Platform.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
@@ -22,7 +23,21 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Where the catalogues of the game's words are: locale/ beside the program in a build tree,
+// ../share/locale beside its folder once installed.
+std::string catalogueFolder() {
+    const std::string dir = programDirectory();
+    std::error_code ec;
+    if (fs::is_directory(dir + "locale", ec)) return dir + "locale";
+    return (fs::path(dir) / "../share/locale").lexically_normal().string();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    platform::startLanguage("", catalogueFolder());
     const CommandLine line = parseCommandLine(argc, argv);
     if (int code = answerCommandLine(line, stdout, stderr); code >= 0) return code;
 
@@ -58,6 +73,7 @@ int main(int argc, char** argv) {
     Settings& settings = Settings::current();
     settings.load(Settings::defaultPath(), stderr);
     settings.useFile(Settings::defaultPath());
+    if (!settings.language.empty()) platform::startLanguage(settings.language, catalogueFolder());
 
     platform::install(platform::makeSdlBackend());
     if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config make
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libfontconfig-dev fontconfig fonts-liberation2
+    libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libfontconfig-dev fontconfig fonts-liberation2
     libcairo2-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool openbox wmctrl x11-utils imagemagick
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev gettext
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -97,9 +97,9 @@ void OCheckbox::setState(int index) {
     OControl* shown = stateControl();
     if (!shown) return;
     shown->setVisible(true);
-    if (window && isLiveWindow(window)) {
-        if (had & focused) window->setFocus(shown);
-        if (had & captured) window->setCapture(shown);
+    if (OWindow* w = window) {
+        if (had & focused) w->setFocus(shown);
+        if (had & captured) w->setCapture(shown);
     }
     // Both states lie under the pointer: the one shown now is under it too, so a second
     // click without moving the mouse toggles again (and no second hover sound plays).

@@ -10,7 +10,7 @@ namespace {
 
 // The window a control may talk to: attached and still there.
 OWindow* liveWindow(OGraph* g) {
-    return g->window && isLiveWindow(g->window) ? g->window : nullptr;
+    return g->window;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // goes through the Backend installed here. Two backends exist: the SDL one for
 // real play and the headless one that tests drive tick by tick.
 //
-// No file outside engine/platform/ includes an SDL, SDL_ttf, SDL_mixer or
+// No file outside engine/platform/ includes an SDL, SDL_ttf or
 // fontconfig header; they all include this one.
 
 #include <cstddef>

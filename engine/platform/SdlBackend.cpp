@@ -102,11 +102,6 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
 SdlBackend::~SdlBackend() {
     stopTicker(2000);
     closeMixer();
-    {
-        std::lock_guard<std::recursive_mutex> g(soundMutex_);
-        if (deviceState_ == 1) Mix_CloseAudio();
-        deviceState_ = 0;
-    }
     for (auto& [id, win] : windows_) SDL_DestroyWindow(win.window);
     windows_.clear();
     if (icon_) SDL_FreeSurface(icon_);
@@ -298,7 +293,20 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     if (Win* owner = find(params.owner)) SDL_SetWindowModalFor(sw, owner->window);  // may fail
     if (icon_) SDL_SetWindowIcon(sw, icon_);
     // FIXME: a captionless window asked to be bordered gets no thin frame of its own.
-    if (SDL_Surface* s = SDL_GetWindowSurface(sw)) {
+    if (!dummyVideo_) win.shm = ShmPresenter::open(sw);
+    if (win.shm) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sw, &w, &h);
+        const Surface32 img = win.shm->image(w, h);
+        const uint32_t c = params.background;
+        const uint32_t px = uint32_t(c & 0xFF) << img.rshift |
+                            uint32_t((c >> 8) & 0xFF) << img.gshift |
+                            uint32_t((c >> 16) & 0xFF) << img.bshift | img.amask;
+        for (int y = 0; y < img.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(img.pixels + size_t(y) * size_t(img.pitch));
+            std::fill(row, row + img.width, px);
+        }
+    } else if (SDL_Surface* s = SDL_GetWindowSurface(sw)) {
         const uint32_t c = params.background;
         SDL_FillRect(s, nullptr,
                      SDL_MapRGB(s->format, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)));
@@ -312,6 +320,7 @@ void SdlBackend::destroyWindow(WindowId w) {
     {
         std::lock_guard<std::recursive_mutex> lock(engineLock());
         std::lock_guard<std::mutex> g(presentMutex_);
+        win->shm.reset();  // before the window it puts to goes
         SDL_DestroyWindow(win->window);
         if (dragging_ == w) dragging_ = 0;
         windows_.erase(w);
@@ -329,7 +338,14 @@ void SdlBackend::showWindow(WindowId w) {
     // A dialog takes the keyboard at once: its owner takes no input while it is open, and a
     // window manager may keep the focus on the owner when the dialog opens without a click.
     if (win->owner && !dummyVideo_) SDL_SetWindowInputFocus(win->window);
-    SDL_UpdateWindowSurface(win->window);
+    if (win->shm) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win->window, &w, &h);
+        const Rect all{0, 0, w, h};
+        win->shm->show(&all, 1);
+    } else {
+        SDL_UpdateWindowSurface(win->window);
+    }
 }
 
 void SdlBackend::moveWindow(WindowId w, int x, int y) {
@@ -468,6 +484,27 @@ void SdlBackend::showPresented() {
 }
 
 void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole) {
+    if (win.shm) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win.window, &w, &h);
+        const Surface32 img = win.shm->image(w, h);
+        if (img.pixels) {
+            if (!win.box.identity()) {
+                scaleInto(win, img, rects, whole);
+            } else {
+                win.shown.clear();
+                const Rect all{0, 0, w, h};
+                const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
+                for (const Rect& r : todo)
+                    if (const Rect c = copyRect(win.buffer, r, img); !c.empty())
+                        win.shown.push_back(c);
+            }
+            win.shm->show(win.shown.data(), win.shown.size());
+            return;
+        }
+        // The server took no image of the new size: SDL's surface from now on.
+        win.shm.reset();
+    }
     if (!win.box.identity() && copyScaled(win, rects, whole)) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.window);
     if (!s) return;
@@ -731,7 +768,6 @@ bool SdlBackend::getMessage(Message& msg) {
         // A tick pass that is due runs first; otherwise the wait ends when the next one is.
         int timeout = runDuePass();
         if (timeout == 0) continue;
-        if (devicePaused_) restDevice();
         SDL_Event e;
         if (dragging_) {
             // While a drag lasts the pointer is followed directly: motion events may not
@@ -859,78 +895,101 @@ void SdlBackend::setScreenSaverAllowed(bool allowed) {
 
 // --- Sound ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Decodes a wave file image into 16-bit mono samples at the mix's rate; false when it is not
+// a wave file SDL can read.
+bool decodeWave(const uint8_t* wave, size_t size, std::vector<int16_t>& samples) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1, &spec, &buffer, &bytes))
+        return false;
+    SDL_AudioCVT cvt{};
+    const int conversion = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                             AUDIO_S16SYS, 1, SoundMixer::rate);
+    bool ok = conversion >= 0;
+    if (conversion == 0) {
+        samples.resize(bytes / 2);
+        std::memcpy(samples.data(), buffer, samples.size() * 2);
+    } else if (ok) {
+        std::vector<uint8_t> work(size_t(bytes) * size_t(std::max(cvt.len_mult, 1)));
+        std::memcpy(work.data(), buffer, bytes);
+        cvt.buf = work.data();
+        cvt.len = int(bytes);
+        ok = SDL_ConvertAudio(&cvt) == 0;
+        if (ok) {
+            samples.resize(size_t(cvt.len_cvt) / 2);
+            std::memcpy(samples.data(), work.data(), samples.size() * 2);
+        }
+    }
+    SDL_FreeWAV(buffer);
+    return ok;
+}
+
+}  // namespace
+
 bool SdlBackend::ensureDevice() {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ == 1 || deviceState_ == -1) return deviceState_ == 1;
-    const bool resting = deviceState_ == 2;
+    if (deviceState_ != 0) return deviceState_ == 1;
     deviceState_ = -1;
-    if (!resting && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // The game's sounds are 16-bit mono at 22050 Hz: mixed in their own format they are kept
-    // as they are instead of four times their size as 44100 Hz stereo (SDL converts the mix
-    // for the sound card). 256 frames keep the latency of about 12 ms.
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 256) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // The mix is in the format of the game's sounds, 16-bit mono at 22050 Hz; SDL converts it
+    // for the sound card.
+    SDL_AudioSpec want{};
+    want.freq = SoundMixer::rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = bufferFrames;
+    want.callback = &SdlBackend::feed;
+    want.userdata = this;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!audioDevice_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_MasterVolume(volume_ * MIX_MAX_VOLUME / 100);
-    // Channel 0 is the single voice; each loaded sound has the next one of its own.
-    const int channels = int(sounds_.size()) + 1;
-    Mix_AllocateChannels(channels);
-    Mix_ReserveChannels(channels);
+    mixer_.rearm();
+    silentBuffers_ = 0;
     deviceState_ = 1;
-    devicePaused_ = false;
-    // The mixer's device is the one that plays now (SDL_mixer does not name it).
-    audioDevice_ = 0;
-    for (SDL_AudioDeviceID id = 1; id < 32 && !audioDevice_; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) audioDevice_ = id;
-    silentMixes_ = 0;
-    Mix_SetPostMix(&SdlBackend::afterMix, this);
+    SDL_PauseAudioDevice(audioDevice_, 0);
     return true;
 }
 
-void SdlBackend::afterMix(void* self, uint8_t*, int) {
-    // On the audio thread, with the mixer locked. After a moment of silence the device is
-    // paused, so that it stops mixing silence many times a second; the next sound resumes it.
+void SdlBackend::closeDevice() {
+    std::lock_guard<std::recursive_mutex> g(soundMutex_);
+    if (deviceState_ == 1) {
+        // SDL takes the device's lock to close it, which the sleeping thread holds.
+        mixer_.release();
+        SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    deviceState_ = 0;
+}
+
+void SdlBackend::feed(void* self, uint8_t* stream, int length) {
+    // On the audio thread. While nothing plays the thread sleeps in the mixer instead of
+    // mixing silence for every buffer; the next sound wakes it and is in the buffer it fills.
     auto* be = static_cast<SdlBackend*>(self);
-    if (Mix_Playing(-1) > 0) {
-        be->silentMixes_ = 0;
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t frames = size_t(length) / sizeof(int16_t);
+    if (be->mixer_.mix(out, frames)) {
+        be->silentBuffers_ = 0;
         return;
     }
-    if (++be->silentMixes_ < silentMixesBeforePause || !be->audioDevice_) return;
-    SDL_PauseAudioDevice(be->audioDevice_, 1);
-    be->devicePaused_ = true;
-    // A paused device still wakes its thread for every buffer: the UI thread closes it.
-    EventWait::wake();
-}
-
-void SdlBackend::restDevice() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!devicePaused_ || deviceState_ != 1) return;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
-    deviceState_ = 2;
-    audioDevice_ = 0;
-    devicePaused_ = false;
-}
-
-void SdlBackend::wakeDevice() {
-    if (!devicePaused_ || !audioDevice_) return;
-    devicePaused_ = false;
-    silentMixes_ = 0;
-    SDL_PauseAudioDevice(audioDevice_, 0);
+    if (++be->silentBuffers_ < silentBuffersBeforeSleep) return;
+    be->mixer_.sleepWhileSilent();
+    be->silentBuffers_ = 0;
+    be->mixer_.mix(out, frames);
 }
 
 void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
     if (!wave || size == 0 || size > size_t(INT32_MAX) || !ensureDevice()) return;
-    if (noStop && Mix_Playing(0)) return;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1);
-    if (!chunk) return;
-    Mix_HaltChannel(0);
-    if (voice_) Mix_FreeChunk(voice_);
-    voice_ = chunk;
-    Mix_PlayChannel(0, voice_, 0);
-    wakeDevice();
+    if (noStop && mixer_.voicePlaying()) return;
+    std::vector<int16_t> samples;
+    if (!decodeWave(wave, size, samples)) return;
+    mixer_.playVoice(std::move(samples), noStop);
 }
 
 bool SdlBackend::openMixer() {
@@ -947,46 +1006,26 @@ bool SdlBackend::mixerOpen() {
 SoundId SdlBackend::loadSound(const uint8_t* wave, size_t size) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
     if (!mixerOpen_ || !wave || size == 0 || size > size_t(INT32_MAX)) return -1;
-    if (!ensureDevice()) return -1;  // sounds are converted to the open device's format
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1);
-    if (!chunk) return -1;
-    sounds_.push_back(chunk);
-    // Each sound owns a channel of its own after the single voice's.
-    const int channels = int(sounds_.size()) + 1;
-    Mix_AllocateChannels(channels);
-    Mix_ReserveChannels(channels);
-    return SoundId(sounds_.size() - 1);
+    std::vector<int16_t> samples;
+    if (!decodeWave(wave, size, samples)) return -1;
+    return SoundId(mixer_.addSound(std::move(samples)));
 }
 
 void SdlBackend::playSound(SoundId id) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!mixerOpen_ || id < 0 || size_t(id) >= sounds_.size() || !ensureDevice()) return;
-    Mix_PlayChannel(int(id) + 1, sounds_[size_t(id)], 0);  // replaying restarts it
-    wakeDevice();
+    if (!mixerOpen_ || deviceState_ != 1) return;
+    mixer_.playSound(int(id));  // replaying restarts it; other sounds go on
 }
 
 void SdlBackend::closeMixer() {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ == 1) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
-    }
-    for (Mix_Chunk* c : sounds_) Mix_FreeChunk(c);
-    sounds_.clear();
-    if (voice_) Mix_FreeChunk(voice_);
-    voice_ = nullptr;
+    closeDevice();
+    mixer_.clear();
     mixerOpen_ = false;
-    if (deviceState_ == 1) Mix_CloseAudio();
-    if (deviceState_ == 1 || deviceState_ == 2) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        deviceState_ = 0;
-    }
 }
 
 void SdlBackend::setEffectsVolume(int percent) {
-    std::lock_guard<std::recursive_mutex> lock(soundMutex_);
-    volume_ = std::clamp(percent, 0, 100);
-    if (deviceState_ == 1) Mix_MasterVolume(volume_ * MIX_MAX_VOLUME / 100);
+    mixer_.setVolume(std::clamp(percent, 0, 100) * SoundMixer::fullVolume / 100);
 }
 
 }  // namespace platform

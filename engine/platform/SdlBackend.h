@@ -1,10 +1,10 @@
 #pragma once
 // The real desktop: SDL windows whose surfaces show the engine's buffer, keyboard and mouse
-// turned into engine messages, the tick passes, SDL_mixer sound, clipboard, browser and
-// message boxes. Video calls happen on the thread that created the backend (the UI thread).
+// turned into engine messages, the tick passes, sound mixed by the game's own mixer, clipboard,
+// browser and message boxes. Video calls happen on the thread that created the backend (the UI
+// thread).
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <atomic>
@@ -19,6 +19,8 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlGamepad.h"
+#include "engine/platform/ShmPresenter.h"
+#include "engine/platform/SoundMixer.h"
 
 namespace platform {
 
@@ -96,6 +98,10 @@ class SdlBackend : public DesktopRules {
         int placeX = 0, placeY = 0;
         // Where the engine last saw the pointer, so a press elsewhere is preceded by a move.
         int pointerX = -1, pointerY = -1;
+        // The window's picture goes through an image shared with the X server where there
+        // is one, else through SDL's window surface.
+        std::unique_ptr<ShmPresenter> shm;
+        std::vector<Rect> shown;  // the rectangles of the frame being presented
     };
 
     Win* find(WindowId w);
@@ -106,9 +112,12 @@ class SdlBackend : public DesktopRules {
     Win* keyTarget(Win* win);
     std::vector<WindowId> windowIds() const;  // oldest first
     bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
-    // Copies rectangles of the window's buffer into its surface and shows them. UI thread,
-    // caller holds engineLock while the copy reads the buffer.
+    // Copies rectangles of the window's buffer into its shared image or surface and shows
+    // them. UI thread, caller holds engineLock while the copy reads the buffer.
     void copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole);
+    // Copies the rectangles (or the whole picture) into `dst`, scaled through the window's
+    // letterbox, and lists in win.shown the window rectangles written.
+    void scaleInto(Win& win, const Surface32& dst, const std::vector<Rect>& rects, bool whole);
     // --- Scaling and full screen (SdlScaling.cpp) ---
     // The copy through the letterbox of a window whose picture is scaled; false when the
     // surface cannot take it (then the picture is copied unscaled).
@@ -146,16 +155,17 @@ class SdlBackend : public DesktopRules {
     // Runs the tick pass if it is due: 0 after running it, else the milliseconds until it is
     // due, or -1 when the ticker is stopped.
     int runDuePass();
-    // Opens the audio device (again after a rest); false when there is none.
+    // Opens the audio device once; false when there is none.
     bool ensureDevice();
-    // Pauses the device after silentMixesBeforePause buffers of silence (audio thread).
-    static void afterMix(void* self, uint8_t* stream, int length);
-    // Closes a device paused by silence, so that its thread stops waking for every buffer
-    // (UI thread); the next sound opens it again.
-    void restDevice();
-    // Resumes a paused device for a sound about to play.
-    void wakeDevice();
-    static constexpr int silentMixesBeforePause = 43;  // half a second of 512-frame buffers
+    // Closes the device (its thread is woken first if it sleeps through silence).
+    void closeDevice();
+    // The device's thread asks for the next buffer: the mix, or after a moment of silence a
+    // sleep until the next sound starts (audio thread).
+    static void feed(void* self, uint8_t* stream, int length);
+    static constexpr int bufferFrames = 512;  // about 23 ms at the mix's rate
+    // A quarter of a second of silence goes out before the device's thread sleeps, so that
+    // whatever SDL still holds of the last sound reaches the card.
+    static constexpr int silentBuffersBeforeSleep = SoundMixer::rate / bufferFrames / 4;
 
     std::thread::id uiThread_;
     bool video_ = false;
@@ -199,14 +209,11 @@ class SdlBackend : public DesktopRules {
     std::function<uint32_t()> pass_;
 
     std::recursive_mutex soundMutex_;
-    int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed, 2 resting (closed after silence)
+    int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
     bool mixerOpen_ = false;
     SDL_AudioDeviceID audioDevice_ = 0;
-    std::atomic<int> silentMixes_{0};
-    std::atomic<bool> devicePaused_{false};
-    Mix_Chunk* voice_ = nullptr;  // the single-voice sound on channel 0
-    std::vector<Mix_Chunk*> sounds_;
-    int volume_ = 100;  // per cent of the mixer's full loudness
+    int silentBuffers_ = 0;  // audio thread only
+    SoundMixer mixer_;
 };
 
 }  // namespace platform

@@ -10,13 +10,28 @@
 
 namespace platform {
 
+void SdlBackend::scaleInto(Win& win, const Surface32& dst, const std::vector<Rect>& rects,
+                           bool whole) {
+    if (dst.width != win.box.windowWidth() || dst.height != win.box.windowHeight())
+        win.box = Letterbox::fit(win.logicalW, win.logicalH, dst.width, dst.height);
+    win.shown.clear();
+    if (whole) {
+        fillBars(win.box, dst, edgeColour(win.buffer, win.background));
+        platform::copyScaled(win.buffer, win.box, Rect{0, 0, win.logicalW, win.logicalH}, dst);
+        win.shown.push_back({0, 0, dst.width, dst.height});
+        return;
+    }
+    for (const Rect& r : rects) {
+        const Rect w = platform::copyScaled(win.buffer, win.box, r, dst);
+        if (!w.empty()) win.shown.push_back(w);
+    }
+}
+
 bool SdlBackend::copyScaled(Win& win, const std::vector<Rect>& rects, bool whole) {
     SDL_Surface* s = SDL_GetWindowSurface(win.window);
     if (!s || s->format->BytesPerPixel != 4 || s->format->Rloss || s->format->Gloss ||
         s->format->Bloss)
         return false;
-    if (s->w != win.box.windowWidth() || s->h != win.box.windowHeight())
-        win.box = Letterbox::fit(win.logicalW, win.logicalH, s->w, s->h);
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     Surface32 dst;
     dst.pixels = static_cast<uint8_t*>(s->pixels);
@@ -27,19 +42,11 @@ bool SdlBackend::copyScaled(Win& win, const std::vector<Rect>& rects, bool whole
     dst.gshift = s->format->Gshift;
     dst.bshift = s->format->Bshift;
     dst.amask = s->format->Amask;
-    std::vector<SDL_Rect> shown;
-    const Rect all{0, 0, win.logicalW, win.logicalH};
-    if (whole) {
-        fillBars(win.box, dst, edgeColour(win.buffer, win.background));
-        platform::copyScaled(win.buffer, win.box, all, dst);
-        shown.push_back({0, 0, s->w, s->h});
-    } else {
-        for (const Rect& r : rects) {
-            const Rect w = platform::copyScaled(win.buffer, win.box, r, dst);
-            if (!w.empty()) shown.push_back({w.left, w.top, w.right - w.left, w.bottom - w.top});
-        }
-    }
+    scaleInto(win, dst, rects, whole);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    std::vector<SDL_Rect> shown;
+    for (const Rect& r : win.shown)
+        shown.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(win.window, shown.data(), int(shown.size()));
     return true;
 }

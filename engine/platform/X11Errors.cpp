@@ -15,9 +15,11 @@ namespace platform {
 namespace {
 
 XErrorHandler previousHandler = nullptr;
+std::atomic<Display*> quietDisplay{nullptr};
 
 int onXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    if (display == quietDisplay.load()) return 0;
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
@@ -38,6 +40,10 @@ int onIoError(Display*) {
 void endOnLostDisplay() {
     static std::once_flag once;
     std::call_once(once, [] { XSetIOErrorHandler(onIoError); });
+}
+
+void ignoreErrorsOf(void* display) {
+    quietDisplay = static_cast<Display*>(display);
 }
 
 void ignoreLateWakeupErrors() {

@@ -13,6 +13,10 @@ namespace platform {
 // puts it back when it shuts down.
 void ignoreLateWakeupErrors();
 
+// The presenter's own connection (ShmPresenter) is never SDL's: an error on it (a window
+// that went away under a put) concerns nobody else, and the handler drops it too.
+void ignoreErrorsOf(void* display);
+
 // When the connection to the X server breaks, Xlib would end the program from deep inside
 // whichever call noticed, running every exit handler while other threads still use the
 // display, and the program could hang there at full speed. This makes it print one line,

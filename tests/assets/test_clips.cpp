@@ -61,6 +61,8 @@ const NeededClip kClips[] = {
     {"btOK", 3},
     {"btCancel", 3},
     {"btPlay", 3},
+    {"btKeys", 3},
+    {"btBack", 3},
     {"btYes", 3},
     {"btNo", 3},
     {"btClose2", 3},

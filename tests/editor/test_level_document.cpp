@@ -35,7 +35,7 @@ TEST(LevelDocument, TheShippedLevelsSavedUnchangedAreTheSameText) {
     LevelDocument doc;
     std::string error;
     ASSERT_TRUE(doc.load(shipped.string(), error)) << error;
-    ASSERT_EQ(doc.levels.size(), 18u);
+    ASSERT_EQ(doc.levels.size(), 36u);
     EXPECT_FALSE(doc.modified());
     Scratch s;
     doc.folder = (s.dir / "copy").string();

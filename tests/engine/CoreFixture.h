@@ -23,9 +23,9 @@ class CoreTest : public ::testing::Test {
         clearTickFailure();
     }
     void TearDown() override {
-        std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
-        for (OWindow* w : left) {
-            if (!isLiveWindow(w)) continue;
+        for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
+            OWindow* w = ref;
+            if (!w) continue;
             w->isMainWindow = false;
             w->destroy();
         }

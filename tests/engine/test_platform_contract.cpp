@@ -21,6 +21,10 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
 
+// Xlib last: its macros (None, Bool, Status) would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 using platform::Message;
@@ -212,13 +216,46 @@ class SdlX11Desk : public SdlDesk {
         return be_->hasDisplay();
     }
     ~SdlX11Desk() override {
+        if (image_) XDestroyImage(image_);
         be_.reset();
         desktop_.stop();
         unsetenv("GDK_SCALE");
     }
+    // What the X server shows in the window (the game puts its pixels there through memory
+    // it shares with the server, not through SDL's surface): the whole window is read when
+    // its top-left pixel is asked for, a moment after the last present reached the server.
+    uint32_t shown(WindowId w, int x, int y) override {
+        SDL_Window* sw = SDL_GetWindowFromID(sdlId(w));
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!sw || !SDL_GetWindowWMInfo(sw, &info) || info.subsystem != SDL_SYSWM_X11)
+            return 0xFFFFFFFF;
+        if (x == 0 && y == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            int width = 0, height = 0;
+            SDL_GetWindowSize(sw, &width, &height);
+            if (image_) XDestroyImage(image_);
+            image_ = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(width),
+                               unsigned(height), AllPlanes, ZPixmap);
+        }
+        if (!image_ || x < 0 || y < 0 || x >= image_->width || y >= image_->height)
+            return 0xFFFFFFFF;
+        const unsigned long px = XGetPixel(image_, x, y);
+        auto channel = [&](unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask & 1)) {
+                mask >>= 1;
+                ++shift;
+            }
+            return uint32_t((px >> shift) & 0xFF);
+        };
+        return channel(image_->red_mask) << 16 | channel(image_->green_mask) << 8 |
+               channel(image_->blue_mask);
+    }
 
   private:
     desktop::PrivateDesktop desktop_;
+    XImage* image_ = nullptr;  // the window as last read
 };
 
 // --- What arrives ------------------------------------------------------------------------

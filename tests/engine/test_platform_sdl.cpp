@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -390,11 +391,11 @@ TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
     EXPECT_GT(voiceHeard, deviceRate / 20u) << "the single voice after the silence was lost";
 }
 
-// A device paused by silence is closed by the event loop (its thread would still wake for
-// every buffer); the next sound, loaded before the rest, opens it again and is heard in
-// full, and so is the single voice. (The disk driver starts its file anew when the device
-// opens again, so only what follows the rest is checked.)
-TEST(SdlSilence, ADeviceClosedAfterSilenceOpensAgainForTheNextSound) {
+// Through silence the device stays open and its thread sleeps: nothing more is written, and
+// the next sound wakes it and is heard in full, every sample of it, as is the single voice.
+// (The disk driver writes a buffer each time the thread runs, so a sleeping thread writes
+// nothing: the file is much shorter than the time that passed.)
+TEST(SdlSilence, TheDeviceSleepsThroughSilenceAndWakesForTheNextSound) {
     const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
                voice = constantWave(3600, 300);
     const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
@@ -402,26 +403,78 @@ TEST(SdlSilence, ADeviceClosedAfterSilenceOpensAgainForTheNextSound) {
         const platform::SoundId a = be.loadSound(first.data(), first.size());
         const platform::SoundId b = be.loadSound(later.data(), later.size());
         be.playSound(a);
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));  // well past the pause
-        // One turn of the event loop: it closes the paused device.
-        platform::Message m;
-        m.type = platform::MessageType::User;
-        be.postMessage(m);
-        platform::Message got;
-        ASSERT_TRUE(be.getMessage(got));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well past the sleep
         EXPECT_TRUE(be.mixerOpen());
         be.playSound(b);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         be.playWave(voice.data(), voice.size(), true);  // nothing plays: it is not dropped
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
-    const size_t firstHeard = samplesOf(pcm, 1200), laterHeard = samplesOf(pcm, 2400),
-                 voiceHeard = samplesOf(pcm, 3600);
-    EXPECT_EQ(firstHeard, 0u) << "the device was not closed by the silence";
-    EXPECT_GE(laterHeard, deviceRate * 300u / 1000) << "the sound after the rest was cut";
-    EXPECT_GT(voiceHeard, deviceRate / 20u) << "the single voice after the rest was lost";
+    EXPECT_EQ(samplesOf(pcm, 1200), deviceRate * 50u / 1000);
+    EXPECT_EQ(samplesOf(pcm, 2400), deviceRate * 300u / 1000) << "the sound after the sleep";
+    EXPECT_EQ(samplesOf(pcm, 3600), deviceRate * 300u / 1000) << "the voice after the sleep";
+    EXPECT_LT(pcm.size(), size_t(deviceRate) * 1500 / 1000) << "silence was mixed while asleep";
+}
+
+// The samples of a wave file's data chunk (16-bit mono, as the game's sounds are).
+std::vector<int16_t> waveSamples(const std::vector<uint8_t>& wave) {
+    for (size_t at = 12; at + 8 <= wave.size();) {
+        const uint32_t bytes = uint32_t(wave[at + 4]) | uint32_t(wave[at + 5]) << 8 |
+                               uint32_t(wave[at + 6]) << 16 | uint32_t(wave[at + 7]) << 24;
+        if (std::equal(wave.begin() + long(at), wave.begin() + long(at) + 4, "data")) {
+            std::vector<int16_t> s(std::min<size_t>(bytes, wave.size() - at - 8) / 2);
+            std::memcpy(s.data(), wave.data() + at + 8, s.size() * 2);
+            return s;
+        }
+        at += 8 + bytes + (bytes & 1);
+    }
+    return {};
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The game's own effects come out exactly as their files hold them, on the mixer and on the
+// single voice; two loud sounds at once are clipped to 16 bits, not wrapped.
+TEST(SdlMixing, TheGamesEffectsComeOutSampleForSampleAndLoudSumsClip) {
+    const std::vector<uint8_t> knock = fileBytes(GRUBLER_BUILD_DIR "/knock.wav"),
+                               heart = fileBytes(GRUBLER_BUILD_DIR "/useHeart.wav");
+    if (knock.empty() || heart.empty()) GTEST_SKIP() << "the game's sounds are not built";
+    const auto loud = constantWave(30000, 100), louder = constantWave(20000, 100);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+        ASSERT_TRUE(be.openMixer());
+        const platform::SoundId k = be.loadSound(knock.data(), knock.size());
+        const platform::SoundId a = be.loadSound(loud.data(), loud.size());
+        const platform::SoundId b = be.loadSound(louder.data(), louder.size());
+        be.playSound(k);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        be.playWave(heart.data(), heart.size(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        be.playSound(a);
+        be.playSound(b);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        be.closeMixer();
+    });
+    if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
+    // Silence between the sounds aside, the output is the two effects one after the other.
+    auto kept = [](int16_t v) { return v != 0 && v != 32767 && v != 30000 && v != 20000; };
+    std::vector<int16_t> heard, expected;
+    for (int16_t v : pcm)
+        if (kept(v)) heard.push_back(v);
+    for (const auto* w : {&knock, &heart})
+        for (int16_t v : waveSamples(*w))
+            if (kept(v)) expected.push_back(v);
+    EXPECT_EQ(heard, expected);
+    EXPECT_GT(samplesOf(pcm, 32767), 0u) << "the loud sum was not clipped";
 }
 
 }  // namespace

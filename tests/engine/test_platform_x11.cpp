@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -172,11 +173,19 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
     for (int i = 0; i < 100 && !presented; ++i) drain();
     drain();
 
-    platform::Rect outer;
-    ASSERT_TRUE(be->windowRect(w, outer));
-    int bl = 0, bt = 0, br = 0, bb = 0;
-    be->borderSizes(w, bl, bt, br, bb);
-    const int cx = outer.left + bl, cy = outer.top + bt;
+    // Where the window is, as the desktop last heard from the window manager: read again
+    // with every look, since the manager's word on the move may come after the pixels.
+    int cx = 0, cy = 0;
+    auto clientCorner = [&] {
+        platform::Rect outer;
+        int bl = 0, bt = 0, br = 0, bb = 0;
+        if (!be->windowRect(w, outer)) return false;
+        be->borderSizes(w, bl, bt, br, bb);
+        cx = outer.left + bl;
+        cy = outer.top + bt;
+        return true;
+    };
+    ASSERT_TRUE(clientCorner());
     struct Probe {
         int x, y;
         uint32_t rgb;
@@ -187,7 +196,7 @@ TEST_F(RealWindow, PresentsPixelsAndReceivesKeys) {
     waitFor(
         [&] {
             drain();
-            if (!screenshot(shot)) return false;
+            if (!screenshot(shot) || !clientCorner()) return false;
             matched = true;
             for (const Probe& p : probes) matched &= shot.at(cx + p.x, cy + p.y) == p.rgb;
             return matched;
@@ -399,6 +408,97 @@ TEST_F(RealWindow, DialogOfAFullScreenWindowIsInFrontAtItsScaleAndHearsThePointe
     EXPECT_EQ(press.window, dialog);
     EXPECT_EQ(press.x, 10);
     EXPECT_EQ(press.y, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame with every value of every channel somewhere (so a channel in the wrong place or a
+// lost bit shows), then changed in a few dirty rectangles, as the screen shows it (1024 x
+// 768 pixels, 0x00RRGGBB) with the window at its own scale.
+class SharedImageWindow : public RealWindow {
+  protected:
+    std::vector<uint32_t> shownFrames(int scale, bool sharedImage);
+};
+
+std::vector<uint32_t> SharedImageWindow::shownFrames(int scale, bool sharedImage) {
+    if (sharedImage)
+        unsetenv("GRUBLER_NO_SHM");
+    else
+        setenv("GRUBLER_NO_SHM", "1", 1);
+    setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
+    constexpr int w = 256, h = 192;
+    const platform::WindowId id = window(w, h);
+    unsetenv("GRUBLER_NO_SHM");
+    unsetenv("GDK_SCALE");
+    if (!id) return {};
+    be->moveWindow(id, 300, 200);  // at twice the size the window still fits the screen
+    be->showWindow(id);
+    drain();
+    Frame frame(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            frame.paint({x, y, x + 1, y + 1},
+                        uint32_t(x) << 16 | uint32_t((x + y * 7) & 0xFF) << 8 | uint32_t(y + 40));
+    const platform::Rect all{0, 0, w, h};
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        be->present(id, frame.buffer(), &all, 1);
+    }
+    drain();
+    frame.paint({10, 10, 60, 40}, 0xFF0000);
+    frame.paint({100, 150, 101, 190}, 0x00FF00);
+    frame.paint({200, 0, 256, 5}, 0x0000FF);
+    const platform::Rect dirty[] = {{10, 10, 60, 40}, {100, 150, 101, 190}, {200, 0, 256, 5}};
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        be->present(id, frame.buffer(), dirty, 3);
+    }
+    drain();
+    // The whole screen once it has settled (two shots alike) with the frame on it.
+    Shot shot;
+    std::vector<uint32_t> last;
+    waitFor(
+        [&] {
+            drain();
+            if (!screenshot(shot)) return false;
+            const bool settled = shot.px == last;
+            last = shot.px;
+            return settled && std::count(last.begin(), last.end(), 0xFF0000u) > 0;
+        },
+        5000);
+    be->destroyWindow(id);
+    made.clear();
+    drain();
+    return last;
+}
+
+// The screen through the image shared with the X server is exactly the screen through SDL's
+// window surface, unscaled and at twice the size.
+TEST_F(SharedImageWindow, ShowsTheSameFramesAsSdlsSurface) {
+    for (int scale : {1, 2}) {
+        const std::vector<uint32_t> shared = shownFrames(scale, true);
+        const std::vector<uint32_t> surface = shownFrames(scale, false);
+        ASSERT_FALSE(shared.empty()) << "scale " << scale;
+        ASSERT_EQ(shared.size(), surface.size()) << "scale " << scale;
+        size_t differ = 0;
+        for (size_t i = 0; i < shared.size(); ++i) differ += shared[i] != surface[i];
+        EXPECT_EQ(differ, 0u) << "scale " << scale;
+        // And it is the frame, at its scale: found by the top left of the red rectangle (at
+        // 10, 10), a pixel of the gradient and one of the green line.
+        const auto red = std::find(shared.begin(), shared.end(), 0xFF0000u);
+        ASSERT_NE(red, shared.end()) << "scale " << scale;
+        const long at = red - shared.begin();
+        const long x0 = at % 1024 - 10 * scale, y0 = at / 1024 - 10 * scale;
+        auto px = [&](int x, int y) {
+            return shared[size_t((y0 + y * scale) * 1024 + x0 + x * scale)];
+        };
+        EXPECT_EQ(px(50, 100), uint32_t(50) << 16 | uint32_t((50 + 700) & 0xFF) << 8 | 140u)
+            << scale;
+        EXPECT_EQ(px(100, 160), 0x00FF00u);
+        EXPECT_EQ(px(230, 2), 0x0000FFu);
+    }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ class WindowTest : public CoreTest {
         ADD_FAILURE() << "the marker message never arrived";
     }
 
-    OWindow* w = nullptr;
+    WindowRef<OWindow> w = nullptr;
     FakeControl *a = nullptr, *b = nullptr, *plain = nullptr;
     std::string log;
 };
@@ -259,11 +259,54 @@ struct Dialog : OWindow {
 
 }  // namespace
 
+TEST_F(WindowTest, AReferenceToAClosedWindowReadsClosedEvenWhenANewOneTakesItsPlace) {
+    w->open();
+    windowSetup().clientWidth = 100;
+    windowSetup().clientHeight = 50;
+    auto* first = new Dialog(w, &log);
+    const WindowRef<Dialog> old = first;
+    const WindowRef<OWindow> widened = old;
+    ASSERT_TRUE(isLiveWindow(old));
+    EXPECT_EQ(old.get(), first);
+    EXPECT_TRUE(isLiveWindow(widened));
+    first->destroy();
+    EXPECT_FALSE(isLiveWindow(old));
+    EXPECT_FALSE(isLiveWindow(widened));
+    EXPECT_EQ(old.get(), nullptr) << "a closed window is never handed out";
+    EXPECT_EQ(old.operator->(), nullptr);
+    EXPECT_EQ(old.raw(), first) << "only the address stays, to compare";
+    // New windows are made until one lands where the closed one was (the allocator gives
+    // the freed block back soon): the old reference still reads closed, the new one open.
+    std::vector<Dialog*> made;
+    bool reused = false;
+    for (int i = 0; i < 8 && !reused; ++i) {
+        made.push_back(new Dialog(w, &log));
+        reused = made.back() == old.raw();
+    }
+    const WindowRef<Dialog> fresh = made.back();
+    EXPECT_TRUE(isLiveWindow(fresh));
+    EXPECT_FALSE(isLiveWindow(old)) << (reused ? "at the same address" : "elsewhere");
+    for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->destroy();
+    EXPECT_FALSE(isLiveWindow(fresh));
+    EXPECT_FALSE(isLiveWindow(WindowRef<OWindow>{})) << "no window is never open";
+}
+
+TEST_F(WindowTest, AWindowThatOutlivesItsSystemWindowReadsClosedOnceTornDown) {
+    w->open();
+    w->deleteOnDestroy = false;
+    OWindow* kept = w;
+    w->postClose();
+    pumpMessages();
+    EXPECT_FALSE(isLiveWindow(w)) << "torn down, though the object is still there";
+    EXPECT_EQ(kept->lifecycle(), OWindow::Lifecycle::Gone);
+    delete kept;
+}
+
 TEST_F(WindowTest, AModalChildSuspendsItsOwnerUntilItIsClosed) {
     w->open();
     windowSetup().clientWidth = 100;
     windowSetup().clientHeight = 50;
-    auto* dialog = new Dialog(w, &log);
+    WindowRef<Dialog> dialog = new Dialog(w, &log);
     dialog->open();
     EXPECT_TRUE(w->suspended);
     EXPECT_FALSE(desk->window(w->windowId)->enabled);
@@ -391,7 +434,7 @@ TEST_F(WindowTest, EveryWayOfEndingAWindowTearsItDownOnceAndDeletesItAfterwards)
         {"delete", [&](SelfEnding* s) { delete s; }, "deleted "},
     };
     for (const auto& d : doors) {
-        auto* s = new SelfEnding(w, &log);
+        WindowRef<SelfEnding> s = new SelfEnding(w, &log);
         s->open();
         const platform::WindowId id = s->windowId;
         ASSERT_TRUE(w->suspended) << d.door;
@@ -415,10 +458,10 @@ TEST_F(WindowTest, AWindowEndingTakesItsDialogsWithIt) {
     auto* owner = new SelfEnding(nullptr, &log);
     owner->name = "owner";
     owner->open();
-    auto* dialog = new SelfEnding(owner, &log);
+    WindowRef<SelfEnding> dialog = new SelfEnding(owner, &log);
     dialog->name = "dialog";
     dialog->open();
-    auto* inner = new SelfEnding(dialog, &log);
+    WindowRef<SelfEnding> inner = new SelfEnding(dialog, &log);
     inner->name = "inner";
     inner->open();
     log.clear();
@@ -446,7 +489,7 @@ TEST_F(WindowTest, ATerminationRequestClosesWithoutAsking) {
     w->open();
     windowSetup().clientWidth = 100;
     windowSetup().clientHeight = 50;
-    auto* dialog = new Dialog(w, &log);
+    WindowRef<Dialog> dialog = new Dialog(w, &log);
     dialog->open();
     dialog->allowClose = false;
     log.clear();

@@ -54,14 +54,15 @@ class GameTest : public ::testing::Test {
     template <class W = OWindow>
     W* top() {
         for (auto it = windowList().rbegin(); it != windowList().rend(); ++it)
-            if (*it != win && isLiveWindow(*it)) return dynamic_cast<W*>(*it);
+            if (*it != win) return dynamic_cast<W*>(*it);
         return nullptr;
     }
     // Ticks of `w`, one frame period apart; a suspended window (one under a dialog) is
     // skipped, as the tick thread skips it.
     void ticks(OWindow* w, int n) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        for (int i = 0; i < n && isLiveWindow(w); ++i) {
+        const WindowRef<OWindow> ref = w;
+        for (int i = 0; i < n && ref; ++i) {
             now += 1000 / w->frameRate + 1;
             if (!w->suspended) w->tick(now);
         }

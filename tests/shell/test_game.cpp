@@ -9,9 +9,11 @@
 
 #include "GameFixture.h"
 #include "actors/Grubler.h"
+#include "actors/Monster.h"
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "engine/Entry.h"
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OWindowSetup.h"
 #include "shell/DigitalScreen.h"
@@ -22,6 +24,9 @@
 #include "shell/SavedGame.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
+#include "ui/Wndyesno.h"
+#include "world/Cell.h"
+#include "world/GameField.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -34,13 +39,17 @@ using platform::vk::Space;
 
 class GameWindowTest : public shelltest::GameTest {
   protected:
-    OGameWindow* open() { return openGame(); }
+    OGameWindow* open() {
+        opened = openGame();
+        return win;
+    }
     // Closes it: the game is saved as the program would on its way out.
     void close() {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        if (win && isLiveWindow(win)) win->destroy();
+        if (OGameWindow* w = opened) w->destroy();
         win = nullptr;
     }
+    WindowRef<OGameWindow> opened;  // the game window open() made, while it is open
     // Game ticks, one frame period apart, whether or not a dialog is open over the game.
     void ticks(int n) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
@@ -204,6 +213,130 @@ TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
     ticks(2);
     EXPECT_EQ(gameValues.score, 20);
     EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
+}
+
+TEST_F(GameWindowTest, TheSkillBeingPlayedShowsBesideTheLevel) {
+    open();
+    ASSERT_TRUE(win->notices->skillShown());
+    EXPECT_EQ(std::string(win->notices->skillShown()->getText()), "Novice");
+    const OText* skill = win->notices->skillShown();
+    EXPECT_GT(skill->x, 718) << "right of the level's digits";
+    EXPECT_LT(skill->x + skill->width, 800);
+    gameValues.skill = 2;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->newGame();
+    }
+    EXPECT_EQ(std::string(win->notices->skillShown()->getText()), "Master");
+}
+
+TEST_F(GameWindowTest, TheLevelsNoticeStandsBelowTheLowestFloor) {
+    open();
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GE(plate->absY, win->currentField->cellY(0) + 20) << "below the lowest walkway";
+    EXPECT_LE(plate->absY + plate->height, 500) << "above the panel";
+}
+
+TEST_F(GameWindowTest, APoleTheHeroCanClimbIsMarkedWhileHeStandsAtIt) {
+    open();
+    ASSERT_TRUE(heroObject);
+    GameField* field = win->currentField;
+    // A cell of the hero's floor at the foot of a pole, and one with none.
+    int pole = -1, plain = -1;
+    for (int p = 0; p < field->floorLength; ++p) {
+        const Cell* c = field->cellAt(heroObject->floor, p);
+        if (!c) continue;
+        if (c->hasUpStaircase() || c->hasDownStaircase()) {
+            if (pole < 0) pole = p;
+        } else if (plain < 0) {
+            plain = p;
+        }
+    }
+    ASSERT_GE(pole, 0) << "the first level has a pole on the hero's floor";
+    const Cell* at = field->cellAt(heroObject->floor, pole);
+    const int keep = heroObject->position;
+    heroObject->position = pole;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    const PoleMark& mark = win->notices->poleMark;
+    const OClip* shown = at->hasUpStaircase() ? mark.upMark() : mark.downMark();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->visible);
+    EXPECT_EQ(shown->x, field->cellX(pole)) << "at the pole";
+    if (at->hasUpStaircase()) {
+        EXPECT_LT(shown->y + shown->height, field->cellY(heroObject->floor) - 50)
+            << "over his head";
+    }
+    heroObject->position = plain;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    EXPECT_FALSE(shown->visible) << "away from the pole nothing is marked";
+    heroObject->position = keep;
+}
+
+TEST_F(GameWindowTest, TheMonsterThatCaughtTheHeroIsMarkedWhileHeDies) {
+    open();
+    ASSERT_TRUE(heroObject);
+    ASSERT_FALSE(win->currentField->monsters.empty());
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->notices->followHero();
+    }
+    const CatchMark& mark = win->notices->catchMark;
+    EXPECT_TRUE(!mark.mark() || !mark.mark()->visible) << "nothing marked while he lives";
+    // Caught: the mark stands over the nearest monster.
+    const Monster* nearest = nullptr;
+    long best = -1;
+    for (const Monster* m : win->currentField->monsters) {
+        const long dx = m->centreX - heroObject->centreX, dy = m->centreY - heroObject->centreY;
+        if (best < 0 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = m;
+        }
+    }
+    heroObject->dead = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    ASSERT_TRUE(mark.mark());
+    EXPECT_TRUE(mark.mark()->visible);
+    EXPECT_EQ(mark.marked(), nearest);
+    EXPECT_NEAR(mark.mark()->x + mark.mark()->width / 2, nearest->centreX, 1);
+    EXPECT_LT(mark.mark()->y, nearest->clip->y) << "over the monster";
+    heroObject->dead = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    EXPECT_FALSE(mark.mark()->visible);
+}
+
+TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
+    open();
+    key(Space);
+    key(Pause);
+    ASSERT_EQ(win->playState, OGameWindow::paused);
+    const OBitmap* plate = win->notices->banner.plateSprite();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->visible);
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->openQuitQuestion();
+    }
+    deliver();
+    WindowRef<OWndQuit> question = top<OWndQuit>();
+    ASSERT_TRUE(question);
+    EXPECT_FALSE(plate->visible) << "the pause notice is not left behind the question";
+    tap(question, platform::vk::Escape);
+    deliver();
+    EXPECT_FALSE(isLiveWindow(question));
+    EXPECT_TRUE(win->notices->banner.plateSprite()->visible) << "and it is back after";
 }
 
 TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {

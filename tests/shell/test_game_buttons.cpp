@@ -4,6 +4,7 @@
 // and the web link with and without an address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -55,7 +56,7 @@ class GameButtonsTest : public shelltest::GameTest {
     // The window that takes the player's input now: the open dialog, else the game.
     platform::WindowId front() const {
         for (OWindow* w : windowList())
-            if (w != win && isLiveWindow(w)) return w->windowId;
+            if (w != win) return w->windowId;
         return win->windowId;
     }
     void clickButton(Id id) { click(win, win->buttons[id]); }
@@ -209,6 +210,7 @@ TEST_F(GameButtonsTest, CancellingTheQuitQuestionLeavesTheGamePausedWhereItWas) 
     play();
     const int position = heroObject->position;
     const int timer = win->levelTimer;
+    const WindowRef<OGameWindow> game = win;
     clickButton(GameButtons::close);
     OWndQuit* q = dialogOpen<OWndQuit>();
     ASSERT_NE(q, nullptr);
@@ -218,7 +220,7 @@ TEST_F(GameButtonsTest, CancellingTheQuitQuestionLeavesTheGamePausedWhereItWas) 
     click(q, q->secondButton);
     EXPECT_EQ(dialogOpen<OWndQuit>(), nullptr);
     ticks(5);
-    ASSERT_TRUE(isLiveWindow(win));
+    ASSERT_TRUE(isLiveWindow(game));
     EXPECT_EQ(win->yesNoEventSource, 0);
     EXPECT_EQ(win->playState, OGameWindow::paused);
     EXPECT_EQ(heroObject->position, position);
@@ -232,13 +234,14 @@ TEST_F(GameButtonsTest, AQuitQuestionClosedByTheWindowManagerIsACancel) {
     open();
     play();
     gameValues.dialogAnswer = 0;
+    const WindowRef<OGameWindow> game = win;
     clickButton(GameButtons::close);
     OWndQuit* q = dialogOpen<OWndQuit>();
     ASSERT_NE(q, nullptr);
     desk->requestClose(q->windowId);
     deliver();
     ticks(5);
-    EXPECT_TRUE(isLiveWindow(win));
+    EXPECT_TRUE(isLiveWindow(game));
     EXPECT_TRUE(quitCodes.empty());
     EXPECT_EQ(gameValues.dialogAnswer, 1);
 }
@@ -248,12 +251,13 @@ TEST_F(GameButtonsTest, OkInTheQuitQuestionSavesAndEndsWithZero) {
     gameValues.lives = 2;
     open();
     win->isMainWindow = true;
+    const WindowRef<OGameWindow> game = win;
     play();
     clickButton(GameButtons::close);
     tap(vk::Return);  // OK has the focus
     EXPECT_EQ(dialogOpen<OWndQuit>(), nullptr);
     ticks(1);
-    EXPECT_FALSE(isLiveWindow(win)) << "the game window closed";
+    EXPECT_FALSE(isLiveWindow(game)) << "the game window closed";
     win = nullptr;
     EXPECT_EQ(quitCodes, std::vector<int>{0});
     SavedGame saved;
@@ -322,6 +326,9 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
     std::string text;
     std::vector<OText*> words;
     for (OGraph* g : help->objects) {
+        // The second page, with the keys, is another test's.
+        if (std::find(help->pages[1].begin(), help->pages[1].end(), g) != help->pages[1].end())
+            continue;
         if (auto* t = dynamic_cast<OText*>(g)) {
             text += t->getText();
             words.push_back(t);

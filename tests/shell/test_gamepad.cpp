@@ -61,7 +61,7 @@ class GamepadTest : public ::testing::Test {
 
     shelltest::DataDir data;
     SaverDesktop* desk = nullptr;
-    OGameWindow* win = nullptr;
+    WindowRef<OGameWindow> win = nullptr;
     uint32_t now = 100000;
     std::vector<int> keysDown, keysUp;
 };

@@ -49,8 +49,8 @@ class KeysPageTest : public shelltest::GameTest {
         return code;
     }
 
-    OOptionsWindow* options = nullptr;
-    OKeysPage* page = nullptr;
+    WindowRef<OOptionsWindow> options = nullptr;
+    WindowRef<OKeysPage> page = nullptr;
 };
 
 TEST_F(KeysPageTest, AKeyIsAskedForGivenAndKeptByOk) {

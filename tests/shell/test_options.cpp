@@ -48,7 +48,7 @@ class OptionsTest : public shelltest::GameTest {
                win->currentField == gameSpace->levels[gameValues.skill][0];
     }
 
-    OOptionsWindow* options = nullptr;
+    WindowRef<OOptionsWindow> options = nullptr;
 };
 
 // The caption drawn right of a box, if any.
@@ -177,7 +177,7 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
             EXPECT_EQ(gameValues.skill, r);
         }
         c.close(*this);
-        auto* question = top<OWndSkillChange>();
+        WindowRef<OWndSkillChange> question = top<OWndSkillChange>();
         EXPECT_EQ(question != nullptr, c.asked != notAsked);
         if (question) {
             EXPECT_TRUE(optionsOpen()) << "asked inside the options, before they close";

@@ -86,7 +86,7 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     gameValues.skill = 1;
     loseLastLife(100, 160);
     EXPECT_EQ(gameValues.score, 100);
-    OWndInsert* entry = nameEntry();
+    WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry) << "the name entry opens at once";
     EXPECT_EQ(entry->logicalWidth, 280);
     EXPECT_EQ(entry->logicalHeight, 280);
@@ -118,7 +118,7 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     EXPECT_EQ(win->playState, OGameWindow::gameOver) << "the answer changes nothing in the game";
 
     // The score table follows, with the new result marked and the skill named.
-    auto* scores = top<OWndScores>();
+    WindowRef<OWndScores> scores = top<OWndScores>();
     ASSERT_TRUE(scores) << "the score table opens after the name is kept";
     EXPECT_EQ(std::string(scores->skillCaption->getText()), "Expert");
     EXPECT_EQ(rows(scores)[0], "Bob|100");
@@ -134,13 +134,13 @@ TEST_F(ScoreWindowsTest, AResultOutsideTheTenIsMarkedInARowBelowThem) {
     writeTable(text);
     openGame();
     loseLastLife(50, 50);
-    OWndInsert* entry = nameEntry();
+    WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry);
     type(entry, "Zed");
     tap(entry, vk::Return);
     ticks(win, 1);
     deliver();
-    auto* scores = top<OWndScores>();
+    WindowRef<OWndScores> scores = top<OWndScores>();
     ASSERT_TRUE(scores);
     EXPECT_EQ(std::string(scores->skillCaption->getText()), "Novice");
     EXPECT_EQ(rows(scores)[9], "P9|891") << "the ten best stay as they are";
@@ -153,7 +153,7 @@ TEST_F(ScoreWindowsTest, AResultOutsideTheTenIsMarkedInARowBelowThem) {
 TEST_F(ScoreWindowsTest, EnterInTheNameFieldKeepsTheName) {
     openGame();
     loseLastLife(300, 300);
-    OWndInsert* entry = nameEntry();
+    WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry);
     click(entry, entry->nameField);
     type(entry, "!");
@@ -171,7 +171,7 @@ TEST_F(ScoreWindowsTest, NoAndEscapeKeepNothing) {
     for (const auto& close : ways) {
         openGame();
         loseLastLife(100, 100);
-        OWndInsert* entry = nameEntry();
+        WindowRef<OWndInsert> entry = nameEntry();
         ASSERT_TRUE(entry);
         close(*this, entry);
         EXPECT_FALSE(isLiveWindow(entry));
@@ -189,7 +189,7 @@ TEST_F(ScoreWindowsTest, ANewGameBeforeTheEntryOpensStillKeepsThePointsOfTheGame
         win->keyDown(vk::F2, 0, 0);  // before the queued mouse move arrives
     }
     EXPECT_EQ(gameValues.score, 0);
-    OWndInsert* entry = nameEntry();
+    WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->score, 250);
     click(entry, entry->firstButton);
@@ -222,7 +222,7 @@ TEST_F(ScoreWindowsTest, TheFirstEntryOffersTheBestNameOfTheSkillThenTheLastOneE
     openGame();
     gameValues.skill = 1;
     loseLastLife(100, 100);
-    OWndInsert* entry = nameEntry();
+    WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->nameField->getText(), "Best");
     click(entry, entry->nameField);
@@ -248,7 +248,7 @@ TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
     writeTable(payload);
     openGame();
     gameValues.skill = 1;
-    OWndScores* scores = openScores();
+    WindowRef<OWndScores> scores = openScores();
     ASSERT_TRUE(scores);
     EXPECT_EQ(scores->logicalWidth, 286);
     EXPECT_EQ(scores->logicalHeight, 314);
@@ -287,7 +287,7 @@ TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
     setWebSites("", "https://results.example");
     openGame();
     gameValues.skill = 1;
-    OWndScores* scores = openScores();
+    WindowRef<OWndScores> scores = openScores();
     ASSERT_TRUE(scores);
 
     click(scores, scores->clearButton);
@@ -321,7 +321,7 @@ TEST_F(ScoreWindowsTest, PublishSendsTheBestResultOfTheSkill) {
     openGame();
     gameValues.skill = 1;
     const size_t before = desk->openedUrls().size();
-    OWndScores* scores = openScores();
+    WindowRef<OWndScores> scores = openScores();
     click(scores, scores->publishButton);
     EXPECT_FALSE(isLiveWindow(scores));
     ASSERT_EQ(desk->openedUrls().size(), before + 1);
@@ -336,11 +336,11 @@ TEST_F(ScoreWindowsTest, PublishWithoutAPageOrAResultOpensNothing) {
     const size_t boxes = desk->messageBoxes().size();
 
     gameValues.skill = 1;  // a result, but no results page in this build
-    OWndScores* scores = openScores();
+    WindowRef<OWndScores> scores = openScores();
     click(scores, scores->publishButton);
     EXPECT_EQ(desk->openedUrls().size(), urls);
     EXPECT_EQ(desk->messageBoxes().size(), boxes) << "no desktop box during play";
-    auto* message = top<OWndMessage>();
+    WindowRef<OWndMessage> message = top<OWndMessage>();
     ASSERT_TRUE(message) << "the player is told in the game's look";
     EXPECT_NE(message->text.find("results page"), std::string::npos) << message->text;
     click(message, message->firstButton);
@@ -361,7 +361,7 @@ TEST_F(ScoreWindowsTest, PublishWithoutAPageOrAResultOpensNothing) {
 TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     { std::ofstream(tablePath(), std::ios::binary) << "not a score table at all"; }
     openGame();
-    OWndScores* scores = openScores();
+    WindowRef<OWndScores> scores = openScores();
     for (const std::string& row : rows(scores)) EXPECT_EQ(row, "|");
     testing::internal::CaptureStdout();
     click(scores, scores->clearButton);
@@ -373,7 +373,7 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
         << "clearing does not overwrite it";
 
     loseLastLife(100, 100);
-    OWndInsert* entry = nameEntry();
+    WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -391,7 +391,7 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     deliver();
     ticks(win, 1);
     deliver();
-    OWndMessage* message = top<OWndMessage>();
+    WindowRef<OWndMessage> message = top<OWndMessage>();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, told);
     click(message, message->firstButton);
@@ -407,7 +407,7 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
 TEST_F(ScoreWindowsTest, AHugeNameIsCutToTheColumn) {
     writeTable("d\t" + std::string(3900000, 'N') + "\t1\t500\nd\tAnn\t1\t400\n");
     openGame();
-    OWndScores* scores = openScores();
+    WindowRef<OWndScores> scores = openScores();
     ASSERT_TRUE(scores);
     const std::string shown = scores->names[0]->getText();
     ASSERT_FALSE(shown.empty());

@@ -38,7 +38,7 @@ void ownClipFolder(shelltest::DataDir& data) {
 }
 
 // Runs the whole program; `afterOpen` runs once the game window exists.
-int runStartup(OWindow** game = nullptr) {
+int runStartup(WindowRef<OWindow>* game = nullptr) {
     ProgramWindows windows = gameProgramWindows();
     auto makeGame = windows.makeGame;
     windows.makeGame = [makeGame, game]() {
@@ -97,10 +97,10 @@ TEST(Startup, ReachesTheGameWindowAndEndsWithZeroWhenItCloses) {
     if (!freshProgram()) GTEST_SKIP() << "needs a program of its own";
     platform::HeadlessBackend* desktop = shelltest::desktop();
     shelltest::DataDir data;
-    OWindow* game = nullptr;
+    WindowRef<OWindow> game = nullptr;
     EXPECT_EQ(runStartup(&game), 0);
     EXPECT_TRUE(desktop->messageBoxes().empty());
-    EXPECT_NE(game, nullptr);
+    EXPECT_NE(game.raw(), nullptr) << "the game window was made";
     EXPECT_FALSE(isLiveWindow(game));
     SavedGame saved;
     EXPECT_TRUE(saved.load(data.file("state.dat"))) << "closing saved the game";
@@ -158,9 +158,9 @@ TEST_P(StartupFailure, EndsTheProgramWithItsMessage) {
     size_t boxes = desktop->messageBoxes().size();
     shelltest::DataDir data;
     c.spoil(data);
-    OWindow* game = nullptr;
+    WindowRef<OWindow> game = nullptr;
     EXPECT_EQ(runStartup(&game), 1);
-    EXPECT_EQ(game, nullptr);
+    EXPECT_EQ(game.raw(), nullptr);
     ASSERT_EQ(desktop->messageBoxes().size(), boxes + 1);
     // The files are named by their paths in the test's data folder.
     std::string message = c.message;

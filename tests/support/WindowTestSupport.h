@@ -29,9 +29,9 @@ inline void deliverAll(platform::HeadlessBackend* desk, std::vector<int>* quitCo
 // main window, so that nothing asks the program to end.
 inline void destroyAllWindows() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    std::vector<OWindow*> left(windowList().rbegin(), windowList().rend());
-    for (OWindow* w : left) {
-        if (!isLiveWindow(w)) continue;
+    for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
+        OWindow* w = ref;
+        if (!w) continue;
         w->isMainWindow = false;
         w->destroy();
     }

@@ -30,7 +30,7 @@ class DialogTest : public uitest::UiTest {
     }
     bool open() const { return isLiveWindow(dialog); }
 
-    OWndQuit* dialog = nullptr;
+    WindowRef<OWndQuit> dialog = nullptr;
 };
 
 TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {

@@ -50,7 +50,7 @@ class TextTest : public ::testing::Test {
     }
 
     platform::HeadlessBackend* desktop = nullptr;
-    OWindow* win = nullptr;
+    WindowRef<OWindow> win = nullptr;
 };
 
 TEST_F(TextTest, EmptyTextHasTheSizeOfWAndDrawsNothing) {

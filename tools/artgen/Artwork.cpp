@@ -15,12 +15,13 @@ void Artwork::addAll(ClipBook& book) {
     WidgetPainter::addClips(book);
     HudPainter::addClips(book);
     UiPainter::addClips(book);
-    // The colours of the kill thresholds: green 1, yellow 2, red 3.
+    // The colours of the kill thresholds: green 1, yellow 2, red 3; as many white dots on the
+    // head tell the same to a player who cannot tell the colours apart.
     const Colour colours[3] = {rgb(0x6CC04A), rgb(0xF2C83A), rgb(0xE4503E)};
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i + 1);
-        MonsterPainter::addClip(book, "SimpleMonster" + n, MonsterKind::Blob, colours[i]);
-        MonsterPainter::addClip(book, "MutableMonster" + n, MonsterKind::Dwarf, colours[i]);
+        MonsterPainter::addClip(book, "SimpleMonster" + n, MonsterKind::Blob, colours[i], i + 1);
+        MonsterPainter::addClip(book, "MutableMonster" + n, MonsterKind::Dwarf, colours[i], i + 1);
     }
     MonsterPainter::addClip(book, "UnvulnerableMonster", MonsterKind::Flame, rgb(0xFF8C1A));
 }

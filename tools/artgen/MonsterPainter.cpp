@@ -83,6 +83,15 @@ void mouth(Pen& pen, const MonsterPose& p, double cx, double cy, double w) {
     }
 }
 
+// A monster's danger in marks as well as in colour: one, two or three white dots in a row,
+// centred on (cx, cy), `gap` apart, each ringed dark so that it reads on any body colour.
+void dangerMarks(Pen& pen, int marks, double cx, double cy, double gap, double r) {
+    for (int i = 0; i < marks; ++i) {
+        pen.ellipse(cx + (i - (marks - 1) / 2.0) * gap, cy, r, r);
+        pen.shade(kWhite, 1.1);
+    }
+}
+
 void stars(Pen& pen, double cx, double cy) {
     for (int i = 0; i < 3; ++i) {
         double a = 0.5 + i * 2 * M_PI / 3;
@@ -158,6 +167,8 @@ void blob(Pen& pen, const Colour& c, const MonsterPose& p) {
     }
     pen.ellipse(-8, cy - 10, 4, 2.6);
     pen.fill(c.lighter(0.7), 0.8);
+    // The marks sit on the crown, above the eyes, seen from every side.
+    dangerMarks(pen, p.marks, side ? 2 : 0, cy - 12.5, 6.5, 2.3);
     if (back) {
         // Three spines down the back.
         for (int i = 0; i < 3; ++i) {
@@ -269,6 +280,8 @@ void dwarf(Pen& pen, const Colour& cap, const MonsterPose& p) {
     pen.shade(rgb(0xFFFFFF), 1.2);
     pen.capsule(hx - 8.5, headY - 2, hx + 8.5, headY - 2, 3);
     pen.shade(cap.darker(0.2), 1.3);
+    // The marks sit on the cap above its band.
+    dangerMarks(pen, p.marks, hx, headY - 6.5, 4.4, 1.7);
     if (side && p.climb == 0) arm(1, up);
     if (p.dizzy) stars(pen, hx, headY - 12);
 }
@@ -373,11 +386,12 @@ void MonsterPainter::paint(Picture& pic, MonsterKind kind, const Colour& colour,
 }
 
 void MonsterPainter::addClip(ClipBook& book, const std::string& name, MonsterKind kind,
-                             const Colour& colour) {
+                             const Colour& colour, int marks) {
     ClipDraft& clip = book.add(name, 0);
     int flick = 0;
     auto frame = [&](MonsterPose p) {
         p.flicker = 1.3 * flick++;
+        p.marks = marks;
         Picture& pic = clip.addFrame(kWidth, kHeight);
         paint(pic, kind, colour, p);
     };

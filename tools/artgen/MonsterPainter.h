@@ -27,6 +27,7 @@ struct MonsterPose {
     double look = 1;     // front view: pupils towards -1 left .. +1 right
     double puff = 0;     // 0..1: vanishing in a puff of smoke
     double flicker = 0;  // the flame's phase
+    int marks = 0;       // the danger told by shape as well as colour: 1 to 3 white dots
 };
 
 class MonsterPainter {
@@ -36,9 +37,10 @@ class MonsterPainter {
     static constexpr int kFeetY = 46;
 
     static void paint(Picture& p, MonsterKind kind, const Colour& colour, const MonsterPose& pose);
-    // Adds one monster clip of the shared layout under the given name.
+    // Adds one monster clip of the shared layout under the given name; `marks` (1 to 3) tells
+    // its danger in white dots on the head as well as by its colour, 0 draws none.
     static void addClip(ClipBook& book, const std::string& name, MonsterKind kind,
-                        const Colour& colour);
+                        const Colour& colour, int marks = 0);
 };
 
 }  // namespace artgen

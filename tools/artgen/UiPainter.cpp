@@ -108,6 +108,40 @@ void carvedEmblem(ClipBook& book) {
     }
 }
 
+// The mark of a pole the hero can climb where he stands, drawn beside the pole's end: a
+// glowing gold chevron, 28 x 16. Frame 0 points up (above his head, on a pole that rises from
+// his floor), frame 1 down (under his floor, on a pole that goes down from it).
+void poleMark(ClipBook& book) {
+    ClipDraft& clip = book.add("PoleMark");
+    for (int down = 0; down < 2; ++down) {
+        Picture& p = clip.addFrame(28, 16);
+        Pen pen(p.cr());
+        cairo_t* cr = p.cr();
+        const double tip = down ? 12.5 : 3.5, base = down ? 4.5 : 11.5;
+        // The glow, then the chevron outlined in the sprites' dark line.
+        pen.ellipse(14, 8, 12, 7);
+        pen.fill(rgb(0xFFD060), 0.35);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, 6, base);
+            cairo_line_to(cr, 14, tip);
+            cairo_line_to(cr, 22, base);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            pen.line(pass == 0 ? 5.5 : 3, pass == 0 ? kOutline : rgb(0xFFD860));
+        }
+    }
+}
+
+// The burst over the monster that caught the hero: a red star of spikes with a white "!",
+// 30 x 30, one frame.
+void catchMark(ClipBook& book) {
+    Picture& p = book.add("CatchMark").addFrame(30, 30);
+    Pen pen(p.cr());
+    pen.star(15, 15, 14, 8.5, -M_PI / 2);
+    pen.shade(rgb(0xD83A22), 1.6);
+    pen.label("!", 15, 15.5, 17, rgb(0xFFF4E0), 1.6);
+}
+
 // The three small buttons at the right of the title strip: help, iconify, close.
 void iconButton(ClipBook& book, const std::string& name, int kind) {
     ClipDraft& clip = book.add(name);
@@ -209,11 +243,13 @@ void editBox(ClipBook& book) {
     }
 }
 
-// A heading: words on a plaque, one frame.
+// A heading: words on a plaque, one frame. The dialogs put some of their headings 4 pixels
+// below their top edge, so the plaque starts `roomAbove` pixels down, clear of the rim.
 void heading(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
-             double size) {
-    Picture& p = book.add(name).addFrame(w, h);
+             double size, int roomAbove = 0) {
+    Picture& p = book.add(name).addFrame(w, h + roomAbove);
     Pen pen(p.cr());
+    cairo_translate(p.cr(), 0, roomAbove);
     plaque(pen, w, h, Look::Normal, h / 2.5);
     pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1, size, rgb(0xFFD878), 1.8);
 }
@@ -281,6 +317,9 @@ void UiPainter::addClips(ClipBook& book) {
     button(book, "btOk", 72, 32, "OK", 16, underneath);
     button(book, "btCancel", 110, 32, "Cancel", 15, underneath);
     button(book, "btPlay", 100, 32, "Play", 16, underneath);
+    // The help page's second page and back.
+    button(book, "btKeys", 100, 32, "Keys", 16, underneath);
+    button(book, "btBack", 100, 32, "Back", 16, underneath);
     button(book, "btYes", 90, 32, "Yes", 16, underneath);
     button(book, "btNo", 90, 32, "No", 16, underneath);
     // The score window's three sit on its bottom edge, Close at its left and Clear at its
@@ -289,16 +328,19 @@ void UiPainter::addClips(ClipBook& book) {
     button(book, "btClear", 80, 30, "Clear", 14, {0, 7, kRoomBelow});
     button(book, "btPublish", 96, 30, "Publish", 14, {0, 6, kRoomBelow});
     // A push button without words: the game writes its label on it in the player's language.
-    button(book, "btBlank", 100, 32, "", 15, underneath);
+    // No room for the shadow below: the button centres its label on the whole picture.
+    button(book, "btBlank", 100, 32, "", 15);
+    poleMark(book);
+    catchMark(book);
     toggle(book, "CheckBox1", false, false, false);
     toggle(book, "CheckBox2", false, true, false);
     toggle(book, "RadioBtn1", true, false, false);
     toggle(book, "RadioBtn2", true, true, false);
     toggle(book, "def_cbox", false, false, true);
     editBox(book);
-    heading(book, "lbOptions", 180, 34, "Options", 20);
+    heading(book, "lbOptions", 180, 32, "Options", 20, 2);
     heading(book, "lbSkills", 150, 28, "Skill level", 16);
-    heading(book, "lbHelp", 220, 27, "How to play", 17);
+    heading(book, "lbHelp", 220, 26, "How to play", 17, 2);
     topHeading(book);
     tablePanel(book);
 }
