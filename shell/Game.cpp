@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "actors/Grubler.h"
 #include "data/GameFieldException.h"
@@ -227,7 +228,23 @@ bool OGameWindow::startLevel(int index) {
     currentField = list[index];
     currentField->build();
     currentField->start();
+    showBackdrop(index);
     return true;
+}
+
+void OGameWindow::showBackdrop(int index) {
+    const int group = std::min(index / 6, 5);
+    if (!background || group == backdropGroup) return;
+    OClip* prototype = clipByName(group == 0 ? "Face" : "Face" + std::to_string(group + 1));
+    if (!prototype) return;
+    removeGraph(background);
+    background->release();
+    background = static_cast<OClip*>(prototype->clone());
+    background->moveTo(0, 0, 1000);
+    background->playToFrameAndStop(0, true);
+    addGraph(background);
+    backdropGroup = group;
+    compose(true);
 }
 
 void OGameWindow::clearLevel() {
