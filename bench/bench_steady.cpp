@@ -292,6 +292,11 @@ struct PrivateX {
         if (digits.empty() || waitpid(xvfb, nullptr, WNOHANG) != 0) return false;
         display = std::atoi(digits.c_str());
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        // The window manager and the game keep their files in the scratch folder.
+        setenv("HOME", dir.path.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir.path / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir.path / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (dir.path / "cache").c_str(), 1);
         wm = spawn({"openbox", "--sm-disable"}, -1, {});
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (wm > 0 && waitpid(wm, nullptr, WNOHANG) != 0) wm = -1;
@@ -316,10 +321,6 @@ void steadyOnX(benchmark::State& state, const std::string& screen, int scale) {
             return;
         }
         const fs::path home = x.dir.path;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
         if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
