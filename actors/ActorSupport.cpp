@@ -6,6 +6,7 @@
 #include "engine/OWindow.h"
 #include "world/Cell.h"
 #include "world/ClipLibrary.h"
+#include "world/Depths.h"
 #include "world/GameField.h"
 #include "world/GameServices.h"
 #include "world/WorldSound.h"
@@ -27,7 +28,7 @@ int floorCount() {
 }
 
 int floorDepth(int floor) {
-    return (floorCount() - floor) * 200;
+    return depths::floorBase(floorCount(), floor);
 }
 
 void cellSpritePosition(int floor, int position, int& x, int& y) {

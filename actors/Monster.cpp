@@ -7,6 +7,7 @@
 #include "actors/Scenario.h"
 #include "engine/OClip.h"
 #include "world/Cell.h"
+#include "world/Depths.h"
 #include "world/GameField.h"
 #include "world/Tile.h"
 #include "world/TileWithDownStaircase.h"
@@ -246,7 +247,7 @@ void Monster::move(bool right) {
     auto* tile = dynamic_cast<Tile*>(cell);
     // A second crack under its feet gives way. Not so under a monster hanging in that hole,
     // whose fill strokes are not to be undone.
-    if (tile && tile->holeState == 2 && !tile->hangingMonster) {
+    if (tile && tile->holeState == Tile::kSecondCrack && !tile->hangingMonster) {
         route.clear();
         tile->openHole();
         monsterState = right ? kHangRight : kHangLeft;
@@ -362,7 +363,7 @@ void Monster::climbOut(bool right) {
     monsterState = right ? kStandRight : kStandLeft;
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, actors::floorDepth(floor) - 1);
+    clip->moveTo(x, y, actors::floorDepth(floor) + depths::kActorStart);
     clip->playToFrameAndStop(right ? standRight : standLeft, true);
     actors::play("monsterOutHole");
     if (hole) hole->undoHole();
@@ -389,7 +390,7 @@ bool Monster::reachedTop() {
     clip->playToFrameAndStop(standBack, true);
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, actors::floorDepth(floor) - 1);
+    clip->moveTo(x, y, actors::floorDepth(floor) + depths::kActorStart);
     return true;
 }
 

@@ -3,7 +3,9 @@
 // itself on a private Xvfb at 1x and at 2x. Each reports the CPU time of one game tick (all
 // threads of the process, those that start and end during the sample included), presents,
 // writes and wake-ups per second, and the resident memory at the end and at its peak.
-// The real desktop's runs are skipped when no Xvfb can start.
+// The real desktop's runs are skipped when no Xvfb can start. GRUBLER_STEADY_GAME names
+// another build's game program to measure the same way (an older build, side by side); its
+// data is the one beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -290,6 +292,11 @@ struct PrivateX {
         if (digits.empty() || waitpid(xvfb, nullptr, WNOHANG) != 0) return false;
         display = std::atoi(digits.c_str());
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        // The window manager and the game keep their files in the scratch folder.
+        setenv("HOME", dir.path.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir.path / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir.path / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (dir.path / "cache").c_str(), 1);
         wm = spawn({"openbox", "--sm-disable"}, -1, {});
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (wm > 0 && waitpid(wm, nullptr, WNOHANG) != 0) wm = -1;
@@ -314,15 +321,12 @@ void steadyOnX(benchmark::State& state, const std::string& screen, int scale) {
             return;
         }
         const fs::path home = x.dir.path;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
         if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-        pid_t game =
-            spawn({GRUBLER_BUILD_DIR "/grubler", "--replay", storedGame()}, -1, home / "game.log");
+        const char* other = std::getenv("GRUBLER_STEADY_GAME");
+        const std::string program = other && *other ? other : GRUBLER_BUILD_DIR "/grubler";
+        pid_t game = spawn({program, "--replay", storedGame()}, -1, home / "game.log");
         std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
         if (waitpid(game, nullptr, WNOHANG) != 0) {
             game = -1;

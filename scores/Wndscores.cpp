@@ -7,6 +7,7 @@
 
 #include "engine/OBitmap.h"
 #include "engine/PlayerNotice.h"
+#include "engine/Words.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Platform.h"
 #include "scores/ResultCode.h"
@@ -69,9 +70,9 @@ OWndInsert::OWndInsert(OWindow* owner, int points)
     : OWndYesNo(owner), score(points), tablePath(TScoresTable::defaultPath()) {}
 
 void OWndInsert::buildContent() {
-    const double fieldY = askQuestion(
-        "CLP\\btYes.clp", "CLP\\btNo.clp", 25,
-        {"Congratulation!", "Your score is : ", std::to_string(score), "Enter your name:"});
+    const double fieldY = askQuestion("CLP\\btYes.clp", "CLP\\btNo.clp", 25,
+                                      {N_("Congratulation!"), N_("Your score is : "),
+                                       std::to_string(score), N_("Enter your name:")});
 
     TScoresTable known;
     if (lastNameEntered().empty()) known.loadTable(tablePath);

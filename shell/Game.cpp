@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "actors/Grubler.h"
 #include "data/GameFieldException.h"
@@ -18,6 +19,7 @@
 #include "scores/Wndscores.h"
 #include "shell/DigitalScreen.h"
 #include "shell/ForceScreen.h"
+#include "shell/GameLayout.h"
 #include "shell/HeroKeys.h"
 #include "shell/LevelSetChoice.h"
 #include "shell/LivesScreen.h"
@@ -133,7 +135,7 @@ bool OGameWindow::open() {
     font.height = 25;
     font.colour = 0xffffff;
     gameOverText->setFont(font);
-    gameOverText->moveTo(360, 250, 0);
+    gameOverText->moveTo(gamelayout::kGameOver.x, gamelayout::kGameOver.y, 0);
 
     if (OClip* face = clipByName("Face")) {
         background = static_cast<OClip*>(face->clone());
@@ -188,15 +190,16 @@ bool OGameWindow::open() {
     // The world's sounds are played with the picture of the tick that made them.
     setWorldSoundOutput([this](const std::string& name) { sounds_.push_back(name); });
 
-    // Six digits of score (no game reaches a million points) and two of level, inside the
-    // counters' niches of the bottom panel.
-    scoreCounter = std::make_unique<DigitalScreen>(this, 672, 525, 6, 19, gameValues.score);
-    levelCounter =
-        std::make_unique<DigitalScreen>(this, 672, 557, 2, 19, gameSpace->currentLevel + 1);
-    livesDisplay = std::make_unique<LivesScreen>(this, 294, 510, gameValues.lives);
+    // The score and the level counters inside their niches of the bottom panel.
+    using namespace gamelayout;
+    scoreCounter = std::make_unique<DigitalScreen>(this, kScore.x, kScore.y, kScoreDigits,
+                                                   kDigitSpacing, gameValues.score);
+    levelCounter = std::make_unique<DigitalScreen>(this, kLevel.x, kLevel.y, kLevelDigits,
+                                                   kDigitSpacing, gameSpace->currentLevel + 1);
+    livesDisplay = std::make_unique<LivesScreen>(this, kLives.x, kLives.y, gameValues.lives);
     strengthInitial = params.getInt("ForceScreen:initialValue");
     if (!strengthMeter) {
-        strengthMeter = std::make_unique<ForceScreen>(this, 12, 600 - 98);
+        strengthMeter = std::make_unique<ForceScreen>(this, kStrengthBottle.x, kStrengthBottle.y);
         strength = Strength(strengthMeter->maximum, strengthInitial,
                             params.getInt("ForceScreen:expenceTime"), frameRate);
     }
@@ -225,7 +228,23 @@ bool OGameWindow::startLevel(int index) {
     currentField = list[index];
     currentField->build();
     currentField->start();
+    showBackdrop(index);
     return true;
+}
+
+void OGameWindow::showBackdrop(int index) {
+    const int group = std::min(index / 6, 5);
+    if (!background || group == backdropGroup) return;
+    OClip* prototype = clipByName(group == 0 ? "Face" : "Face" + std::to_string(group + 1));
+    if (!prototype) return;
+    removeGraph(background);
+    background->release();
+    background = static_cast<OClip*>(prototype->clone());
+    background->moveTo(0, 0, 1000);
+    background->playToFrameAndStop(0, true);
+    addGraph(background);
+    backdropGroup = group;
+    compose(true);
 }
 
 void OGameWindow::clearLevel() {

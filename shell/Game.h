@@ -140,6 +140,7 @@ class OGameWindow : public OWindow, public GameServices {
     int nameEntryScore = 0;         // the points of the game that ended, for the name entry
     OText* gameOverText = nullptr;
     OClip* background = nullptr;
+    int backdropGroup = 0;  // the group of six levels whose background is shown
     GameField* currentField = nullptr;
     std::unique_ptr<DigitalScreen> scoreCounter;
     std::unique_ptr<DigitalScreen> levelCounter;
@@ -162,6 +163,10 @@ class OGameWindow : public OWindow, public GameServices {
   private:
     friend class Demo;
     bool startLevel(int index);
+    // Shows the background of the group of six levels that the level (0-based) belongs to:
+    // "Face" for the first, "Face2" to "Face6" deeper down (the last one for every level past
+    // them); the one shown stays when the data has no clip for the group.
+    void showBackdrop(int index);
     void clearLevel();
     void saveGame();
     // Brings the play area's notice up to date with the play state, composing if it changed.

@@ -1,6 +1,7 @@
 #include "shell/GameButtons.h"
 
 #include "engine/OWindow.h"
+#include "shell/GameLayout.h"
 #include "ui/OButton.h"
 
 namespace {
@@ -32,16 +33,18 @@ void GameButtons::make(OWindow* window) {
     OButton* c = buttons[close];
     OButton* d = buttons[down];
     OButton* h = buttons[help];
-    // The title strip's three sit side by side at its right end, two pixels apart.
-    c->moveTo(window->logicalWidth - c->width - 2, 0, c->z);
-    d->moveTo(c->x - 2 - d->width, 0, d->z);
-    h->moveTo(d->x - 2 - h->width, 0, h->z);
-    buttons[newTop]->moveTo(9, 3, buttons[newTop]->z);
-    buttons[newBottom]->moveTo(59, 506, buttons[newBottom]->z);
-    buttons[scores]->moveTo(176, 506, buttons[scores]->z);
-    buttons[blank]->moveTo(59, 547, buttons[blank]->z);
-    buttons[options]->moveTo(110, 547, buttons[options]->z);
-    buttons[moreGames]->moveTo(192, 547, buttons[moreGames]->z);
+    // The title strip's three sit side by side at its right end.
+    using namespace gamelayout;
+    c->moveTo(window->logicalWidth - c->width - kTitleButtonGap, 0, c->z);
+    d->moveTo(c->x - kTitleButtonGap - d->width, 0, d->z);
+    h->moveTo(d->x - kTitleButtonGap - h->width, 0, h->z);
+    const auto place = [this](Id id, Spot at) { buttons[id]->moveTo(at.x, at.y, buttons[id]->z); };
+    place(newTop, kNewGameTop);
+    place(newBottom, kNewGameBottom);
+    place(scores, kScores);
+    place(blank, kBlank);
+    place(options, kOptions);
+    place(moreGames, kMoreGames);
     for (OButton* b : buttons) window->addGraph(b);
 }
 

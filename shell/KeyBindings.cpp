@@ -136,8 +136,9 @@ bool KeyBindings::bind(KeyAction action, int slot, int vkCode, std::string& refu
         return false;
     }
     if (auto owner = actionOf(vkCode); owner && *owner != action) {
-        refusal = replaced(replaced(tr("%1 is the key for \"%2\" already."), "%1", name), "%2",
-                           tr(actionLabel(*owner)));
+        refusal =
+            replaced(replaced(tr("%1 is the key for \"%2\" already."), "%1", keyLabel(vkCode)),
+                     "%2", tr(actionLabel(*owner)));
         return false;
     }
     auto& slots = keys_[index(action)];
@@ -220,6 +221,20 @@ int KeyBindings::keyCode(std::string_view name) {
         if (!n.empty() && same(n, name)) return code;
     }
     return 0;
+}
+
+std::string KeyBindings::keyLabel(int vkCode) {
+    // The keys whose names are words; letters, digits and F keys read the same everywhere.
+    static const NamedKey labels[] = {
+        {vk::Left, N_("Left")},     {vk::Right, N_("Right")}, {vk::Up, N_("Up")},
+        {vk::Down, N_("Down")},     {vk::Space, N_("Space")}, {vk::Control, N_("Ctrl")},
+        {vk::Shift, N_("Shift")},   {vk::Pause, N_("Pause")}, {vk::Insert, N_("Insert")},
+        {vk::Delete, N_("Delete")}, {vk::Home, N_("Home")},   {vk::End, N_("End")},
+        {33, N_("PageUp")},         {34, N_("PageDown")},     {vk::Back, N_("Backspace")},
+    };
+    for (const auto& k : labels)
+        if (k.code == vkCode) return tr(k.name);
+    return keyName(vkCode);
 }
 
 const char* KeyBindings::actionKey(KeyAction action) {

@@ -49,6 +49,9 @@ class KeyBindings {
     // The name the settings file and the Keys page use for a key ("Left", "Space", "D",
     // "F11", "Num 4"); "" for a code without a name.
     static std::string keyName(int vkCode);
+    // The name the player reads on the Keys page, in the player's language ("Links" for Left
+    // in German); "" for a code without a name.
+    static std::string keyLabel(int vkCode);
     // The code of a key name (any case); 0 when the name is unknown.
     static int keyCode(std::string_view name);
     // The action's word in the settings file ("walk-left", "dig", "full-screen").

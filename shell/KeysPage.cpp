@@ -176,7 +176,7 @@ void OKeysPage::showKeys() {
             OButton* b = slots[a][s];
             if (!b) continue;
             const bool asked = asking && a == static_cast<int>(askedAction) && s == askedSlot;
-            const std::string name = KeyBindings::keyName(keys.key(static_cast<KeyAction>(a), s));
+            const std::string name = KeyBindings::keyLabel(keys.key(static_cast<KeyAction>(a), s));
             b->setText(asked ? "?" : name.c_str());
         }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "shell/LevelSetChoice.h"
 #include "ui/OButton.h"
@@ -29,7 +30,7 @@ int OWndLevelChoice::heightFor(const std::string& packsFolder) {
 
 void OWndLevelChoice::buildContent() {
     const double top =
-        askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 16, {"Play which levels?"});
+        askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 16, {N_("Play which levels?")});
     for (size_t i = 0; i < names_.size(); ++i) {
         auto* line = new OText("");
         line->moveTo(40, top + 6 + 26 * static_cast<double>(i), 5);

@@ -1,5 +1,7 @@
 #include "shell/OWndNewGame.h"
 
+#include "engine/Words.h"
+
 void OWndNewGame::buildContent() {
-    askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 37, {"Start a new game?"});
+    askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 37, {N_("Start a new game?")});
 }

@@ -36,11 +36,14 @@ Banner::Line line(const std::string& text, int height = 20) {
 
 }  // namespace
 
-PlayNotices::PlayNotices(OGameWindow* g) : banner(g, kCentreX, kCentreY), poleMark(g), game(g) {}
+PlayNotices::PlayNotices(OGameWindow* g)
+    : banner(g, kCentreX, kCentreY), poleMark(g), catchMark(g), game(g) {}
 
 bool PlayNotices::followHero() {
-    return poleMark.follow(game->playState == OGameWindow::gameOver ? nullptr : game->currentField,
-                           heroObject);
+    const GameField* field =
+        game->playState == OGameWindow::gameOver ? nullptr : game->currentField;
+    const bool pole = poleMark.follow(field, heroObject);
+    return catchMark.follow(field, heroObject) || pole;
 }
 
 PlayNotices::~PlayNotices() {

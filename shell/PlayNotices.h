@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/Banner.h"
+#include "shell/CatchMark.h"
 #include "shell/PoleMark.h"
 
 class OGameWindow;
@@ -24,7 +25,8 @@ class PlayNotices {
     // Shows the notice that fits the game window's state now; true when the screen changed,
     // so that the game window composes even while its world stands still.
     bool refresh();
-    // Moves the mark of a pole the hero can climb with him; true when the screen changed.
+    // Moves the mark of a pole the hero can climb with him, and marks the monster that caught
+    // him while he dies; true when the screen changed.
     bool followHero();
 
     // A life was lost: the frozen second that follows is no won level.
@@ -39,6 +41,7 @@ class PlayNotices {
 
     Banner banner;
     PoleMark poleMark;
+    CatchMark catchMark;
 
   private:
     bool showGameOver();

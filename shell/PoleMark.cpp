@@ -4,6 +4,7 @@
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
 #include "world/Cell.h"
+#include "world/Depths.h"
 #include "world/GameField.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool PoleMark::follow(const GameField* field, const Grubler* hero) {
     const double x = field && hero ? field->cellX(hero->position) : 0;
     const double walkway = field && hero ? field->cellY(hero->floor) : 0;
     // In front of everything of the hero's floor.
-    const double z = field && hero ? field->depthBase(hero->floor) - 5 : 0;
+    const double z = field && hero ? field->depthBase(hero->floor) + depths::kPoleMark : 0;
     bool changed = place(0, up, x, walkway - kAboveWalkway, z);
     changed = place(1, down, x, walkway + kBelowWalkway, z) || changed;
     return changed;

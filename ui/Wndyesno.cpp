@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "ui/DialogLook.h"
 #include "ui/OButton.h"
@@ -62,10 +63,11 @@ double OWndYesNo::askQuestion(const char* firstClip, const char* secondClip, dou
     text.alignment = OLongText::alignCentre;
     text.height = 28;
     text.colour = 0xffffff;
-    for (const std::string& line : lines) text.addParagraph(line.c_str());
+    // Each line in the player's language (the callers mark their texts with N_).
+    for (const std::string& line : lines) text.addParagraph(tr(line.c_str()));
     return text.y;
 }
 
 void OWndQuit::buildContent() {
-    askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 37, {"Are you sure?"});
+    askQuestion("CLP\\btOk.clp", "CLP\\btCancel.clp", 37, {N_("Are you sure?")});
 }

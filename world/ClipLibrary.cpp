@@ -35,6 +35,12 @@ const char* const kClipNames[kClipCount] = {
     "Diamond",
     "Ghost",
     "Digit",
+    // The backgrounds of the deeper groups of six levels.
+    "Face2",
+    "Face3",
+    "Face4",
+    "Face5",
+    "Face6",
 };
 
 // The prototypes by name; a name asked for but never loaded maps to nullptr. The clips

@@ -7,7 +7,7 @@
 class OClip;
 
 // Number of prototypes the library loads.
-constexpr int kClipCount = 26;
+constexpr int kClipCount = 31;
 
 // Loads the next prototype of the list; false, doing nothing, once all are loaded. Throws
 // GameFieldException "File 'CLP\<name>.clp' load error" when a file cannot be loaded.

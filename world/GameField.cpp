@@ -235,17 +235,18 @@ void GameField::start() {
     won = false;
     widgetTimer = reappearancePeriod();
     for (int f = floorCount - 1; f >= 0; --f) {
-        int depth = depthBase(f) + 50;
+        int depth = depthBase(f) + depths::kCells;
         for (int p = floorLength - 1; p >= 0; --p) {
             Cell* cell = rows.at(f)[p];
             cell->placeSprite(cellX(p), cellY(f), depth);
             ++depth;
         }
     }
-    if (heroObject) heroObject->init(depthBase(heroObject->floor) - 1);
+    if (heroObject) heroObject->init(depthBase(heroObject->floor) + depths::kActorStart);
     for (size_t i = 0; i < monsters.size(); ++i)
-        monsters[i]->init(depthBase(monsters[i]->floor) - 1);
-    for (size_t i = 0; i < widgets.size(); ++i) widgets[i]->init(depthBase(widgets[i]->floor) + 40);
+        monsters[i]->init(depthBase(monsters[i]->floor) + depths::kActorStart);
+    for (size_t i = 0; i < widgets.size(); ++i)
+        widgets[i]->init(depthBase(widgets[i]->floor) + depths::kWidget);
 }
 
 void GameField::clear() {
@@ -472,7 +473,7 @@ void GameField::reappearWidget() {
     Widget* widget = reserveWidgets[index];
     reserveWidgets.erase(reserveWidgets.begin() + static_cast<std::ptrdiff_t>(index));
     widgets.push_back(widget);
-    widget->init(depthBase(widget->floor) + 40);
+    widget->init(depthBase(widget->floor) + depths::kWidget);
 }
 
 void GameField::testEndOfLevel() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "world/Depths.h"
+
 class Cell;
 class Ghost;
 class Monster;
@@ -83,8 +85,8 @@ class GameField {
     // Sprite position of the cell at (floor, pos).
     int cellX(int pos) const { return 28 * pos + 8; }
     int cellY(int floor) const { return 114 * (floorCount - floor) + 4; }
-    // Base of the depth band of a floor: actors at base - 1, widgets at base + 40.
-    int depthBase(int floor) const { return 200 * (floorCount - floor); }
+    // Base of the depth band of a floor (world/Depths.h).
+    int depthBase(int floor) const { return depths::floorBase(floorCount, floor); }
 
     int32_t floorCount = 0;                // 2 to 4
     int32_t floorLength = 0;               // cells per floor

@@ -8,11 +8,11 @@
 Tile::Tile(int floor, int position) : Cell(floor, position) {}
 
 bool Tile::isPassable() const {
-    return holeState == 0 || holeState == 3 || hangingMonster != nullptr;
+    return holeState == kIntact || holeState == kHoleOpen || hangingMonster != nullptr;
 }
 
 bool Tile::canFallThrough() const {
-    return holeState == 3;
+    return holeState == kHoleOpen;
 }
 
 OClip* Tile::makeSprite() const {
@@ -22,24 +22,24 @@ OClip* Tile::makeSprite() const {
 void Tile::knock(int strengthPercent) {
     strokeTotal += strengthPercent + 34;
     if (strokeTotal < 100) {
-        if (holeState != 3) worldSound("knock");
+        if (holeState != kHoleOpen) worldSound("knock");
         return;
     }
     // A completed stage drops whatever strength went beyond it.
     strokeTotal = 0;
-    if (holeState == 3) return;
-    worldSound(holeState == 2 ? "knockBreak" : "knockCrack");
+    if (holeState == kHoleOpen) return;
+    worldSound(holeState == kSecondCrack ? "knockBreak" : "knockCrack");
     holeState = static_cast<uint8_t>(holeState + 1);
     selectFrame(holeState);
 }
 
 void Tile::fill(int strengthPercent) {
     worldSound("repair");
-    if (holeState == 1) {
-        holeState = 0;
+    if (holeState == kFirstCrack) {
+        holeState = kIntact;
         selectFrame(0);
         if (currentField) currentField->tileRestored(this);
-    } else if (holeState > 1) {
+    } else if (holeState > kFirstCrack) {
         holeState = static_cast<uint8_t>(holeState - 1);
         selectFrame(holeState);
     }
@@ -47,12 +47,12 @@ void Tile::fill(int strengthPercent) {
 }
 
 void Tile::undoHole() {
-    holeState = 0;
+    holeState = kIntact;
     selectFrame(0);
     if (currentField) currentField->tileRestored(this);
 }
 
 void Tile::openHole() {
-    holeState = 3;
+    holeState = kHoleOpen;
     selectFrame(3);
 }

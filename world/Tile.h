@@ -22,6 +22,15 @@ class Tile : public Cell {
     // Opens the hole at once, silently (a monster stepping on a second crack).
     void openHole();
 
-    uint8_t holeState = 0;    // 0 intact, 1 first crack, 2 second crack, 3 hole open
-    int32_t strokeTotal = 0;  // knock strength gathered towards the next stage
+    // The stages of a hole, in the order the strokes take it; each is also the frame of the
+    // tile's clip that shows it.
+    enum HoleState : uint8_t {
+        kIntact = 0,
+        kFirstCrack = 1,
+        kSecondCrack = 2,
+        kHoleOpen = 3,  // a monster that walks onto it drops in
+    };
+
+    uint8_t holeState = kIntact;  // a HoleState; a stroke or a fill moves it by one stage
+    int32_t strokeTotal = 0;      // knock strength gathered towards the next stage
 };

@@ -3,6 +3,7 @@
 #include "engine/OClip.h"
 #include "engine/OGraph.h"
 #include "world/ClipLibrary.h"
+#include "world/Depths.h"
 #include "world/GameField.h"
 #include "world/Staircase.h"
 #include "world/TileWithUpStaircase.h"
@@ -48,7 +49,7 @@ void TileWithDownStaircase::placeSprite(int x, int y, int z) {
     const int sy = wholePixels(y + sprite->height);
     const int footFloor = staircase->lower ? staircase->lower->floor : 0;
     const int floors = currentField ? currentField->floorCount : floor + 1;
-    const int depth = (floors - footFloor) * 200 + 45;
+    const int depth = depths::floorBase(floors, footFloor) + depths::kStaircase;
     if (staircase->sprite && isLiveGraph(staircase->sprite)) staircase->sprite->release();
     staircase->sprite = static_cast<OClip*>(prototype->clone());
     if (!staircase->sprite) return;

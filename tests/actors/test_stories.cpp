@@ -218,13 +218,13 @@ TEST(HeroStory, DigsAHoleInThreeStrokesAtFullStrengthAndNineAtZero) {
         hero->startDig();
         int strokes = 0;
         int lastStage = tile->holeState, lastTotal = tile->strokeTotal;
-        for (int i = 0; i < 200 && tile->holeState != 3; ++i) {
+        for (int i = 0; i < 200 && tile->holeState != Tile::kHoleOpen; ++i) {
             level.tick();
             if (tile->holeState != lastStage || tile->strokeTotal != lastTotal) ++strokes;
             lastStage = tile->holeState;
             lastTotal = tile->strokeTotal;
         }
-        EXPECT_EQ(tile->holeState, 3);
+        EXPECT_EQ(tile->holeState, Tile::kHoleOpen);
         EXPECT_EQ(strokes, c.strokes);
         hero->stopDig();
         ASSERT_TRUE(level.tickUntil([&] { return idle(hero); }, 10));
@@ -240,7 +240,7 @@ TEST(HeroStory, DiggingWhileWalkingFinishesTheStepFirst) {
     level.tick(2);
     hero->startDig();
     EXPECT_EQ(hero->heroState, Grubler::kDigRight);
-    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 2) == 3; }, 40));
+    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 2) == Tile::kHoleOpen; }, 40));
     EXPECT_EQ(hero->position, 1);
     EXPECT_EQ(hero->clip->absX, cellX(1) - 19);
 }
@@ -408,7 +408,7 @@ TEST(MonsterStory, HangsInAnOpenHoleAndClimbsOutAfterFiveSeconds) {
     EXPECT_EQ(monster->monsterState, Monster::kHangLeft);
     ASSERT_TRUE(level.tickUntil([&] { return monster->monsterState == Monster::kStandLeft; }, 10));
     EXPECT_EQ(monster->floor, 1);
-    EXPECT_EQ(level.holeState(1, 4), 0);
+    EXPECT_EQ(level.holeState(1, 4), Tile::kIntact);
     EXPECT_EQ(level.soundCount("monsterOutHole"), 1);
     EXPECT_EQ(level.field->cellAt(1, 4)->hangingMonster, nullptr);
     EXPECT_EQ(monster->clip->absY, 114 * 1 + 4 - 46);
@@ -456,7 +456,7 @@ TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
         ASSERT_TRUE(
             level.tickUntil([&] { return monster->monsterState == Monster::kFallLeft; }, 40));
         hero->stopFill();
-        EXPECT_EQ(level.holeState(top, 3), 0);
+        EXPECT_EQ(level.holeState(top, 3), Tile::kIntact);
         EXPECT_EQ(monster->fillStrokes, 3);
         EXPECT_EQ(level.field->cellAt(top, 3)->hangingMonster, nullptr);
         if (c.dies) {
@@ -523,7 +523,7 @@ TEST(DwarfStory, ChangesColourWithFallsAndGhosts) {
     auto* dwarf = static_cast<MutableMonster*>(level.monster());
     EXPECT_EQ(dwarf->clip, dwarf->colourSprites[2]);
     hero->startDig();
-    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == 3; }, 40));
+    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == Tile::kHoleOpen; }, 40));
     hero->stopDig();
     ASSERT_TRUE(level.tickUntil([&] { return dwarf->monsterState == Monster::kHangLeft; }, 200));
     hero->startFill();
@@ -555,7 +555,7 @@ TEST(DwarfStory, AGreenDwarfKilledLeavesAGhostOnTheFloorItFellTo) {
     Grubler* hero = level.hero();
     Monster* dwarf = level.monster();
     hero->startDig();
-    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == 3; }, 40));
+    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == Tile::kHoleOpen; }, 40));
     hero->stopDig();
     ASSERT_TRUE(level.tickUntil([&] { return dwarf->monsterState == Monster::kHangLeft; }, 200));
     hero->startFill();
@@ -582,7 +582,7 @@ TEST(FireMonsterStory, PlansAroundACrackedTileItMetUntilTheHoleIsRestored) {
     auto* fire = static_cast<UnvulnerableMonster*>(level.monster());
     Tile* cracked = level.tile(1, 4);
     cracked->knock(100);
-    ASSERT_EQ(cracked->holeState, 1);
+    ASSERT_EQ(cracked->holeState, Tile::kFirstCrack);
     level.tick();
     EXPECT_EQ(fire->monsterState, Monster::kWalkLeft);
     ASSERT_TRUE(level.tickUntil([&] { return !fire->stopSet.empty(); }, 40));
@@ -602,7 +602,7 @@ TEST(LevelStory, EndsWhenTheLastMortalMonsterDiesAndTheLastStarIsTaken) {
     Grubler* hero = level.hero();
     Monster* monster = level.monster();
     hero->startDig();
-    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == 3; }, 40));
+    ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == Tile::kHoleOpen; }, 40));
     hero->stopDig();
     ASSERT_TRUE(level.tickUntil([&] { return monster->monsterState == Monster::kHangLeft; }, 200));
     hero->startFill();

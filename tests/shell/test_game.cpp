@@ -9,6 +9,7 @@
 
 #include "GameFixture.h"
 #include "actors/Grubler.h"
+#include "actors/Monster.h"
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "engine/Entry.h"
@@ -276,6 +277,44 @@ TEST_F(GameWindowTest, APoleTheHeroCanClimbIsMarkedWhileHeStandsAtIt) {
     }
     EXPECT_FALSE(shown->visible) << "away from the pole nothing is marked";
     heroObject->position = keep;
+}
+
+TEST_F(GameWindowTest, TheMonsterThatCaughtTheHeroIsMarkedWhileHeDies) {
+    open();
+    ASSERT_TRUE(heroObject);
+    ASSERT_FALSE(win->currentField->monsters.empty());
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->notices->followHero();
+    }
+    const CatchMark& mark = win->notices->catchMark;
+    EXPECT_TRUE(!mark.mark() || !mark.mark()->visible) << "nothing marked while he lives";
+    // Caught: the mark stands over the nearest monster.
+    const Monster* nearest = nullptr;
+    long best = -1;
+    for (const Monster* m : win->currentField->monsters) {
+        const long dx = m->centreX - heroObject->centreX, dy = m->centreY - heroObject->centreY;
+        if (best < 0 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = m;
+        }
+    }
+    heroObject->dead = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    ASSERT_TRUE(mark.mark());
+    EXPECT_TRUE(mark.mark()->visible);
+    EXPECT_EQ(mark.marked(), nearest);
+    EXPECT_NEAR(mark.mark()->x + mark.mark()->width / 2, nearest->centreX, 1);
+    EXPECT_LT(mark.mark()->y, nearest->clip->y) << "over the monster";
+    heroObject->dead = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        EXPECT_TRUE(win->notices->followHero());
+    }
+    EXPECT_FALSE(mark.mark()->visible);
 }
 
 TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {

@@ -452,6 +452,12 @@ TEST_F(RecordedGame, FirstVersionRecordingsPlayThroughTheirQuestionsAndPastLongG
          "60 down Left\n70 up Left\n100 close\n",
          100,
          {{"help", 1}}},
+        // "Start a new game?" that the recording does not answer is answered no, as Escape
+        // answers it: the resumed game goes on.
+        {"F2 in a resumed game",
+         "skill 0\nlevel 2\nseed 1\n10 down F2\n10 up F2\n60 close\n",
+         60,
+         {{"newgame", 1}}},
         // A game far longer than ten minutes of ticks plays to its end.
         {"past tick 30,000", "skill 0\nseed 1\n10 down Pause\n30500 close\n", 30500, {}},
     };

@@ -77,14 +77,14 @@ TEST(Startup, IntroLoadsEverythingInThirtyTicks) {
         intro->keyDown(platform::vk::LButton, 10, 10);
         intro->tick(now += 40);
         ++ticks;
-        if (ticks == 26) {
+        if (ticks == kClipCount) {
             EXPECT_EQ(intro->resultCode, OWndIntro::stageClips);
         }
-        if (ticks == 27) {
+        if (ticks == kClipCount + 1) {
             EXPECT_EQ(intro->resultCode, OWndIntro::stageParams);
         }
     }
-    EXPECT_EQ(ticks, 30);
+    EXPECT_EQ(ticks, kClipCount + 4);
     EXPECT_EQ(intro->resultCode, OWndIntro::loaded);
     EXPECT_EQ(clipLoadPosition(), kClipCount);
     ASSERT_NE(gameSpace, nullptr);

@@ -137,6 +137,11 @@ const ClipShape kPoseShapes[] = {
     {"Diamond", 46, 35, 2, false},
     {"Ghost", 40, 55, 4, false},
     {"Digit", 20, 26, 10, false},
+    {"Face2", 8, 8, 1, false},
+    {"Face3", 8, 8, 1, false},
+    {"Face4", 8, 8, 1, false},
+    {"Face5", 8, 8, 1, false},
+    {"Face6", 8, 8, 1, false},
 };
 
 ClipBitmapData block(int width, int height, int colour) {

@@ -120,7 +120,7 @@ TEST(Cells, AHangingMonsterIsToldOfEveryFillAfterTheHoleChanges) {
     auto* monster = new ListeningMonster;
     field.monsters.push_back(monster);
     Tile tile(2, 4);
-    tile.holeState = 3;
+    tile.holeState = Tile::kHoleOpen;
     tile.hangingMonster = monster;
     EXPECT_TRUE(tile.isPassable());
     EXPECT_TRUE(tile.canFallThrough());
@@ -128,14 +128,14 @@ TEST(Cells, AHangingMonsterIsToldOfEveryFillAfterTheHoleChanges) {
     tile.fill(60);
     EXPECT_TRUE(monster->restored.empty());
     tile.fill(50);
-    EXPECT_EQ(tile.holeState, 0);
+    EXPECT_EQ(tile.holeState, Tile::kIntact);
     EXPECT_EQ(monster->fills, (std::vector<int>{70, 60, 50}));
     ASSERT_EQ(monster->restored.size(), 1u);
     EXPECT_EQ(monster->restored[0], &tile);
 
-    tile.holeState = 2;
+    tile.holeState = Tile::kSecondCrack;
     tile.undoHole();
-    EXPECT_EQ(tile.holeState, 0);
+    EXPECT_EQ(tile.holeState, Tile::kIntact);
     EXPECT_EQ(monster->restored.size(), 2u);
     EXPECT_TRUE(log.take() == Sounds({"repair", "repair", "repair"}));
     tile.hangingMonster = nullptr;
@@ -153,9 +153,9 @@ TEST(Cells, WhatEachKindLetsActorsDo) {
     };
     EmptyCell empty(1, 0);
     Tile intact(1, 1), cracked(1, 2), cracked2(1, 3), open(1, 4);
-    cracked.holeState = 1;
-    cracked2.holeState = 2;
-    open.holeState = 3;
+    cracked.holeState = Tile::kFirstCrack;
+    cracked2.holeState = Tile::kSecondCrack;
+    open.holeState = Tile::kHoleOpen;
     TileUnvulnerable bottom(0, 0);
     TileWithUpStaircase foot(0, 1);
     TileWithDownStaircase top(1, 1);
@@ -205,7 +205,7 @@ TEST(Cells, SoundOffSilencesTheTiles) {
     tile.fill(100);
     gameValues.soundOn = true;
     EXPECT_TRUE(log.take().empty());
-    EXPECT_EQ(tile.holeState, 0);
+    EXPECT_EQ(tile.holeState, Tile::kIntact);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(Route, BarriersAndTheStopSet) {
     field->build();
     auto* cracked = dynamic_cast<Tile*>(field->cellAt(1, 6));
     ASSERT_NE(cracked, nullptr);
-    cracked->holeState = 1;
+    cracked->holeState = Tile::kFirstCrack;
     Cell* start = field->cellAt(1, 5);
     Cell* target = field->cellAt(1, 8);
     Route route;

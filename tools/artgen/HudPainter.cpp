@@ -1,6 +1,7 @@
 #include "tools/artgen/HudPainter.h"
 
 #include <cmath>
+#include <string>
 
 #include "tools/artgen/HeroPainter.h"
 #include "tools/artgen/MonsterPainter.h"
@@ -27,11 +28,12 @@ struct Dice {
     }
 };
 
-void rockWall(Pen& pen, double y0, double y1) {
+void rockWall(Pen& pen, double y0, double y1, const Colour& top = kWallTop,
+              const Colour& bottom = kWallBottom) {
     cairo_t* cr = pen.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(g, 0, kWallTop.r, kWallTop.g, kWallTop.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, kWallBottom.r, kWallBottom.g, kWallBottom.b);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_rectangle(cr, 0, y0, 800, y1 - y0);
     cairo_set_source(cr, g);
     cairo_fill(cr);
@@ -42,7 +44,7 @@ void rockWall(Pen& pen, double y0, double y1) {
         double x = d.next() * 820 - 10, y = y0 + d.next() * (y1 - y0);
         double rx = 10 + d.next() * 22, ry = 6 + d.next() * 12;
         double t = (y - y0) / (y1 - y0);
-        Colour base = kWallTop.mix(kWallBottom, t);
+        Colour base = top.mix(bottom, t);
         pen.ellipse(x, y, rx, ry);
         pen.set(d.next() < 0.5 ? base.darker(0.12) : base.lighter(0.04), 0.35);
         cairo_fill_preserve(cr);
@@ -144,14 +146,172 @@ void keyLegend(Pen& pen, double x, double y) {
     }
 }
 
-void face(Picture& pic) {
-    cairo_t* cr = pic.cr();
-    Pen pen(cr);
+// The workshop's wall behind the field: warm rock lit by three hanging lamps between two props.
+void workshopWall(Pen& pen) {
     rockWall(pen, 20, 500);
     for (double x : {140.0, 400.0, 660.0}) lampGlow(pen, x, 40);
     beam(pen, -6);
     beam(pen, 792);
     for (double x : {140.0, 400.0, 660.0}) lamp(pen, x, 44);
+}
+
+// The mine: darker, browner rock shored up by timber frames, two lamps on the lintel.
+void mineWall(Pen& pen) {
+    rockWall(pen, 20, 500, rgb(0x3A2C22), rgb(0x16161C));
+    for (double x : {270.0, 530.0}) lampGlow(pen, x, 40);
+    for (double x : {-6.0, 262.0, 524.0, 792.0}) beam(pen, x);
+    cairo_t* cr = pen.cr();
+    // The lintel across the roof and the rails along the floor of the gallery.
+    pen.roundRect(-4, 20, 808, 12, 2);
+    pen.shade(kBeam.darker(0.45), 1.5);
+    for (double y : {488.0, 494.0}) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, 800, y);
+        pen.line(2, rgb(0x5A5A62));
+    }
+    for (double x = 6; x < 800; x += 26) {
+        pen.roundRect(x, 484, 8, 14, 1);
+        pen.fill(kBeam.darker(0.55), 0.8);
+    }
+    for (double x : {270.0, 530.0}) lamp(pen, x, 48);
+}
+
+// A hanging point of rock from the roof (or standing up from the ground when `up`).
+void dripstone(Pen& pen, double x, double y, double w, double h, const Colour& c, bool up) {
+    cairo_t* cr = pen.cr();
+    const double tip = up ? y - h : y + h;
+    cairo_move_to(cr, x - w / 2, y);
+    cairo_curve_to(cr, x - w / 4, y, x - w / 8, tip, x, tip);
+    cairo_curve_to(cr, x + w / 8, tip, x + w / 4, y, x + w / 2, y);
+    cairo_close_path(cr);
+    pen.set(c, 0.9);
+    cairo_fill_preserve(cr);
+    pen.set(c.darker(0.4), 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The cavern: cold grey rock, dripstones from the roof, light only from the way in.
+void cavernWall(Pen& pen) {
+    rockWall(pen, 20, 500, rgb(0x343A44), rgb(0x121419));
+    lampGlow(pen, 60, 30);
+    Dice d;
+    d.s = 777;
+    for (double x = 12; x < 800; x += 22 + d.next() * 30)
+        dripstone(pen, x, 20, 10 + d.next() * 14, 14 + d.next() * 40, rgb(0x4A505A), false);
+    for (double x = 30; x < 800; x += 60 + d.next() * 80)
+        dripstone(pen, x, 500, 12 + d.next() * 12, 8 + d.next() * 22, rgb(0x3A3E48), true);
+}
+
+// One crystal: a long six-sided shard, pale at its heart.
+void crystal(Pen& pen, double x, double y, double len, double angle, const Colour& c) {
+    cairo_t* cr = pen.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, -3);
+    cairo_line_to(cr, len * 0.8, -4);
+    cairo_line_to(cr, len, 0);
+    cairo_line_to(cr, len * 0.8, 4);
+    cairo_line_to(cr, 0, 3);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    pen.set(c, 0.75);
+    cairo_fill_preserve(cr);
+    pen.set(c.lighter(0.5), 0.8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The crystal grotto: violet rock with clusters of glowing crystals growing from its cracks.
+void grottoWall(Pen& pen) {
+    rockWall(pen, 20, 500, rgb(0x2E2438), rgb(0x100E18));
+    cairo_t* cr = pen.cr();
+    Dice d;
+    d.s = 4242;
+    for (int i = 0; i < 9; ++i) {
+        const double x = 40 + i * 90 + d.next() * 40, y = 40 + d.next() * 440;
+        cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 2, x, y, 70);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.5, 1.0, 0.22);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.7, 0.5, 1.0, 0.0);
+        cairo_set_source(cr, g);
+        cairo_rectangle(cr, x - 70, y - 70, 140, 140);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        const Colour c = i % 3 == 0 ? rgb(0x78C8E8) : rgb(0xA078E0);
+        for (int k = 0; k < 5; ++k)
+            crystal(pen, x, y, 12 + d.next() * 20, -M_PI / 2 + (k - 2) * 0.45 + d.next() * 0.2, c);
+    }
+}
+
+// The underground lake: dark green-blue rock above still water that mirrors a lamp.
+void lakeWall(Pen& pen) {
+    rockWall(pen, 20, 500, rgb(0x22343A), rgb(0x0E1A20));
+    lampGlow(pen, 520, 36);
+    lamp(pen, 520, 44);
+    cairo_t* cr = pen.cr();
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 430, 0, 500);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.10, 0.30, 0.36, 0.0);
+    cairo_pattern_add_color_stop_rgba(g, 0.25, 0.10, 0.30, 0.36, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.04, 0.14, 0.18, 0.85);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, 430, 800, 70);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    Dice d;
+    d.s = 99;
+    for (int i = 0; i < 40; ++i) {
+        const double y = 448 + d.next() * 50, x = d.next() * 800, w = 10 + d.next() * 40;
+        const double near = 1.0 - std::fabs(x - 520) / 800;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w, y);
+        pen.line(1, rgb(0x9AD0D8).mix(rgb(0xFFE0A0), near * 0.6));
+    }
+    // Drops falling from the roof.
+    for (int i = 0; i < 14; ++i) {
+        pen.ellipse(20 + d.next() * 760, 40 + d.next() * 380, 1.5, 2.5);
+        pen.fill(rgb(0x9AD0D8), 0.6);
+    }
+}
+
+// The deep: rock warmed from below, glowing cracks and embers rising from the fire underneath.
+void deepWall(Pen& pen) {
+    rockWall(pen, 20, 500, rgb(0x1A1212), rgb(0x4A1C10));
+    cairo_t* cr = pen.cr();
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 380, 0, 500);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.35, 0.05, 0.0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.35, 0.05, 0.35);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, 380, 800, 120);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    Dice d;
+    d.s = 2027;
+    for (int i = 0; i < 12; ++i) {
+        double x = d.next() * 800, y = 500;
+        cairo_move_to(cr, x, y);
+        const int steps = 3 + static_cast<int>(d.next() * 4);
+        for (int k = 0; k < steps; ++k) {
+            x += (d.next() - 0.5) * 30;
+            y -= 12 + d.next() * 22;
+            cairo_line_to(cr, x, y);
+        }
+        pen.line(1.8, rgb(0xC85A1E));
+        cairo_new_path(cr);
+    }
+    for (int i = 0; i < 30; ++i) {
+        pen.ellipse(d.next() * 800, 120 + d.next() * 370, 1.2, 1.2);
+        pen.fill(rgb(0xFFB040), 0.4 + d.next() * 0.5);
+    }
+}
+
+// The game window's background: a wall behind the field (one of the six, deeper and deeper
+// into the ground), the title strip above it and the console below.
+void face(Picture& pic, void (*wall)(Pen&)) {
+    cairo_t* cr = pic.cr();
+    Pen pen(cr);
+    wall(pen);
     // The title strip: a dark iron beam with the name of the game (the drag area).
     cairo_rectangle(cr, 0, 0, 800, 20);
     pen.shade(rgb(0x2C2428), 0);
@@ -362,7 +522,7 @@ void intro(Picture& pic, int i) {
 }  // namespace
 
 void HudPainter::addClips(ClipBook& book) {
-    face(book.add("Face").addFrame(800, 600));
+    face(book.add("Face").addFrame(800, 600), workshopWall);
     bottleTop(book.add("BottleTop").addFrame(kBottleWidth, kBottleTop));
     bottleBottom(book.add("BottleBottom").addFrame(kBottleWidth, 16));
     liquid(book.add("Liquid").addFrame(kBottleWidth, kBottleTop - 2));
@@ -370,6 +530,10 @@ void HudPainter::addClips(ClipBook& book) {
     for (int d = 0; d < 10; ++d) digit(digits.addFrame(22, 26), d);
     ClipDraft& introClip = book.add("Intro", 10);
     for (int i = 0; i < 12; ++i) intro(introClip.addFrame(400, 400, {}), i);
+    // The backgrounds of the deeper groups of levels, in the order the player comes to them.
+    void (*const deeper[])(Pen&) = {mineWall, cavernWall, grottoWall, lakeWall, deepWall};
+    for (int i = 0; i < 5; ++i)
+        face(book.add("Face" + std::to_string(i + 2)).addFrame(800, 600), deeper[i]);
 }
 
 }  // namespace artgen

@@ -11,7 +11,9 @@ class HudPainter {
     static constexpr int kBottleTop = 82;
     static constexpr int kBottleWidth = 40;
 
-    // Adds "Face", "BottleTop", "BottleBottom", "Liquid", "Digit" and "Intro".
+    // Adds "Face", "BottleTop", "BottleBottom", "Liquid", "Digit" and "Intro", then "Face2" to
+    // "Face6": the backgrounds of the deeper groups of six levels (mine, cavern, crystal grotto,
+    // underground lake, the deep).
     static void addClips(ClipBook& book);
 };
 

@@ -1,6 +1,10 @@
 #include "tools/artgen/Preview.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace artgen {
@@ -54,11 +58,18 @@ std::vector<std::string> Preview::readField(const std::string& levelFile, int sk
     return {};
 }
 
+std::string Preview::faceFor(const std::string& levelFile) {
+    const std::string name = std::filesystem::path(levelFile).filename().string();
+    const int level = std::atoi(name.c_str());
+    const int group = level < 1 ? 0 : std::min((level - 1) / 6, 5);
+    return group == 0 ? "Face" : "Face" + std::to_string(group + 1);
+}
+
 bool Preview::write(const ClipBook& book, const std::vector<std::string>& field,
-                    const std::string& path, std::string& error) {
+                    const std::string& path, std::string& error, const std::string& face) {
     Picture screen(800, 600);
     cairo_t* cr = screen.cr();
-    put(cr, book, "Face", 0, 0, 0);
+    put(cr, book, face, 0, 0, 0);
     // The field's lines, top floor first (actor line, floor line), or a four-floor sample.
     std::vector<std::string> rows = field;
     const bool sample = rows.size() < 4;

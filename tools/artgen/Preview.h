@@ -13,10 +13,14 @@ namespace artgen {
 class Preview {
   public:
     // Writes the picture of the given field lines (the contents between the ':' of each line,
-    // top line first), or of a sample field when there are none; false with a message when
-    // the picture cannot be written.
+    // top line first), or of a sample field when there are none, over the background clip
+    // `face`; false with a message when the picture cannot be written.
     static bool write(const ClipBook& book, const std::vector<std::string>& field,
-                      const std::string& path, std::string& error);
+                      const std::string& path, std::string& error,
+                      const std::string& face = "Face");
+    // The background the game shows behind a level file (its name starts with the level's
+    // number): "Face" for levels 1 to 6, "Face2" to "Face6" for the deeper groups of six.
+    static std::string faceFor(const std::string& levelFile);
     // The field lines of skill variant `skill` (0..2) of a level file; empty when there is none.
     static std::vector<std::string> readField(const std::string& levelFile, int skill);
 };

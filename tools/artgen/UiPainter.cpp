@@ -132,6 +132,16 @@ void poleMark(ClipBook& book) {
     }
 }
 
+// The burst over the monster that caught the hero: a red star of spikes with a white "!",
+// 30 x 30, one frame.
+void catchMark(ClipBook& book) {
+    Picture& p = book.add("CatchMark").addFrame(30, 30);
+    Pen pen(p.cr());
+    pen.star(15, 15, 14, 8.5, -M_PI / 2);
+    pen.shade(rgb(0xD83A22), 1.6);
+    pen.label("!", 15, 15.5, 17, rgb(0xFFF4E0), 1.6);
+}
+
 // The three small buttons at the right of the title strip: help, iconify, close.
 void iconButton(ClipBook& book, const std::string& name, int kind) {
     ClipDraft& clip = book.add(name);
@@ -321,6 +331,7 @@ void UiPainter::addClips(ClipBook& book) {
     // No room for the shadow below: the button centres its label on the whole picture.
     button(book, "btBlank", 100, 32, "", 15);
     poleMark(book);
+    catchMark(book);
     toggle(book, "CheckBox1", false, false, false);
     toggle(book, "CheckBox2", false, true, false);
     toggle(book, "RadioBtn1", true, false, false);

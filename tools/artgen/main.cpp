@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!book.writeClips(clipDir, error) ||
         (!sheetDir.empty() && !book.writeSheets(sheetDir, error)) ||
-        (!preview.empty() && !artgen::Preview::write(book, field, preview, error))) {
+        (!preview.empty() &&
+         !artgen::Preview::write(book, field, preview, error, artgen::Preview::faceFor(level)))) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }

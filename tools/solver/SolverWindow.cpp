@@ -158,11 +158,11 @@ bool OSolverWindow::canTry(int move) const {
             return here && here->hasDownStaircase();
         case kDig: {
             const Tile* t = standing ? tileAt(h->floor, h->position + side) : nullptr;
-            return t && t->holeState < 3;
+            return t && t->holeState < Tile::kHoleOpen;
         }
         case kFill: {
             const Tile* t = standing ? tileAt(h->floor, h->position + side) : nullptr;
-            return t && t->holeState > 0;
+            return t && t->holeState > Tile::kIntact;
         }
         default:
             return false;
@@ -387,12 +387,12 @@ int OSolverWindow::nextPlanMove() {
             if (t && t->hangingMonster) {
                 if (facing != side) return side > 0 ? kRight : kLeft;
                 planFilled_ = true;
-                return t->holeState > 0 ? kFill : -1;
+                return t->holeState > Tile::kIntact ? kFill : -1;
             }
         }
         for (int i = 0; i < 2; ++i) {
             const Tile* t = tileAt(plan_.floor, plan_.position + sides[i]);
-            if (!t || t->holeState == 3) continue;
+            if (!t || t->holeState == Tile::kHoleOpen) continue;
             if (*digs[i] >= 3) return -1;
             if (facing != sides[i]) return sides[i] > 0 ? kRight : kLeft;
             ++*digs[i];
@@ -414,7 +414,7 @@ int OSolverWindow::nextPlanMove() {
         const int toward = plan_.side > 0 ? kRight : kLeft;
         if (planOtherDigs_ == 0) {
             if (h->position != near) return planDigs_ > 0 ? -1 : wayTo(plan_.floor, near);
-            if (tf->holeState < 3) {
+            if (tf->holeState < Tile::kHoleOpen) {
                 if (facing != plan_.side) return toward;
                 if (planDigs_ >= 3) return -1;
                 ++planDigs_;
@@ -433,12 +433,12 @@ int OSolverWindow::nextPlanMove() {
         if (h->position != stand) return -1;
         if (facing != plan_.side) return toward;
         if (tn->hangingMonster || tf->hangingMonster) {
-            if (tn->holeState > 0) return kFill;
+            if (tn->holeState > Tile::kIntact) return kFill;
             if (!tf->hangingMonster) return -1;
             planOtherDigs_ = std::max(planOtherDigs_, 2);
             return toward;
         }
-        if (tn->holeState < 3) {
+        if (tn->holeState < Tile::kHoleOpen) {
             if (planOtherDigs_ >= 5) return -1;
             ++planOtherDigs_;
             return kDig;
@@ -456,9 +456,9 @@ int OSolverWindow::nextPlanMove() {
     if (facing != plan_.side) return plan_.side > 0 ? kRight : kLeft;
     if (t->hangingMonster) {
         planFilled_ = true;
-        return t->holeState > 0 ? kFill : -1;
+        return t->holeState > Tile::kIntact ? kFill : -1;
     }
-    if (t->holeState < 3) {
+    if (t->holeState < Tile::kHoleOpen) {
         if (planDigs_ >= 3) return -1;
         ++planDigs_;
         return kDig;
@@ -540,11 +540,12 @@ void OSolverWindow::moveKeysAfter() {
                     dig ? (h->heroState == Grubler::kDigLeft || h->heroState == Grubler::kDigRight)
                         : (h->heroState == Grubler::kFillLeft ||
                            h->heroState == Grubler::kFillRight);
-                const bool done = !t || (dig ? t->holeState == 3 : t->holeState == 0);
+                const bool done =
+                    !t || (dig ? t->holeState == Tile::kHoleOpen : t->holeState == Tile::kIntact);
                 if (done || !working) {
                     press(keyOf(move_), false);
                     released_ = true;
-                    if (dig && t && t->holeState == 3) ++holes_;
+                    if (dig && t && t->holeState == Tile::kHoleOpen) ++holes_;
                 }
                 break;
             }

@@ -96,7 +96,7 @@ int fireWayTo(const GameField& field, const Monster& m, int floor, int position)
         [&](int fl, int pos, auto reach) {
             for (const int way : {-1, 1}) {
                 const Tile* t = tileAt(field, fl, pos + way);
-                if (f->isWalkable(fl, pos + way) && !(t && t->holeState == 3))
+                if (f->isWalkable(fl, pos + way) && !(t && t->holeState == Tile::kHoleOpen))
                     reach(fl, pos + way, 1);
             }
             climbPole(*f, fl, pos, 4, reach);
@@ -147,7 +147,7 @@ int64_t stateScore(const GameField& field, const Grubler& heroRef, int ticksRun)
         const int to = std::max(m->position, hero->position);
         for (int p = from + 1; p < to && !guarded; ++p) {
             const Tile* t = tileAt(field, hero->floor, p);
-            guarded = t && t->holeState == 3;
+            guarded = t && t->holeState == Tile::kHoleOpen;
         }
         if (!guarded) danger += (5 - d) * (m->isMortal() ? 3000 : 6000);
     }

@@ -1,0 +1,68 @@
+#include "shell/CatchMark.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "actors/Grubler.h"
+#include "actors/Monster.h"
+#include "engine/OClip.h"
+#include "engine/OWindow.h"
+#include "world/GameField.h"
+
+namespace {
+
+// The burst stands this far above the top of the monster's sprite.
+constexpr int kAboveSprite = 4;
+
+}  // namespace
+
+CatchMark::CatchMark(OWindow* w) : window(w) {}
+
+CatchMark::~CatchMark() {
+    if (burst && isLiveGraph(burst)) burst->release();
+    burst = nullptr;
+}
+
+bool CatchMark::follow(const GameField* field, const Grubler* hero) {
+    if (!field || !hero || !hero->dead) {
+        catcher = nullptr;
+        if (!burst || !isLiveGraph(burst) || !burst->visible) return false;
+        burst->setVisible(false);
+        return true;
+    }
+    // The monster that caught him is the one he touched: the nearest of his floor. It is
+    // looked up among the level's monsters every time, so one that left is never read.
+    const Monster* nearest = nullptr;
+    long best = LONG_MAX;
+    bool stillThere = false;
+    for (const Monster* m : field->monsters) {
+        if (!m) continue;
+        if (m == catcher) stillThere = true;
+        const long dx = m->centreX - hero->centreX, dy = m->centreY - hero->centreY;
+        const long d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            nearest = m;
+        }
+    }
+    if (!stillThere) catcher = nearest;
+    if (!catcher || !catcher->clip || !isLiveGraph(catcher->clip)) return false;
+    if (!burst || !isLiveGraph(burst)) {
+        burst = new OClip();
+        if (!burst->load("CLP\\CatchMark.clp")) {
+            burst->release();
+            burst = nullptr;
+            return false;
+        }
+        burst->playToFrameAndStop(0, true);
+        window->addGraph(burst);
+    }
+    const double x = catcher->centreX - burst->width / 2;
+    const double y = std::max(20.0, catcher->clip->y - burst->height - kAboveSprite);
+    const double z = catcher->clip->z - 10;
+    if (burst->visible && burst->x == x && burst->y == y && burst->z == z) return false;
+    burst->moveTo(x, y, z);
+    burst->setVisible(true);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Where the parts of the game window stand (800 x 600 logical pixels, the origin at the top
+// left): the counters, the lives and the strength bottle in the niches of the panel below the
+// field, and the buttons of the title strip and of the panel. One table, so that a change of
+// the panel's art is matched here and nowhere else.
+
+namespace gamelayout {
+
+// A top-left corner on the game window.
+struct Spot {
+    int x = 0, y = 0;
+};
+
+// --- The HUD of the bottom panel --------------------------------------------------------
+constexpr Spot kScore{672, 525};  // the score counter's first digit
+constexpr int kScoreDigits = 6;   // no game reaches a million points
+constexpr Spot kLevel{672, 557};  // the level counter's first digit
+constexpr int kLevelDigits = 2;
+constexpr int kDigitSpacing = 19;         // from one digit of a counter to the next
+constexpr Spot kLives{294, 510};          // the first of the figures that count the lives
+constexpr Spot kStrengthBottle{12, 502};  // the top of the strength bottle, 98 above the bottom
+constexpr Spot kGameOver{360, 250};       // the "GAME OVER" line over the field
+
+// --- The buttons ------------------------------------------------------------------------
+// Close, down and help sit side by side at the right end of the title strip, this far apart
+// and from the window's edge; the new-game button at the strip's left end.
+constexpr int kTitleButtonGap = 2;
+constexpr Spot kNewGameTop{9, 3};
+// The panel's two rows.
+constexpr Spot kNewGameBottom{59, 506};
+constexpr Spot kScores{176, 506};
+constexpr Spot kBlank{59, 547};
+constexpr Spot kOptions{110, 547};
+constexpr Spot kMoreGames{192, 547};
+
+}  // namespace gamelayout
