@@ -215,6 +215,32 @@ TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
     EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
 }
 
+TEST_F(GameWindowTest, EachGroupOfSixLevelsHasItsOwnBackgroundAndANewGameGoesBackToTheFirst) {
+    open();
+    ASSERT_NE(win->background, nullptr);
+    EXPECT_EQ(win->backdropGroup, 0);
+    // Level by level from the sixth to the last: the background changes with the 7th, 13th,
+    // 19th, 25th and 31st level and only there.
+    const int levels = static_cast<int>(gameSpace->levels[gameValues.skill].size());
+    ASSERT_GE(levels, 36);
+    for (int level = 5; level < 36; ++level) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            gameSpace->currentLevel = level;
+            win->nextLevel();
+        }
+        EXPECT_EQ(win->backdropGroup, level / 6) << "level " << level + 1;
+        ASSERT_NE(win->background, nullptr);
+        EXPECT_EQ(win->background->window, win) << "shown in the game window";
+        EXPECT_DOUBLE_EQ(win->background->z, 1000.0) << "behind everything";
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->newGame();
+    }
+    EXPECT_EQ(win->backdropGroup, 0);
+}
+
 TEST_F(GameWindowTest, TheSkillBeingPlayedShowsBesideTheLevel) {
     open();
     ASSERT_TRUE(win->notices->skillShown());
