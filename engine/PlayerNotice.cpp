@@ -39,6 +39,12 @@ void tellPlayer(const std::string& sentence, const std::string& folder) {
     std::fflush(stderr);
 }
 
+void logPlayerNotice(const std::string& sentence, const std::string& folder) {
+    const std::string line = folder.empty() ? sentence : sentence + " (in " + folder + ")";
+    std::fprintf(stderr, "grubler: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 void takeNoticesInGame(bool taken) {
     Notices& n = notices();
     std::lock_guard<std::mutex> lock(n.mutex);

@@ -13,6 +13,10 @@
 // on standard error gives it too, the window keeps to the sentence.
 void tellPlayer(const std::string& sentence, const std::string& folder = std::string());
 
+// Writes the sentence to standard error only, as tellPlayer does, for a sentence the caller
+// shows in a window of its own.
+void logPlayerNotice(const std::string& sentence, const std::string& folder = std::string());
+
 // Whether a game window shows the notices itself (it says so while it is open).
 void takeNoticesInGame(bool taken);
 

@@ -107,16 +107,30 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What was found wrong with the table called `name`, as the start of a sentence.
+std::string foundWrong(const std::string& name, const std::string& problem) {
+    return "The score table " + name +
+           (problem == "holds text of another kind" ? " is no score table"
+                                                    : " could not be read: it " + problem);
+}
+
 }  // namespace
+
+std::string TScoresTable::describeUnreadable(const std::string& path) {
+    const DataFileContent content = inspectDataFile(path);
+    if (content.status == DataFileStatus::cannotOpen && content.read == FileReadStatus::missing)
+        return std::string();
+    if (content.status == DataFileStatus::ok && looksLikeTable(content.text)) return std::string();
+    const std::string name = nameOf(path);
+    return foundWrong(name, describeDataFile(content)) + ". The next result keeps it as " + name +
+           ".bad.";
+}
 
 std::string TScoresTable::describeWrite(const std::string& path, const DataFileWrite& write) {
     const std::string reason = write.error != 0 ? std::strerror(write.error) : "unknown error";
     const std::string name = nameOf(path);
     if (!write.oldProblem.empty()) {
-        const std::string found = "The score table " + name +
-                                  (write.oldProblem == "holds text of another kind"
-                                       ? " is no score table"
-                                       : " could not be read: it " + write.oldProblem);
+        const std::string found = foundWrong(name, write.oldProblem);
         if (write.keptAs.empty())
             return found + ". It could not be moved aside (" + reason +
                    "): it is left as it is and the result is not stored.";

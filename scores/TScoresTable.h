@@ -44,6 +44,9 @@ class TScoresTable {
     // The sentence that tells the player what became of the table at `path` when saveTable
     // gave `write`, or "" when all went as usual.
     static std::string describeWrite(const std::string& path, const DataFileWrite& write);
+    // The sentence that tells the player that the table at `path` could not be read and is
+    // kept until the next result sets it aside, or "" when it is missing or reads as a table.
+    static std::string describeUnreadable(const std::string& path);
     // Adds the results of a payload: lines with exactly three TABs, CRs dropped; other lines
     // are ignored. Results of equal score keep the order the payload lists them in.
     void readPayload(std::string_view payload);

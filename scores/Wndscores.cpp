@@ -179,7 +179,11 @@ bool OWndScores::open() {
         addGraph(scores[i]);
     }
 
-    table.loadTable(tablePath);
+    // A table that could not be read shows no results; the player is told why once, unless
+    // the name entry just told what became of it.
+    unreadableNotice.clear();
+    if (table.loadTable(tablePath) == TScoresTable::FileState::damaged && !marked)
+        unreadableNotice = TScoresTable::describeUnreadable(tablePath);
     fillRows();
 
     gameValues.dialogAnswer = 1;
@@ -242,6 +246,12 @@ bool OWndScores::closeContents() {
 }
 
 void OWndScores::tick(uint32_t now) {
+    if (!unreadableNotice.empty() && !closed) {
+        const std::string notice = std::move(unreadableNotice);
+        unreadableNotice.clear();
+        logPlayerNotice(notice, std::filesystem::path(tablePath).parent_path().string());
+        showMessage(this, notice);
+    }
     if (clearAsked) {
         clearAsked = false;
         if (gameValues.dialogAnswer == 0) {

@@ -59,7 +59,9 @@ class OWndScores : public OWindow {
     // Builds the buttons, headings and rows and fills the rows from table.dat.
     bool open() override;
     bool closeContents() override;
-    // Once the clear question has been answered yes, deletes the skill's results.
+    // Once the clear question has been answered yes, deletes the skill's results; on the
+    // first tick tells the player, in a message over the window, of a table that could not
+    // be read.
     void tick(uint32_t now) override;
     // Enter and Escape close the window.
     void keyDown(int code, int x, int y) override;
@@ -87,6 +89,7 @@ class OWndScores : public OWindow {
     std::string tablePath;
     std::optional<StoredResult> marked;  // the result to mark, if any
     bool clearAsked = false;             // the clear question is open
+    std::string unreadableNotice;        // what is wrong with the table, until it is shown
 };
 
 // Opens the name entry over the game window for a game that ended with `score` points.

@@ -68,6 +68,17 @@ std::vector<uint8_t> makeWave(int samples, bool listChunk = false) {
     return pcmWave(1, 22050, ramp, listChunk);
 }
 
+// Waits until `holds` is true, looking every few milliseconds, for at most `ms` (a generous
+// deadline: the machine may be busy); whether it came true.
+bool waitUntil(const std::function<bool()>& holds, int ms = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 struct SdlDesktop : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -94,11 +105,9 @@ TEST_F(SdlDesktop, TickerRunsPassesWhileTheLoopWaitsUntilStopped) {
     });
     be->startTicker([&] { return uint32_t(1000); });  // ignored: already running
     EXPECT_TRUE(be->tickerRunning());
-    const auto start = std::chrono::steady_clock::now();
     Message m;
     while (be->getMessage(m)) {
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(passes, 5);
     EXPECT_EQ(passThread, std::this_thread::get_id());  // one thread, no hand-over
     ASSERT_TRUE(be->stopTicker(1000));
@@ -122,19 +131,21 @@ TEST_F(SdlDesktop, AWakeEndsALongWait) {
         ++passes;
         return uint32_t(60000);
     });
-    std::thread other([b] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The first pass asks for a minute's rest; the wake must bring the second long before.
+    std::atomic<bool> firstSeen{false}, secondSeen{false};
+    std::thread other([&, b] {
+        firstSeen = waitUntil([&] { return passes >= 1; });
         b->wakeTicker();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        secondSeen = waitUntil([&] { return passes >= 2; }, 20000);
         b->postQuit(0);
     });
-    const auto start = std::chrono::steady_clock::now();
     Message m;
     while (be->getMessage(m)) {
     }
     other.join();
+    EXPECT_TRUE(firstSeen);
+    EXPECT_TRUE(secondSeen) << "the wake did not end the minute's wait";
     EXPECT_EQ(passes, 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(be->stopTicker(2000));
 }
 
@@ -282,8 +293,73 @@ std::vector<uint8_t> constantWave(int16_t value, int ms) {
     return pcmWave(1, deviceRate, std::vector<int16_t>(frames, value));
 }
 
-// Plays through the disk audio driver and returns the mixed samples.
-std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&)>& play) {
+// What the disk audio driver has written so far, looked at while the sound plays. The file
+// trails the device by a few buffers (it is written through stdio), so a wait is for samples
+// that more output follows: the rest of a long sound, or the silence after one.
+class Ear {
+  public:
+    explicit Ear(std::string path) : path_(std::move(path)) {}
+    // The samples in the file now.
+    std::vector<int16_t> heard() const {
+        std::vector<int16_t> pcm;
+        if (FILE* f = std::fopen(path_.c_str(), "rb")) {
+            int16_t s = 0;
+            while (std::fread(&s, sizeof s, 1, f) == 1) pcm.push_back(s);
+            std::fclose(f);
+        }
+        return pcm;
+    }
+    // How many samples of exactly this value are in the file now.
+    size_t count(int16_t value) const {
+        const std::vector<int16_t> pcm = heard();
+        return size_t(std::count(pcm.begin(), pcm.end(), value));
+    }
+    // Waits until what was heard satisfies `holds`, for at most `ms` (generous: the machine
+    // may be busy); whether it did. A driver that writes nothing at all is not waited for
+    // twice (the test then skips).
+    bool until(const std::function<bool(const std::vector<int16_t>&)>& holds,
+               int ms = 20000) const {
+        if (deaf_) return false;
+        const bool held = waitUntil([&] { return holds(heard()); }, ms);
+        if (!held && heard().empty()) deaf_ = true;
+        return held;
+    }
+    // Waits until the file has not grown for `quietMs`: the device's thread sleeps.
+    bool restsFor(int quietMs, int ms = 20000) const {
+        if (deaf_) return false;
+        size_t size = heard().size();
+        auto since = std::chrono::steady_clock::now();
+        return waitUntil(
+            [&] {
+                const size_t now = heard().size();
+                if (now != size) {
+                    size = now;
+                    since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - since >
+                       std::chrono::milliseconds(quietMs);
+            },
+            ms);
+    }
+
+  private:
+    std::string path_;
+    mutable bool deaf_ = false;
+};
+
+// How many samples of the mix have exactly this value (each test sound is one constant).
+size_t samplesOf(const std::vector<int16_t>& pcm, int16_t value) {
+    return size_t(std::count(pcm.begin(), pcm.end(), value));
+}
+
+// A condition on what was heard: at least `n` samples of `value`.
+std::function<bool(const std::vector<int16_t>&)> atLeast(int16_t value, size_t n) {
+    return [value, n](const std::vector<int16_t>& pcm) { return samplesOf(pcm, value) >= n; };
+}
+
+// Plays through the disk audio driver, `play` listening as it goes, and returns the mixed
+// samples.
+std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&, const Ear&)>& play) {
     const std::string out =
         std::string(GRUBLER_BUILD_DIR) + "/heard-" + std::to_string(getpid()) + ".raw";
     std::remove(out.c_str());
@@ -293,8 +369,9 @@ std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&)>& 
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     {
+        const Ear ear(out);
         auto be = platform::makeSdlBackend();
-        play(*be);
+        play(*be, ear);
     }
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
@@ -311,15 +388,18 @@ std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&)>& 
 }
 
 TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
-    const auto first = constantWave(1000, 1000), dropped = constantWave(5000, 300),
+    // The first is long, so that it still plays however late the test hands over the next.
+    const auto first = constantWave(1000, 8000), dropped = constantWave(5000, 300),
                replacing = constantWave(-7000, 1000);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
         be.playWave(first.data(), first.size(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(ear.until(atLeast(1000, 1)));
         be.playWave(dropped.data(), dropped.size(), true);  // the first still plays
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The first goes on after it, and the dropped one never comes.
+        const size_t firstSoFar = ear.count(1000);
+        EXPECT_TRUE(ear.until(atLeast(1000, firstSoFar + deviceRate / 5)));
         be.playWave(replacing.data(), replacing.size(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_TRUE(ear.until(atLeast(-7000, deviceRate / 5)));
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
     size_t firstSeen = 0, droppedSeen = 0, replacingSeen = 0, firstAfterReplace = 0;
@@ -336,15 +416,16 @@ TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
 }
 
 TEST(SdlMixing, DifferentSoundsSoundTogether) {
-    const auto low = constantWave(1000, 400), high = constantWave(2000, 400);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+    // Long sounds, so that the first still plays however late the test starts the second.
+    const auto low = constantWave(1000, 8000), high = constantWave(2000, 8000);
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId a = be.loadSound(low.data(), low.size());
         const platform::SoundId b = be.loadSound(high.data(), high.size());
         be.playSound(a);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_TRUE(ear.until(atLeast(1000, 1)));
         be.playSound(b);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(ear.until(atLeast(3000, deviceRate / 10)));
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
@@ -361,26 +442,23 @@ TEST(SdlMixing, DifferentSoundsSoundTogether) {
 
 namespace {
 
-// How many samples of the mix have exactly this value (each test sound is one constant).
-size_t samplesOf(const std::vector<int16_t>& pcm, int16_t value) {
-    return size_t(std::count(pcm.begin(), pcm.end(), value));
-}
-
 // After a moment of silence the device rests; the next sound wakes it and is heard, both
 // on the mixer and on the single voice.
 TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
     const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
                voice = constantWave(3600, 300);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId a = be.loadSound(first.data(), first.size());
         const platform::SoundId b = be.loadSound(later.data(), later.size());
         be.playSound(a);
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));  // well past the pause
+        EXPECT_TRUE(ear.until(atLeast(1200, 1)));
+        EXPECT_TRUE(ear.restsFor(500)) << "the device never rested";
         be.playSound(b);
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        // The quarter second of silence after each sound brings all of it into the file.
+        EXPECT_TRUE(ear.until(atLeast(2400, deviceRate * 300u / 1000)));
         be.playWave(voice.data(), voice.size(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_TRUE(ear.until(atLeast(3600, deviceRate * 300u / 1000)));
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
@@ -394,28 +472,30 @@ TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
 // Through silence the device stays open and its thread sleeps: nothing more is written, and
 // the next sound wakes it and is heard in full, every sample of it, as is the single voice.
 // (The disk driver writes a buffer each time the thread runs, so a sleeping thread writes
-// nothing: the file is much shorter than the time that passed.)
+// nothing: the file stops growing for as long as the silence lasts.)
 TEST(SdlSilence, TheDeviceSleepsThroughSilenceAndWakesForTheNextSound) {
     const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
                voice = constantWave(3600, 300);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId a = be.loadSound(first.data(), first.size());
         const platform::SoundId b = be.loadSound(later.data(), later.size());
         be.playSound(a);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well past the sleep
+        EXPECT_TRUE(ear.until(atLeast(1200, 1)));
+        // A whole second without a buffer written: the thread sleeps. (Mixing silence, the
+        // disk driver would write one every few hundredths of a second.)
+        EXPECT_TRUE(ear.restsFor(1000)) << "silence was mixed while asleep";
         EXPECT_TRUE(be.mixerOpen());
         be.playSound(b);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_TRUE(ear.until(atLeast(2400, deviceRate * 300u / 1000)));
         be.playWave(voice.data(), voice.size(), true);  // nothing plays: it is not dropped
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_TRUE(ear.until(atLeast(3600, deviceRate * 300u / 1000)));
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
     EXPECT_EQ(samplesOf(pcm, 1200), deviceRate * 50u / 1000);
     EXPECT_EQ(samplesOf(pcm, 2400), deviceRate * 300u / 1000) << "the sound after the sleep";
     EXPECT_EQ(samplesOf(pcm, 3600), deviceRate * 300u / 1000) << "the voice after the sleep";
-    EXPECT_LT(pcm.size(), size_t(deviceRate) * 1500 / 1000) << "silence was mixed while asleep";
 }
 
 // The samples of a wave file's data chunk (16-bit mono, as the game's sounds are).
@@ -450,23 +530,29 @@ TEST(SdlMixing, TheGamesEffectsComeOutSampleForSampleAndLoudSumsClip) {
                                heart = fileBytes(GRUBLER_BUILD_DIR "/useHeart.wav");
     if (knock.empty() || heart.empty()) GTEST_SKIP() << "the game's sounds are not built";
     const auto loud = constantWave(30000, 100), louder = constantWave(20000, 100);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be) {
+    // Silence between the sounds aside, the output is the two effects one after the other.
+    auto kept = [](int16_t v) { return v != 0 && v != 32767 && v != 30000 && v != 20000; };
+    auto keptOf = [&](const std::vector<int16_t>& pcm) {
+        return size_t(std::count_if(pcm.begin(), pcm.end(), kept));
+    };
+    const size_t knockKept = keptOf(waveSamples(knock)), heartKept = keptOf(waveSamples(heart));
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId k = be.loadSound(knock.data(), knock.size());
         const platform::SoundId a = be.loadSound(loud.data(), loud.size());
         const platform::SoundId b = be.loadSound(louder.data(), louder.size());
         be.playSound(k);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Each effect is heard out before the next starts.
+        EXPECT_TRUE(ear.until([&](const auto& got) { return keptOf(got) >= knockKept; }));
         be.playWave(heart.data(), heart.size(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_TRUE(
+            ear.until([&](const auto& got) { return keptOf(got) >= knockKept + heartKept; }));
         be.playSound(a);
         be.playSound(b);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(ear.until(atLeast(32767, 1)));
         be.closeMixer();
     });
     if (pcm.empty()) GTEST_SKIP() << "the disk audio driver wrote nothing";
-    // Silence between the sounds aside, the output is the two effects one after the other.
-    auto kept = [](int16_t v) { return v != 0 && v != 32767 && v != 30000 && v != 20000; };
     std::vector<int16_t> heard, expected;
     for (int16_t v : pcm)
         if (kept(v)) heard.push_back(v);

@@ -99,7 +99,9 @@ TEST(SoundMixer, TheDeviceThreadSleepsUntilASoundStartsOrTheMixerIsReleased) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(woke, 0);
     m.playSound(s);
-    for (int i = 0; i < 200 && woke < 2; ++i)
+    // Waited for as long as a busy machine may take, not for a set time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (woke < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(woke, 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,6 +1,7 @@
 // The name entry after a game with points, and the score window with its clear question and
 // publishing, over the game window on the headless desktop with the shipped data.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,18 @@ class ScoreWindowsTest : public shelltest::GameTest {
         }
         deliver();
         return top<OWndScores>();
+    }
+    // The score window's first tick over a table that could not be read: the player is
+    // told in a message over it, which OK closes.
+    void dismissUnreadableNotice(OWndScores* scores) {
+        testing::internal::CaptureStderr();
+        ticks(scores, 1);
+        testing::internal::GetCapturedStderr();
+        deliver();
+        OWndMessage* message = top<OWndMessage>();
+        ASSERT_TRUE(message);
+        click(message, message->firstButton);
+        deliver();
     }
     static std::vector<std::string> rows(OWndScores* w) {
         std::vector<std::string> out;
@@ -363,6 +376,7 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     openGame();
     WindowRef<OWndScores> scores = openScores();
     for (const std::string& row : rows(scores)) EXPECT_EQ(row, "|");
+    dismissUnreadableNotice(scores);
     testing::internal::CaptureStdout();
     click(scores, scores->clearButton);
     click(top<OWndScoresClear>(), top<OWndScoresClear>()->firstButton);
@@ -400,6 +414,92 @@ TEST_F(ScoreWindowsTest, ADamagedTableShowsNothingAndIsKeptUntilANewResult) {
     ticks(win, 1);
     deliver();
     EXPECT_EQ(top<OWndMessage>(), nullptr) << "told once";
+}
+
+// Opening the score window over a table.dat that cannot be read tells the player why, once
+// and over the score window, and leaves the file as it is; a good or missing table says
+// nothing.
+TEST_F(ScoreWindowsTest, OpeningOverAnUnreadableTableTellsThePlayerOnce) {
+    const std::string keptUntil = ". The next result keeps it as table.dat.bad.";
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::string told;  // "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"damaged",
+         [&] { std::ofstream(tablePath(), std::ios::binary) << "not a score table at all"; },
+         "The score table table.dat could not be read: it is damaged" + keptUntil},
+        {"another kind", [&] { writeTable("a letter, not results\n"); },
+         "The score table table.dat is no score table" + keptUntil},
+        {"too large",
+         [&] {
+             std::ofstream(tablePath(), std::ios::binary)
+                 << std::string(kMaxDataFileBytes + 1, 'x');
+         },
+         "The score table table.dat could not be read: it is larger than " +
+             std::to_string(kMaxDataFileBytes) + " bytes" + keptUntil},
+        {"a folder", [&] { std::filesystem::create_directory(tablePath()); },
+         "The score table table.dat could not be read: it is not a regular file" + keptUntil},
+        {"unreadable",
+         [&] {
+             writeTable("d\tAnn\t1\t400\n");
+             std::filesystem::permissions(tablePath(), std::filesystem::perms::none);
+         },
+         "The score table table.dat could not be read: it cannot be read (Permission denied)" +
+             keptUntil},
+        {"good", [&] { writeTable("d\tAnn\t1\t400\n"); }, ""},
+        {"missing", [] {}, ""},
+    };
+    openGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tablePath());
+        c.write();
+        std::string before;
+        if (std::filesystem::is_regular_file(tablePath()) && c.what != std::string("unreadable")) {
+            std::ifstream in(tablePath(), std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const bool unreadable = std::string(c.what) == "unreadable";
+        if (unreadable && ::access(tablePath().c_str(), R_OK) == 0) continue;  // run as root
+        const std::string& told = c.told;
+        WindowRef<OWndScores> scores = openScores();
+        ASSERT_TRUE(scores);
+        testing::internal::CaptureStderr();
+        ticks(scores, 3);
+        const std::string said = testing::internal::GetCapturedStderr();
+        deliver();
+        WindowRef<OWndMessage> message = top<OWndMessage>();
+        if (told.empty()) {
+            EXPECT_EQ(top<OWndMessage>(), nullptr);
+            EXPECT_EQ(said, "");
+        } else {
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->text, told);
+            EXPECT_EQ(said, "grubler: " + told + " (in " + data.path.string() + ")\n");
+            click(message, message->firstButton);
+            deliver();
+            EXPECT_FALSE(isLiveWindow(message));
+            ticks(scores, 3);
+            deliver();
+            EXPECT_EQ(top<OWndMessage>(), nullptr) << "told once";
+        }
+        ASSERT_EQ(top<OWndScores>(), scores.get());
+        tap(scores, vk::Escape);
+        EXPECT_FALSE(isLiveWindow(scores));
+        if (unreadable) {
+            EXPECT_EQ(
+                std::filesystem::status(tablePath()).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::none);
+            std::filesystem::permissions(tablePath(), std::filesystem::perms::owner_all);
+        } else if (std::filesystem::is_regular_file(tablePath())) {
+            std::ifstream in(tablePath(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
+                << "the table is left as it is";
+        }
+        EXPECT_FALSE(std::filesystem::exists(data.file("table.dat.bad")));
+    }
 }
 
 // A name of millions of characters (a table.dat within its size bound can hold one) is cut to
