@@ -72,6 +72,52 @@ void shovel(Pen& pen, const HeroPose& p, double hx, double hy, const Ink& ink) {
     pen.shade(ink(kHandle), 1.2);
 }
 
+// The hair under the helmet: a few brown tufts, standing on end when he is frightened.
+void hair(Pen& pen, double cx, double cy, bool onEnd, const Ink& ink) {
+    cairo_t* cr = pen.cr();
+    cairo_new_path(cr);
+    if (onEnd) {
+        // Spikes fanning out of the crown.
+        cairo_move_to(cr, cx - 7.5, cy - 3);
+        const double tips[5][2] = {{-9, -10}, {-4.5, -14}, {0.5, -15}, {5.5, -13.5}, {9.5, -9}};
+        const double roots[4] = {-5.5, -1.5, 3, 6.5};
+        for (int i = 0; i < 5; ++i) {
+            cairo_line_to(cr, cx + tips[i][0], cy + tips[i][1]);
+            if (i < 4) cairo_line_to(cr, cx + roots[i], cy - 7.2);
+        }
+        cairo_line_to(cr, cx + 7.5, cy - 3);
+        cairo_curve_to(cr, cx + 5, cy - 8.5, cx - 5, cy - 8.5, cx - 7.5, cy - 3);
+    } else {
+        // A flat brown cap of hair with a little tuft.
+        cairo_move_to(cr, cx - 7.8, cy - 2);
+        cairo_curve_to(cr, cx - 7, cy - 10, cx + 7, cy - 10, cx + 7.8, cy - 2);
+        cairo_curve_to(cr, cx + 4, cy - 5, cx - 4, cy - 5, cx - 7.8, cy - 2);
+        cairo_close_path(cr);
+        cairo_move_to(cr, cx - 1, cy - 7.5);
+        cairo_curve_to(cr, cx - 1, cy - 12, cx + 3, cy - 12.5, cx + 4, cy - 11);
+        cairo_curve_to(cr, cx + 2, cy - 10.5, cx + 1, cy - 9, cx + 1.5, cy - 7.5);
+    }
+    cairo_close_path(cr);
+    pen.shade(ink(kMoustache), 1.4);
+}
+
+// The helmet off his head: brim centre at (0, 0) of the current transformation, side view.
+void looseHelmet(Pen& pen) {
+    cairo_t* cr = pen.cr();
+    cairo_new_path(cr);
+    cairo_arc(cr, -0.8, 0, 9.0, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    pen.shade(kHelmet, 1.8);
+    pen.capsule(-11, 0, 12, 0, 3.0);
+    pen.shade(kHelmet.darker(0.12), 1.4);
+    pen.ellipse(8.6, -4.6, 4.2, 4.2);
+    pen.fill(kLamp, 0.45);
+    pen.roundRect(7.6 - 2.3, -4.6 - 2.3, 4.6, 4.6, 1.2);
+    pen.flat(rgb(0x6A6258), 1.0);
+    pen.ellipse(8.4, -4.6, 1.4, 1.4);
+    pen.fill(rgb(0xFFFFFF));
+}
+
 void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
     cairo_t* cr = pen.cr();
     bool front = p.view == View::Front, back = p.view == View::Back;
@@ -91,6 +137,14 @@ void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
                 cairo_move_to(cr, ex + 1.4, ey - 1.4);
                 cairo_line_to(cr, ex - 1.4, ey + 1.4);
                 pen.line(1.1);
+            }
+        } else if (p.fright) {
+            const double eyes[2] = {ex1, ex2};
+            for (int i = 0; i < (front ? 2 : 1); ++i) {
+                pen.ellipse(eyes[i], ey - 0.4, 2.1, 2.6);
+                pen.flat(rgb(0xFFFFFF), 1.0);
+                pen.ellipse(eyes[i] + (front ? 0 : 0.5), ey - 0.4, 0.8, 0.9);
+                pen.fill(kOutline);
             }
         } else {
             pen.ellipse(ex1, ey, 1.1, 1.7);
@@ -122,6 +176,10 @@ void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
             pen.line(1.0);
         }
     }
+    if (!p.helmet) {
+        hair(pen, cx, cy, p.fright, ink);
+        return;
+    }
     // Helmet: a dome with a brim and the lamp in front.
     cairo_new_path(cr);
     cairo_arc(cr, cx - (front || back ? 0 : 0.8), cy - 4.4, 9.0, M_PI, 2 * M_PI);
@@ -141,6 +199,30 @@ void head(Pen& pen, const HeroPose& p, double cx, double cy, const Ink& ink) {
         pen.ellipse(lx + (front ? 0 : 0.8), ly, 1.4, 1.4);
         pen.fill(ink(rgb(0xFFFFFF)));
     }
+}
+
+// The jolt of a catch: short strokes fanned around the figure.
+void shockLines(Pen& pen, double cx, double cy) {
+    cairo_t* cr = pen.cr();
+    const double angles[6] = {-2.5, -1.9, -1.25, 1.25, 1.9, 2.5};
+    for (double a : angles) {
+        double dx = std::sin(a), dy = -std::cos(a);
+        cairo_move_to(cr, cx + 23 * dx, cy + 20 * dy);
+        cairo_line_to(cr, cx + 30 * dx, cy + 26 * dy);
+    }
+    pen.line(2.0);
+}
+
+// Motion strokes trailing something that flies: three short parallel strokes starting at
+// (x, y) and pointing back along its way (dx, dy), a unit direction.
+void whoosh(Pen& pen, double x, double y, double dx, double dy) {
+    cairo_t* cr = pen.cr();
+    for (int i = -1; i <= 1; ++i) {
+        double ox = x - 4 * i * dy, oy = y + 4 * i * dx;
+        cairo_move_to(cr, ox, oy);
+        cairo_line_to(cr, ox + 6 * dx, oy + 6 * dy);
+    }
+    pen.line(1.4);
 }
 
 void dizzyStars(Pen& pen, double cx, double cy, double phase) {
@@ -405,18 +487,52 @@ void HeroPainter::addClip(ClipBook& book) {
         frame(facing(rise, left));  // 31 / 34
         frame(facing(oath, left));  // 32 / 35
     }
-    // Caught by a simple monster: a fright, then squashed flat.
-    HeroPose fright = stand, sq1 = stand, sq2 = stand, sq3 = stand;
+    // Caught by a simple monster: the jolt of the catch, knocked off his feet with his helmet
+    // flying, then flat on his back seeing stars, the helmet rocking beside him.
+    HeroPose fright = stand;  // the fire monster's first frame starts from it
     fright.armFront = 2.4, fright.armBack = 2.5, fright.mouth = 1, fright.lift = 1;
     fright.shovel = false;
-    sq1.squash = 0.7, sq1.mouth = 1, sq1.shovel = false, sq1.armFront = 1.4, sq1.armBack = -1.3;
-    sq2 = sq1, sq2.squash = 0.45, sq2.dizzy = true;
-    sq3 = sq2, sq3.squash = 0.25;
+    HeroPose jolt = stand, knocked = stand, falling = stand, flat = stand;
+    jolt.fright = true, jolt.helmet = false, jolt.mouth = 1, jolt.shovel = false;
+    jolt.armFront = 2.1, jolt.armBack = -2.0, jolt.legFront = 0.55, jolt.legBack = -0.55;
+    jolt.tilt = 0.12, jolt.squash = 0.88;
+    knocked = jolt, knocked.squash = 1, knocked.tilt = 0.7, knocked.armFront = 2.6,
+    knocked.armBack = 2.9;
+    knocked.legFront = 0.9, knocked.legBack = 0.2;
+    falling = knocked, falling.tilt = 1.2, falling.fright = false, falling.dizzy = true;
+    falling.armFront = 2.2, falling.armBack = 2.6, falling.legFront = 0.6, falling.legBack = 0.1;
+    flat = stand, flat.helmet = false, flat.shovel = false, flat.dizzy = true, flat.mouth = 1;
+    flat.tilt = M_PI / 2, flat.armFront = 1.2, flat.armBack = 1.9, flat.legFront = 0.25;
+    flat.legBack = -0.1;
+    // Where the helmet is in each frame (frame coordinates for the right-facing hero): brim
+    // centre and turn.
+    struct Flight {
+        double x, y, angle;
+    };
+    // It jumps off his head, tumbles over high above him and comes down on his belly.
+    const Flight helmetAt[4] = {{30, 9, -0.2}, {40, 4.5, 3.3}, {46, 18, 2.9}, {43, 37.5, 3.35}};
+    const HeroPose caught[4] = {jolt, knocked, falling, flat};
     for (bool left : {false, true}) {
-        frame(facing(fright, left));  // 36 / 40
-        frame(facing(sq1, left));     // 37 / 41
-        frame(facing(sq2, left));     // 38 / 42
-        frame(facing(sq3, left));     // 39 / 43
+        for (int i = 0; i < 4; ++i) {  // 36..39 / 40..43
+            Picture& pic = frame(facing(caught[i], left));
+            cairo_t* cr = pic.cr();
+            Pen pen(cr);
+            cairo_save(cr);
+            if (left) {
+                cairo_translate(cr, kWidth, 0);
+                cairo_scale(cr, -1, 1);
+            }
+            if (i == 0) shockLines(pen, 34, 26);
+            cairo_save(cr);
+            cairo_translate(cr, helmetAt[i].x, helmetAt[i].y);
+            cairo_rotate(cr, helmetAt[i].angle);
+            cairo_scale(cr, 0.95, 0.95);
+            looseHelmet(pen);
+            cairo_restore(cr);
+            if (i == 1) whoosh(pen, helmetAt[i].x - 9, helmetAt[i].y + 11, -0.6, 0.8);
+            if (i == 2) whoosh(pen, helmetAt[i].x, helmetAt[i].y - 4, -0.3, -1);
+            cairo_restore(cr);
+        }
     }
     // Caught by the fire monster: singed, charred, a heap of ash.
     HeroPose hot = fright, burnt = stand;

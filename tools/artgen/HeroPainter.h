@@ -27,6 +27,8 @@ struct HeroPose {
     bool sitting = false;        // sits on the floor, legs forward
     double climbHands = 0;       // back view: which hand is up (-1 left, +1 right)
     double lift = 0;             // whole figure raised, pixels (a jump)
+    bool helmet = true;          // false: the helmet is off, his hair shows
+    bool fright = false;         // eyes wide, hair on end, shock lines around him
 };
 
 class HeroPainter {
