@@ -67,16 +67,16 @@ constexpr const char* kKeyboardHeading = N_("Keyboard");
 constexpr const char* kPadHeading = N_("Gamepad");
 constexpr const char* kOr = N_(" or ");
 constexpr const char* kKeysTitle = N_("Keys and gamepad");
-constexpr const char* kKeysNote = N_(
-    "A key of walking, climbing, digging or filling also starts a level and goes on after a "
-    "pause. Options > Keys chooses other keys.");
+constexpr const char* kKeysNote =
+    N_("A key of walking, climbing, digging or filling also starts a level and goes on after a "
+       "pause. Options > Keys chooses other keys.");
 
 // The keys the player has for an action, as the Keys page names them ("D or Ctrl").
 std::string keysOf(KeyAction action) {
     const KeyBindings& keys = Settings::current().keys;
     std::string out;
     for (int slot = 0; slot < KeyBindings::kKeysPerAction; ++slot) {
-        const std::string name = KeyBindings::keyName(keys.key(action, slot));
+        const std::string name = KeyBindings::keyLabel(keys.key(action, slot));
         if (name.empty()) continue;
         out += (out.empty() ? "" : tr(kOr)) + name;
     }
@@ -151,35 +151,35 @@ void OWndHelp::buildContent() {
         "can dig a hole in the floor. At full strength, Grubler will do it in just three "
         "strokes, it will take longer when he gets tired. The strength falls as time goes on, "
         "even if Grubler is just walking around doing nothing. "));
-    line(N_(
-        "When the hole is completely digged, a monster will fall into it and hang to the edge "
-        "for a few seconds. If Grubler manages to bury it during this time, the monster will "
-        "fall. If not, the monster will jump out and the hole will be undone. While a monster "
-        "is in the hole, another one can safely come over its head."));
-    line(N_(
-        "If a hole is not completely digged, this spot becomes a barrier for all monsters and "
-        "Grubler - they cannot cross it."));
-    line(N_(
-        "The holes can be made anywhere, except on the lowest floor and over the climbing "
-        "poles."));
+    line(
+        N_("When the hole is completely digged, a monster will fall into it and hang to the edge "
+           "for a few seconds. If Grubler manages to bury it during this time, the monster will "
+           "fall. If not, the monster will jump out and the hole will be undone. While a monster "
+           "is in the hole, another one can safely come over its head."));
+    line(
+        N_("If a hole is not completely digged, this spot becomes a barrier for all monsters and "
+           "Grubler - they cannot cross it."));
+    line(
+        N_("The holes can be made anywhere, except on the lowest floor and over the climbing "
+           "poles."));
     place(OLongText::alignCentre, 30, -1, -1);
     line(N_("Monsters"));
     place(OLongText::alignLeft, 16, 160, -1);
-    line(N_(
-        "Simple monster - the slowest and least smart of them all.  A green one will die after "
-        "one-floor fall, a yellow one will need to go down two floors, and a red monster - no "
-        "less than three."));
+    line(
+        N_("Simple monster - the slowest and least smart of them all.  A green one will die after "
+           "one-floor fall, a yellow one will need to go down two floors, and a red monster - no "
+           "less than three."));
     gap();
     place(OLongText::alignLeft, 16, -1, 685);
-    line(N_(
-        "Dwarf - rather fast and clever. They go in the three color varieties, exactly like the "
-        "simple monsters above. They can be killed in a few tries - falling just one floor down "
-        "will turn a red monster into a yellow one, and so on. When killed, leaves a ghost "
-        "after itself."));
+    line(
+        N_("Dwarf - rather fast and clever. They go in the three color varieties, exactly like the "
+           "simple monsters above. They can be killed in a few tries - falling just one floor down "
+           "will turn a red monster into a yellow one, and so on. When killed, leaves a ghost "
+           "after itself."));
     place(OLongText::alignLeft, 16, 320, 700);
-    line(N_(
-        "Ghost - safe by itself. Grubler gets a lot of points and strength if catches one. "
-        "However it will give extra power to a dwarf too."));
+    line(
+        N_("Ghost - safe by itself. Grubler gets a lot of points and strength if catches one. "
+           "However it will give extra power to a dwarf too."));
     gap();
     place(OLongText::alignLeft, 16, 160, 770);
     line(N_("Fire monster - the most dangerous and smart. Immortal."));
