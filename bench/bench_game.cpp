@@ -19,7 +19,6 @@
 #include "actors/Grubler.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OWindowSetup.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
 #include "world/GameSpace.h"
@@ -105,12 +104,7 @@ void BM_PlayingTick(benchmark::State& state) {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     gameValues = GameValues{};
     gameSpace->currentLevel = 0;
-    OWindowSetup& s = windowSetup();
-    s.background = 0x656D7A;
-    s.style =
-        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-    s.clientWidth = 800;
-    s.clientHeight = 600;
+    setUpGameWindow();
     auto* win = new OGameWindow();
     if (win->failed || !win->open()) {
         state.SkipWithError("the game window did not open");
@@ -152,12 +146,7 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         gameValues = GameValues{};
         gameSpace->currentLevel = 0;
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style =
-            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
+        setUpGameWindow();
         auto* made = new OGameWindow();
         win = made;
         if (made->failed || !made->open()) {

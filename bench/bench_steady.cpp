@@ -32,7 +32,6 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OWindowSetup.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
 #include "shell/ReplayWindow.h"
@@ -179,12 +178,7 @@ void BM_SteadyHeadless(benchmark::State& state) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         gameValues = GameValues{};
         gameSpace->currentLevel = 0;
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style =
-            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
+        setUpGameWindow();
         auto* made = new OReplayWindow(recording);
         win = made;
         if (made->failed || !made->open()) {
