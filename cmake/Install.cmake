@@ -72,8 +72,8 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_
 
 # The desktop entry names the program by its full path, so the menu starts it even where
 # the games folder is not on the PATH; the path is settled at install time for the prefix
-# given then. Both carry the words of the catalogues (po/), merged in by msgfmt: the metadata as it is
-# built, the desktop entry as it is installed.
+# given then. Both carry the words of the catalogues (po/), merged in by msgfmt: the
+# metadata as it is built, the desktop entry as it is installed.
 find_program(MSGFMT msgfmt REQUIRED)
 file(GLOB catalogue_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 configure_file(${desktop_src}/${appstream_id}.metainfo.xml.in
