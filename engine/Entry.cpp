@@ -114,10 +114,7 @@ int run(const ProgramWindows& windows) {
             boxWithDetail("Could not load data");
             return finish(1);
         }
-        setUp(
-            0x656D7A,
-            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder,
-            800, 600);
+        setUpGameWindow();
         making.lock();
         game = windows.makeGame();
         making.unlock();
@@ -151,6 +148,12 @@ void reportEndingFailure(const std::string& text) {
     std::fprintf(stderr, "grubler: %s\n", text.c_str());
     std::fflush(stderr);
     endingFailed() = true;
+}
+
+void setUpGameWindow() {
+    setUp(0x656D7A,
+          OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder,
+          800, 600);
 }
 
 int runProgram(const ProgramWindows& windows) {
