@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/OWindow.h"
 #include "engine/platform/Platform.h"
 #include "shell/Game.h"
+#include "world/GameServices.h"
+#include "world/GameSpace.h"
 
 namespace bench {
 
@@ -55,6 +58,19 @@ inline ProgramWindows windowsClosingGameAtOnce() {
         return w;
     };
     return windows;
+}
+
+// A fresh game on level 1 in a window of type W made from `args`, set up and opened the way
+// start-up opens the game window; null when the window failed or would not open. The game's
+// data must be loaded already; call it under the engine lock.
+template <class W, class... Args>
+W* openFreshGame(Args&&... args) {
+    gameValues = GameValues{};
+    gameSpace->currentLevel = 0;
+    setUpGameWindow();
+    auto* made = new W(std::forward<Args>(args)...);
+    if (made->failed || !made->open()) return nullptr;
+    return made;
 }
 
 }  // namespace bench

@@ -72,11 +72,8 @@ void BM_PlayingTick(benchmark::State& state) {
     desktop();
     loadGame();
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    gameValues = GameValues{};
-    gameSpace->currentLevel = 0;
-    setUpGameWindow();
-    auto* win = new OGameWindow();
-    if (win->failed || !win->open()) {
+    OGameWindow* win = bench::openFreshGame<OGameWindow>();
+    if (!win) {
         state.SkipWithError("the game window did not open");
         return;
     }
@@ -114,12 +111,8 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
     WindowRef<OGameWindow> win = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;
-        setUpGameWindow();
-        auto* made = new OGameWindow();
-        win = made;
-        if (made->failed || !made->open()) {
+        win = bench::openFreshGame<OGameWindow>();
+        if (!win) {
             state.SkipWithError("the game window did not open");
             return;
         }

@@ -147,12 +147,8 @@ void BM_SteadyHeadless(benchmark::State& state) {
     WindowRef<OReplayWindow> win;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;
-        setUpGameWindow();
-        auto* made = new OReplayWindow(recording);
-        win = made;
-        if (made->failed || !made->open()) {
+        win = bench::openFreshGame<OReplayWindow>(recording);
+        if (!win) {
             state.SkipWithError("the replay window did not open");
             return;
         }
