@@ -510,7 +510,7 @@ void HeroPainter::addClip(ClipBook& book) {
         double x, y, angle;
     };
     // It jumps off his head, tumbles over high above him and comes down on his belly.
-    const Flight helmetAt[4] = {{30, 9, -0.2}, {40, 4.5, 3.3}, {46, 18, 2.9}, {43, 37.5, 3.35}};
+    const Flight helmetAt[4] = {{30, 10.5, -0.12}, {40, 4.5, 3.3}, {46, 18, 2.9}, {43, 37.5, 3.35}};
     const HeroPose caught[4] = {jolt, knocked, falling, flat};
     for (bool left : {false, true}) {
         for (int i = 0; i < 4; ++i) {  // 36..39 / 40..43
