@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "actors/Grubler.h"
+#include "bench/HeadlessGame.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OWindowSetup.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
 #include "world/GameSpace.h"
@@ -31,25 +31,7 @@ namespace fs = std::filesystem;
 // A data directory of the benchmark's own (links to the shipped data), so that the saved
 // game it writes never lands beside the real game.
 const fs::path& dataDir() {
-    // Never destroyed: the folder is removed at exit, after the statics have gone.
-    static const fs::path* dir = new fs::path([] {
-        fs::path d = fs::temp_directory_path() / ("grubler_bench_" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        for (const auto& entry : fs::directory_iterator(GRUBLER_BUILD_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "CLP" || name == "Params.dat" || entry.path().extension() == ".wav")
-                fs::create_symlink(entry.path(), d / name);
-        }
-        setDataDirectory(d.string() + "/");
-        return d;
-    }());
-    static const int removedAtExit = std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(*dir, ec);
-    });
-    (void)removedAtExit;
-    return *dir;
+    return bench::headlessDataDir("grubler_bench_");
 }
 
 platform::HeadlessBackend* desktop() {
@@ -61,14 +43,7 @@ platform::HeadlessBackend* desktop() {
 // start-up benchmark did not run first in this process.
 void loadGame() {
     if (gameSpace) return;
-    ProgramWindows windows = gameProgramWindows();
-    auto makeGame = windows.makeGame;
-    windows.makeGame = [&]() {
-        OWindow* w = makeGame();
-        platform::backend().requestClose(w->windowId);
-        return w;
-    };
-    runProgram(windows);
+    runProgram(bench::windowsClosingGameAtOnce());
 }
 
 // The whole start-up, from the intro's construction to the game window's first frame; the
@@ -78,14 +53,8 @@ void BM_StartupWork(benchmark::State& state) {
     dataDir();
     desktop();
     for (auto _ : state) {
-        ProgramWindows windows = gameProgramWindows();
-        auto makeGame = windows.makeGame;
+        ProgramWindows windows = bench::windowsClosingGameAtOnce();
         auto start = std::chrono::steady_clock::now();
-        windows.makeGame = [&]() {
-            OWindow* w = makeGame();
-            platform::backend().requestClose(w->windowId);
-            return w;
-        };
         // Until the program ends: the game window's first frame, then its close and save.
         int exitCode = runProgram(windows);
         double seconds =
@@ -103,16 +72,8 @@ void BM_PlayingTick(benchmark::State& state) {
     desktop();
     loadGame();
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    gameValues = GameValues{};
-    gameSpace->currentLevel = 0;
-    OWindowSetup& s = windowSetup();
-    s.background = 0x656D7A;
-    s.style =
-        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-    s.clientWidth = 800;
-    s.clientHeight = 600;
-    auto* win = new OGameWindow();
-    if (win->failed || !win->open()) {
+    OGameWindow* win = bench::openFreshGame<OGameWindow>();
+    if (!win) {
         state.SkipWithError("the game window did not open");
         return;
     }
@@ -150,17 +111,8 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
     WindowRef<OGameWindow> win = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style =
-            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
-        auto* made = new OGameWindow();
-        win = made;
-        if (made->failed || !made->open()) {
+        win = bench::openFreshGame<OGameWindow>();
+        if (!win) {
             state.SkipWithError("the game window did not open");
             return;
         }

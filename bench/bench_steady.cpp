@@ -29,10 +29,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/HeadlessGame.h"
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OWindowSetup.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/Game.h"
 #include "shell/ReplayWindow.h"
@@ -133,29 +133,8 @@ double kilobytesToMB(uint64_t kb) {
 
 // --- The headless desktop ----------------------------------------------------------------
 
-const fs::path& headlessDataDir() {
-    static const fs::path* dir = new fs::path([] {
-        fs::path d = fs::temp_directory_path() / ("grubler_steady_" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        for (const auto& entry : fs::directory_iterator(GRUBLER_BUILD_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "CLP" || name == "Params.dat" || entry.path().extension() == ".wav")
-                fs::create_symlink(entry.path(), d / name);
-        }
-        setDataDirectory(d.string() + "/");
-        return d;
-    }());
-    static const int removedAtExit = std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(*dir, ec);
-    });
-    (void)removedAtExit;
-    return *dir;
-}
-
 void BM_SteadyHeadless(benchmark::State& state) {
-    headlessDataDir();
+    bench::headlessDataDir("grubler_steady_");
     Recording recording;
     std::string error;
     if (!recording.read(storedGame(), error)) {
@@ -163,31 +142,13 @@ void BM_SteadyHeadless(benchmark::State& state) {
         return;
     }
     platform::HeadlessBackend* desk = platform::installHeadlessBackend();
-    {
-        // The game's data, loaded as the intro does; its game window closes at once.
-        ProgramWindows windows = gameProgramWindows();
-        auto makeGame = windows.makeGame;
-        windows.makeGame = [&]() {
-            OWindow* w = makeGame();
-            platform::backend().requestClose(w->windowId);
-            return w;
-        };
-        runProgram(windows);
-    }
+    // The game's data, loaded as the intro does; its game window closes at once.
+    runProgram(bench::windowsClosingGameAtOnce());
     WindowRef<OReplayWindow> win;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        gameValues = GameValues{};
-        gameSpace->currentLevel = 0;
-        OWindowSetup& s = windowSetup();
-        s.background = 0x656D7A;
-        s.style =
-            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-        s.clientWidth = 800;
-        s.clientHeight = 600;
-        auto* made = new OReplayWindow(recording);
-        win = made;
-        if (made->failed || !made->open()) {
+        win = bench::openFreshGame<OReplayWindow>(recording);
+        if (!win) {
             state.SkipWithError("the replay window did not open");
             return;
         }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,36 @@ void setUp(uint32_t background, OWindowSetup::Style style, int32_t w, int32_t h)
     s.clientHeight = h;
 }
 
+// Makes a window with `make` and opens it; `main` marks the window whose closing ends the
+// program. When it cannot be made or opened, the window is gone again, `tellOpenFailure` has
+// told the player why it did not open (when it was made but would not open), and the result
+// is null with `failure` the exit code: 1 not made or not opened, 2 made but failed.
+OWindow* makeAndOpen(const std::function<OWindow*()>& make, bool main,
+                     const std::function<void()>& tellOpenFailure, int& failure) {
+    // Windows and their contents are made under the engine lock, like all engine work,
+    // so the tick thread never sees a half-built window or object.
+    std::unique_lock<std::recursive_mutex> making(platform::engineLock());
+    OWindow* w = make();
+    making.unlock();
+    if (!w) {
+        failure = 1;
+        return nullptr;
+    }
+    if (w->failed) {
+        w->destroy();
+        failure = 2;
+        return nullptr;
+    }
+    w->isMainWindow = main;
+    if (!w->open()) {
+        tellOpenFailure();
+        w->destroy();
+        failure = 1;
+        return nullptr;
+    }
+    return w;
+}
+
 int run(const ProgramWindows& windows) {
     if (!windows.makeIntro) {
         box("Could not read clip");
@@ -65,22 +97,10 @@ int run(const ProgramWindows& windows) {
     }
     lastErrorText().clear();  // only this run's failures are told
     setUp(0xFFC0C0, OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize, 400, 400);
-    // Windows and their contents are made under the engine lock, like all engine work,
-    // so the tick thread never sees a half-built window or object.
-    std::unique_lock<std::recursive_mutex> making(platform::engineLock());
-    OWindow* intro = windows.makeIntro();
-    making.unlock();
-    if (!intro) return finish(1);
-    if (intro->failed) {
-        intro->destroy();
-        return finish(2);
-    }
-    intro->isMainWindow = false;
-    if (!intro->open()) {
-        boxWithDetail("Could not read clip");
-        intro->destroy();
-        return finish(1);
-    }
+    int failure = 0;
+    OWindow* intro = makeAndOpen(
+        windows.makeIntro, false, [] { boxWithDetail("Could not read clip"); }, failure);
+    if (!intro) return finish(failure);
     // The player may close the intro at any time: from here on it is known only by reference.
     const WindowRef<OWindow> introRef = intro;
     OWindow* game = nullptr;
@@ -114,24 +134,10 @@ int run(const ProgramWindows& windows) {
             boxWithDetail("Could not load data");
             return finish(1);
         }
-        setUp(
-            0x656D7A,
-            OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder,
-            800, 600);
-        making.lock();
-        game = windows.makeGame();
-        making.unlock();
-        if (!game) return finish(1);
-        if (game->failed) {
-            game->destroy();
-            return finish(2);
-        }
-        game->isMainWindow = true;
-        if (!game->open()) {
-            box(lastErrorText());
-            game->destroy();
-            return finish(1);
-        }
+        setUpGameWindow();
+        game = makeAndOpen(
+            windows.makeGame, true, [] { box(lastErrorText()); }, failure);
+        if (!game) return finish(failure);
         Lock lock(platform::engineLock());
         game->compose(false);
         // Loading made and dropped a great many small blocks (the clip files, the parameter
@@ -151,6 +157,12 @@ void reportEndingFailure(const std::string& text) {
     std::fprintf(stderr, "grubler: %s\n", text.c_str());
     std::fflush(stderr);
     endingFailed() = true;
+}
+
+void setUpGameWindow() {
+    setUp(0x656D7A,
+          OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder,
+          800, 600);
 }
 
 int runProgram(const ProgramWindows& windows) {

@@ -25,6 +25,10 @@ struct ProgramWindows {
 // away (the game is saved first when it can be).
 int runProgram(const ProgramWindows& windows);
 
+// Prepares windowSetup() for the game window as start-up makes it: 800 x 600, captionless,
+// fixed in size, with a border, cleared in the game's own colour.
+void setUpGameWindow();
+
 // Reports that something the ending program writes could not be written: the text goes to
 // standard error as one line, and a program that would have ended with 0 ends with 1.
 void reportEndingFailure(const std::string& text);

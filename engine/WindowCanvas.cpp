@@ -25,6 +25,15 @@ platform::Font toFont(const FontRecord& r, double sx = 1.0, double sy = 1.0) {
     return f;
 }
 
+// Cuts off what lies before 0 on one axis of a copy: `start` moves up to 0, the copy's
+// `other` end (source or destination) moves with it, and `size` shrinks by as much.
+void clipStart(int& start, int& other, int& size) {
+    if (start >= 0) return;
+    size += start;
+    other -= start;
+    start = 0;
+}
+
 }  // namespace
 
 using namespace windowinternal;
@@ -122,26 +131,10 @@ void OWindow::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int s
     if (!src->hasPixels() || src->pixels->bitsPerPixel != 24 || !dst.pixels) return;
     const BitmapPixels& p = *src->pixels;
     // Clip the destination to the buffer and the source to the bitmap.
-    if (dx < 0) {
-        w += dx;
-        sx -= dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        h += dy;
-        sy -= dy;
-        dy = 0;
-    }
-    if (sx < 0) {
-        w += sx;
-        dx -= sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        h += sy;
-        dy -= sy;
-        sy = 0;
-    }
+    clipStart(dx, sx, w);
+    clipStart(dy, sy, h);
+    clipStart(sx, dx, w);
+    clipStart(sy, dy, h);
     w = std::min({w, dst.width - dx, p.width - sx});
     h = std::min({h, dst.height - dy, std::abs(p.height) - sy});
     if (w <= 0 || h <= 0) return;

@@ -900,13 +900,13 @@ namespace {
 // Decodes a wave file image into 16-bit mono samples at the mix's rate; false when it is not
 // a wave file SDL can read.
 bool decodeWave(const uint8_t* wave, size_t size, std::vector<int16_t>& samples) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1, &spec, &buffer, &bytes))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1, &format, &buffer, &bytes))
         return false;
     SDL_AudioCVT cvt{};
-    const int conversion = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+    const int conversion = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq,
                                              AUDIO_S16SYS, 1, SoundMixer::rate);
     bool ok = conversion >= 0;
     if (conversion == 0) {

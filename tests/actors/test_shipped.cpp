@@ -87,8 +87,12 @@ TEST(ShippedLevels, EveryLevelStartsAndSurvivesAHeroPressingKeysAtRandom) {
             // left to win and says so once; a hero caught costs exactly one life.
             const size_t ends = services.commands.size();
             EXPECT_LE(ends, 1u);
-            if (ends == 1) EXPECT_EQ(leftToWin(), 0);
-            if (leftToWin() == 0) EXPECT_EQ(ends, 1u);
+            if (ends == 1) {
+                EXPECT_EQ(leftToWin(), 0);
+            }
+            if (leftToWin() == 0) {
+                EXPECT_EQ(ends, 1u);
+            }
             EXPECT_EQ(services.livesLost, heroObject && heroObject->dead ? 1 : 0);
             EXPECT_GE(services.score, 0);
             ASSERT_NO_THROW(field->clear());

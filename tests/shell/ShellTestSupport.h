@@ -87,12 +87,7 @@ inline void freshGame() {
 // A window that fails to open is a failure of the test calling this.
 inline OGameWindow* openGameWindow() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    OWindowSetup& s = windowSetup();
-    s.background = 0x656D7A;
-    s.style =
-        OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
-    s.clientWidth = 800;
-    s.clientHeight = 600;
+    setUpGameWindow();
     auto* game = new OGameWindow();
     EXPECT_EQ(game->failed, 0);
     EXPECT_TRUE(game->open()) << lastErrorText();

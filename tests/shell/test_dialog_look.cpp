@@ -153,7 +153,9 @@ TEST_F(DialogLookTest, TheHelpPagesSecondPageListsTheKeysAndPlayClosesEitherPage
         // The second time the player has chosen S to dig with: the page shows the keys chosen.
         Settings::current().keys.restoreDefaults();
         std::string refusal;
-        if (fromKeys) ASSERT_TRUE(Settings::current().keys.bind(KeyAction::dig, 0, 'S', refusal));
+        if (fromKeys) {
+            ASSERT_TRUE(Settings::current().keys.bind(KeyAction::dig, 0, 'S', refusal));
+        }
         openGame();
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());

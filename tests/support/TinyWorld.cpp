@@ -11,6 +11,7 @@
 #include "actors/Grubler.h"
 #include "engine/ClipWriter.h"
 #include "engine/DataPath.h"
+#include "tests/support/ScratchFolder.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 
@@ -193,13 +194,12 @@ bool writePoseClips(const std::filesystem::path& dataDir, Figures figures, std::
 }
 
 bool loadPoseClips(const std::string& scratchName, Figures figures, std::string& error) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / (scratchName + "-" + std::to_string(getpid()));
-    if (!writePoseClips(dir, figures, error)) return false;
-    setDataDirectory(dir.string());
+    // Removed however the loading ends, a clip the library refuses included.
+    const testsupport::ScratchFolder dir(scratchName);
+    if (!writePoseClips(dir.path(), figures, error)) return false;
+    setDataDirectory(dir.path().string());
     while (loadNextClip()) {
     }
-    std::filesystem::remove_all(dir);
     return true;
 }
 

@@ -13,8 +13,8 @@ tree() {
     local dir=$work/$1
     shift
     mkdir -p "$dir"
-    for spec in "$@"; do
-        local file=${spec%%:*} target=${spec#*:}
+    for pair in "$@"; do
+        local file=${pair%%:*} target=${pair#*:}
         mkdir -p "$dir/$(dirname "$file")"
         echo "#include \"$target\"" >>"$dir/$file"
     done
