@@ -65,8 +65,7 @@ void OClip::setParent(OGraph* p) {
     // Start over from the first frame, and show that one (never two frames at once).
     if (current != 0 && validFrame(current) && validFrame(0) && isLiveGraph(frames[current]) &&
         frames[current]->visible) {
-        frames[current]->setVisible(false);
-        if (isLiveGraph(frames[0])) frames[0]->setVisible(true);
+        switchFrame(current, 0);
     }
     current = 0;
     next = 1;
@@ -280,13 +279,15 @@ void OClip::goToFrame(int32_t index, bool now) {
         next = index;
         return;
     }
-    if (index != current) {
-        if (validFrame(current) && isLiveGraph(frames[current])) frames[current]->setVisible(false);
-        if (isLiveGraph(frames[index])) frames[index]->setVisible(true);
-    }
+    if (index != current) switchFrame(current, index);
     current = index;
     lastFrameTime = lastTime;
     enterFrame();
+}
+
+void OClip::switchFrame(int32_t from, int32_t to) {
+    if (validFrame(from) && isLiveGraph(frames[from])) frames[from]->setVisible(false);
+    if (validFrame(to) && isLiveGraph(frames[to])) frames[to]->setVisible(true);
 }
 
 void OClip::playToFrameAndStop(int32_t index, bool now) {

@@ -78,6 +78,9 @@ class OClip : public OGraph {
     bool held = false;
 
   protected:
+    // Hides frame `from` and shows frame `to` (either may be out of range: nothing to do
+    // for that one). A clip that reads its frames late brings `to`'s pixels in here.
+    virtual void switchFrame(int32_t from, int32_t to);
     // Makes `copy` a clone of this clip or group: shares the source, takes place, look and
     // rate, and gets a clone of every frame.
     void fillClone(OClip* copy);

@@ -5,7 +5,7 @@
 #include "data/GameFieldException.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OClip.h"
+#include "engine/OStreamedClip.h"
 #include "engine/platform/Platform.h"
 #include "shell/LevelSetChoice.h"
 #include "ui/Sound.h"
@@ -18,7 +18,7 @@ OWndIntro::~OWndIntro() = default;
 
 bool OWndIntro::open() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    introClip = new OClip();
+    introClip = new OStreamedClip();
     lastErrorText().clear();
     if (!introClip->load("CLP\\Intro.clp")) {
         lastErrorText() = fileLoadError("CLP\\Intro.clp");

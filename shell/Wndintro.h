@@ -23,7 +23,7 @@ class OWndIntro : public OWindow {
     OWndIntro();
     ~OWndIntro() override;
 
-    // Shows "CLP\Intro.clp"; false when that clip cannot be read.
+    // Shows "CLP\Intro.clp", read a frame at a time; false when that clip cannot be read.
     bool open() override;
     bool closeContents() override;
     // One loading step, then the clip's animation. A failed step keeps its stage in
