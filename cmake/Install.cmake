@@ -72,16 +72,32 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_
 
 # The desktop entry names the program by its full path, so the menu starts it even where
 # the games folder is not on the PATH; the path is settled at install time for the prefix
-# given then.
+# given then. Both carry the words of the catalogues (po/), merged in by msgfmt: the
+# metadata as it is built, the desktop entry as it is installed.
+find_program(MSGFMT msgfmt REQUIRED)
+file(GLOB catalogue_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 configure_file(${desktop_src}/${appstream_id}.metainfo.xml.in
-    ${desktop_out}/${appstream_id}.metainfo.xml @ONLY)
+    ${desktop_out}/${appstream_id}.metainfo.xml.in @ONLY)
+add_custom_command(OUTPUT ${desktop_out}/${appstream_id}.metainfo.xml
+    COMMAND ${MSGFMT} --xml --template=${desktop_out}/${appstream_id}.metainfo.xml.in
+        -d ${CMAKE_SOURCE_DIR}/po -o ${desktop_out}/${appstream_id}.metainfo.xml
+    DEPENDS ${desktop_out}/${appstream_id}.metainfo.xml.in ${catalogue_files}
+        ${CMAKE_SOURCE_DIR}/po/LINGUAS
+    COMMENT "AppStream metadata in every language")
+add_custom_target(metainfo ALL DEPENDS ${desktop_out}/${appstream_id}.metainfo.xml)
 install(FILES ${desktop_out}/${appstream_id}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(CODE "
     set(GRUBLER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${GRUBLER_INSTALL_BINDIR}/grubler\")
     set(GRUBLER_FULL_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${GRUBLER_INSTALL_DATADIR}\")
     set(PROJECT_VERSION \"${PROJECT_VERSION}\")
-    configure_file(\"${desktop_src}/grubler.desktop.in\" \"${desktop_out}/grubler.desktop\" @ONLY)
+    configure_file(\"${desktop_src}/grubler.desktop.in\" \"${desktop_out}/grubler.desktop.in\" @ONLY)
+    execute_process(COMMAND \"${MSGFMT}\" --desktop
+        \"--template=${desktop_out}/grubler.desktop.in\" -d \"${CMAKE_SOURCE_DIR}/po\"
+        -o \"${desktop_out}/grubler.desktop\" RESULT_VARIABLE merged)
+    if(NOT merged EQUAL 0)
+        message(FATAL_ERROR \"msgfmt could not merge the catalogues into the desktop entry\")
+    endif()
     configure_file(\"${desktop_src}/grubler.6.in\" \"${desktop_out}/grubler.6\" @ONLY)
     file(INSTALL \"${desktop_out}/grubler.desktop\"
         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")

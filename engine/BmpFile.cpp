@@ -227,6 +227,11 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
     Channel red(masks[0]), green(masks[1]), blue(masks[2]), opacity(masks[3]);
     const bool withAlpha = masks[3] != 0 && (bpp == 16 || bpp == 32);
     if (withAlpha) out.alpha.assign(size_t(w) * size_t(hgt), 0);
+    // A 16- or 32-bit pixel: its colours (and its opacity) where the masks put them.
+    auto putMasked = [&](int x, int y, uint32_t v) {
+        put(x, y, {blue.of(v), green.of(v), red.of(v)});
+        if (withAlpha) out.alpha[size_t(y) * size_t(w) + size_t(x)] = opacity.of(v);
+    };
     for (int r = 0; r < hgt; ++r) {
         const uint8_t* s = px + srcStride * size_t(r);
         int y = topDown ? r : hgt - 1 - r;
@@ -241,22 +246,14 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out, std::string*
                 }
                 break;
             case 16:
-                for (int x = 0; x < w; ++x) {
-                    uint32_t v = u16(s + size_t(x) * 2);
-                    put(x, y, {blue.of(v), green.of(v), red.of(v)});
-                    if (withAlpha) out.alpha[size_t(y) * size_t(w) + size_t(x)] = opacity.of(v);
-                }
+                for (int x = 0; x < w; ++x) putMasked(x, y, u16(s + size_t(x) * 2));
                 break;
             case 24:  // already the buffer's layout
                 std::memcpy(out.pixels.data() + size_t(hgt - 1 - y) * size_t(out.stride), s,
                             size_t(w) * 3);
                 break;
             case 32:
-                for (int x = 0; x < w; ++x) {
-                    uint32_t v = u32(s + size_t(x) * 4);
-                    put(x, y, {blue.of(v), green.of(v), red.of(v)});
-                    if (withAlpha) out.alpha[size_t(y) * size_t(w) + size_t(x)] = opacity.of(v);
-                }
+                for (int x = 0; x < w; ++x) putMasked(x, y, u32(s + size_t(x) * 4));
                 break;
         }
     }

@@ -20,6 +20,11 @@ const char* tr(const char* text) {
     return it->second.c_str();
 }
 
+const char* trUtf8(const char* text) {
+    if (!text || !*text) return text;
+    return platform::translateUtf8(text);
+}
+
 std::string tr(const char* text, long number) {
     std::string out = tr(text);
     if (const size_t at = out.find("%d"); at != std::string::npos)

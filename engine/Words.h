@@ -14,5 +14,9 @@ const char* tr(const char* text);
 
 #include <string>
 
+// The player's words for the English `text` as a terminal shows them: UTF-8, as the
+// catalogues hold them (for --help and the messages on stderr). Valid for the whole run.
+const char* trUtf8(const char* text);
+
 // tr(text) with its "%d" replaced by the number: "Final score: %d".
 std::string tr(const char* text, long number);

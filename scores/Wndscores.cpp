@@ -31,8 +31,8 @@ std::string skillText() {
 
 // The words of the window (one place, so that they are easy to translate).
 const char* skillName(int skill) {
-    static const char* const names[] = {"Novice", "Expert", "Master"};
-    return skill >= 0 && skill < 3 ? names[skill] : "";
+    static const char* const names[] = {N_("Novice"), N_("Expert"), N_("Master")};
+    return skill >= 0 && skill < 3 ? tr(names[skill]) : "";
 }
 
 // Text colours are 0x00BBGGRR, the bar 0x00RRGGBB as the back buffer holds it.
@@ -301,19 +301,21 @@ void OWndScores::publish() {
     const auto best = table.bestOfSkill(skillText(), 1);
     if (best.empty()) {
         // The player is told, and the empty table stays in view.
-        showMessage(this, std::string("There is no ") + skillName(gameValues.skill) +
-                              " result to publish yet.");
+        std::string words = tr("There is no %1 result to publish yet.");
+        if (const auto at = words.find("%1"); at != std::string::npos)
+            words.replace(at, 2, skillName(gameValues.skill));
+        showMessage(this, words);
         return;
     }
     const std::string site = resultsSite();
     if (site.empty()) {
         // Nothing opens; the player is told and may look at the table a while longer.
-        openWebPage("", "the results page", this);
+        openWebPage("", tr("the results page"), this);
         return;
     }
     const auto& [points, rec] = best.front();
     openWebPage(resultcode::address(site, resultcode::payload(points, rec.skill, rec.name)),
-                "the results page", this);
+                tr("the results page"), this);
     postClose();
 }
 

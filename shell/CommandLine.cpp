@@ -7,6 +7,7 @@
 
 #include "data/SafeFile.h"
 #include "engine/DataPath.h"
+#include "engine/Words.h"
 
 #ifndef GRUBLER_VERSION
 #define GRUBLER_VERSION "0"
@@ -14,33 +15,33 @@
 
 const std::vector<CommandLineOption>& commandLineOptions() {
     static const std::vector<CommandLineOption> options = {
-        {"--help", 'h', "", "show this help and end",
+        {"--help", 'h', "", N_("show this help and end"),
          [](CommandLine& c, const std::string&) { c.action = CommandLine::Action::help; }},
-        {"--version", 'V', "", "show the version and end",
+        {"--version", 'V', "", N_("show the version and end"),
          [](CommandLine& c, const std::string&) {
              if (c.action == CommandLine::Action::play) c.action = CommandLine::Action::version;
          }},
-        {"--fullscreen", 0, "", "start over the whole screen (F11 or Alt+Enter toggles it)",
+        {"--fullscreen", 0, "", N_("start over the whole screen (F11 or Alt+Enter toggles it)"),
          [](CommandLine& c, const std::string&) {
              c.fullscreen = true;
              c.windowChosen = true;
          }},
-        {"--windowed", 0, "", "start in a window (the default)",
+        {"--windowed", 0, "", N_("start in a window (the default)"),
          [](CommandLine& c, const std::string&) {
              c.fullscreen = false;
              c.windowChosen = true;
          }},
-        {"--data-dir", 0, "DIR", "read the game data (CLP/, Params.dat, sounds) from DIR",
+        {"--data-dir", 0, "DIR", N_("read the game data (CLP/, Params.dat, sounds) from DIR"),
          [](CommandLine& c, const std::string& v) { c.dataDir = v; }},
-        {"--record", 0, "FILE", "record the game as it is played into FILE",
+        {"--record", 0, "FILE", N_("record the game as it is played into FILE"),
          [](CommandLine& c, const std::string& v) { c.recordPath = v; }},
-        {"--replay", 0, "FILE", "play back the recorded game FILE (Escape ends it)",
+        {"--replay", 0, "FILE", N_("play back the recorded game FILE (Escape ends it)"),
          [](CommandLine& c, const std::string& v) { c.replayPath = v; }},
-        {"--demo", 0, "", "let the game play itself once the intro ends (any key takes over)",
+        {"--demo", 0, "", N_("let the game play itself once the intro ends (any key takes over)"),
          [](CommandLine& c, const std::string&) { c.demo = true; }},
-        {"--levels", 0, "PACK", "play the level pack PACK (a folder, or one of your packs)",
+        {"--levels", 0, "PACK", N_("play the level pack PACK (a folder, or one of your packs)"),
          [](CommandLine& c, const std::string& v) { c.levelsPack = v; }},
-        {"--edit", 0, "", "open the level editor on the pack named after it (or a new one)",
+        {"--edit", 0, "", N_("open the level editor on the pack named after it (or a new one)"),
          [](CommandLine& c, const std::string&) { c.edit = true; }},
     };
     return options;
@@ -85,9 +86,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     const int argc = int(words.size());
 
     CommandLine line;
-    auto fail = [&line](std::string why) {
+    // The sentence in the player's language, with its "%s" replaced by the word typed.
+    auto fail = [&line](const char* sentence, const std::string& word = "") {
         line.action = CommandLine::Action::usageError;
-        line.error = std::move(why);
+        line.error = trUtf8(sentence);
+        if (const size_t at = line.error.find("%s"); at != std::string::npos)
+            line.error.replace(at, 2, word);
         return line;
     };
     auto indexOf = [&options](int code) -> int {
@@ -109,34 +113,36 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             const int known = indexOf(optopt);
             if (code == ':') {
                 if (optopt >= firstLongCode)
-                    return fail("option '" + options[size_t(known)].name +
-                                "' requires an argument");
-                return fail(std::string("option requires an argument -- '") + char(optopt) + "'");
+                    return fail(N_("option '%s' requires an argument"),
+                                options[size_t(known)].name);
+                return fail(N_("option requires an argument -- '%s'"),
+                            std::string(1, char(optopt)));
             }
             if (optopt >= firstLongCode)
-                return fail("option '" + options[size_t(known)].name +
-                            "' doesn't allow an argument");
-            if (optopt != 0) return fail(std::string("invalid option -- '") + char(optopt) + "'");
+                return fail(N_("option '%s' doesn't allow an argument"),
+                            options[size_t(known)].name);
+            if (optopt != 0)
+                return fail(N_("invalid option -- '%s'"), std::string(1, char(optopt)));
             const std::string word = typed.substr(0, typed.find('='));
             if (word.size() > 2 && optionsStartingWith(word.substr(2)) > 1)
-                return fail("option '" + word + "' is ambiguous");
-            return fail("unrecognized option '" + word + "'");
+                return fail(N_("option '%s' is ambiguous"), word);
+            return fail(N_("unrecognized option '%s'"), word);
         }
         const int i = indexOf(code);
-        if (i < 0) return fail("unrecognized option '" + typed + "'");
+        if (i < 0) return fail(N_("unrecognized option '%s'"), typed);
         const CommandLineOption& o = options[size_t(i)];
         const std::string value = optarg ? optarg : "";
         if (!o.value.empty() && value.empty())
-            return fail("option '" + o.name + "' requires an argument");
+            return fail(N_("option '%s' requires an argument"), o.name);
         o.apply(line, value);
     }
     // The pack the editor opens: the one word left after --edit.
     if (line.edit && optind < argc) line.editPack = argv[size_t(optind++)];
-    if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
+    if (optind < argc) return fail(N_("unexpected argument '%s'"), argv[optind]);
     if (!line.recordPath.empty() && !line.replayPath.empty())
-        return fail("--record and --replay cannot be used together");
+        return fail(N_("--record and --replay cannot be used together"));
     if (line.edit && (!line.recordPath.empty() || !line.replayPath.empty() || line.demo))
-        return fail("--edit cannot be used with --record, --replay or --demo");
+        return fail(N_("--edit cannot be used with --record, --replay or --demo"));
     return line;
 }
 
@@ -147,7 +153,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 std::string usageText() {
-    std::string text = "Usage: grubler [OPTION]...\nPlay Grubler, the digging arcade game.\n\n";
+    std::string text = std::string(trUtf8("Usage: grubler [OPTION]...")) + "\n" +
+                       trUtf8("Play Grubler, the digging arcade game.") + "\n\n";
     for (const CommandLineOption& o : commandLineOptions()) {
         std::string left = o.shortName ? std::string("  -") + o.shortName + ", " : "      ";
         left += o.name + (o.value.empty() ? "" : "=" + o.value);
@@ -155,13 +162,13 @@ std::string usageText() {
             left.resize(24, ' ');
         else
             left += "  ";
-        text += left + o.help + "\n";
+        text += left + trUtf8(o.help.c_str()) + "\n";
     }
     return text;
 }
 
 std::string usageHint() {
-    return "Try 'grubler --help'.";
+    return trUtf8("Try 'grubler --help'.");
 }
 
 std::string versionText() {
@@ -190,15 +197,15 @@ int checkRecordTarget(const std::string& path, std::FILE* err) {
     // A recording is written only as a regular file of its own: never over a device, a pipe,
     // a socket or through a link, and the folder must be there to take it when the game ends.
     if (const std::string what = describeSpecialFile(path); !what.empty()) {
-        std::fprintf(err, "grubler: --record: '%s' is %s, not a regular file\n", path.c_str(),
-                     what.c_str());
+        std::fprintf(err, trUtf8("grubler: --record: '%s' is %s, not a regular file\n"),
+                     path.c_str(), what.c_str());
         return 2;
     }
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(err, "grubler: --record: the folder '%s' does not exist\n",
+        std::fprintf(err, trUtf8("grubler: --record: the folder '%s' does not exist\n"),
                      folder.string().c_str());
         return 2;
     }
@@ -210,12 +217,13 @@ int settleGameFiles(const CommandLine& line, std::FILE* err) {
     const GamePaths paths = resolveGamePaths(facts);
     std::error_code ec;
     if (!line.dataDir.empty() && !std::filesystem::is_directory(paths.dataDir, ec)) {
-        std::fprintf(err, "grubler: --data-dir: '%s' is not a folder\n", line.dataDir.c_str());
+        std::fprintf(err, trUtf8("grubler: --data-dir: '%s' is not a folder\n"),
+                     line.dataDir.c_str());
         return exitUsage;
     }
     if (int code = checkRecordTarget(line.recordPath, err); code >= 0) return code;
     std::string error;
     if (!useGamePaths(paths, error))
-        std::fprintf(err, "grubler: %s; the game will not be saved\n", error.c_str());
+        std::fprintf(err, trUtf8("grubler: %s; the game will not be saved\n"), error.c_str());
     return -1;
 }

@@ -394,8 +394,12 @@ void OGameWindow::step(const TickCommand& command) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
         levelPackProblem().clear();
-        showMessage(this, "The level pack could not be read: " + problem +
-                              ". The game goes on with its own levels.");
+        std::string words =
+            tr("The level pack could not be read: %1. The game goes on with its "
+               "own levels.");
+        if (const size_t at = words.find("%1"); at != std::string::npos)
+            words.replace(at, 2, problem);
+        showMessage(this, words);
         return;
     }
     if (yesNoEventSource != noDialog) {
@@ -549,7 +553,7 @@ void OGameWindow::command(const void* source, uint16_t code) {
             openScores();
             break;
         case GameButtons::moreGames:
-            openWebPage(moreGamesAddress(), "More Games", this);
+            openWebPage(moreGamesAddress(), tr("More Games"), this);
             break;
         case GameButtons::blank:
         case GameButtons::count:

@@ -1,11 +1,13 @@
 #include "shell/LevelSetChoice.h"
 
 #include <memory>
+#include <utility>
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
 #include "data/Recording.h"
 #include "engine/DataPath.h"
+#include "engine/Words.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
 #include "world/LevelPack.h"
@@ -93,22 +95,36 @@ void stampLevelPack(Recording& recording) {
     recording.packName = pack ? pack->title : "";
 }
 
+namespace {
+// The sentence with "%1" and "%2" replaced by the names of the packs.
+std::string withPacks(const char* sentence, const std::string& first,
+                      const std::string& second = "") {
+    std::string text = tr(sentence);
+    for (const auto& [mark, name] : {std::pair{"%1", &first}, std::pair{"%2", &second}})
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, *name);
+    return text;
+}
+}  // namespace
+
 std::string levelPackMismatch(const Recording& recording) {
     const LevelPack* pack = playedLevelPack();
     if (recording.packHash.empty()) {
         if (!pack) return "";
-        return "The recording was made on the game's own levels, not on the level pack \"" +
-               pack->title + "\"";
+        return withPacks(
+            N_("The recording was made on the game's own levels, not on the level pack \"%1\""),
+            pack->title);
     }
     if (!pack)
-        return "The recording was made on the level pack \"" + recording.packName +
-               "\"; play it with --levels and that pack";
+        return withPacks(N_("The recording was made on the level pack \"%1\"; play it with "
+                            "--levels and that pack"),
+                         recording.packName);
     if (pack->title != recording.packName)
-        return "The recording was made on the level pack \"" + recording.packName +
-               "\", not on \"" + pack->title + "\"";
+        return withPacks(N_("The recording was made on the level pack \"%1\", not on \"%2\""),
+                         recording.packName, pack->title);
     if (pack->hash != recording.packHash)
-        return "The levels of the pack \"" + pack->title +
-               "\" have changed since the recording was made";
+        return withPacks(
+            N_("The levels of the pack \"%1\" have changed since the recording was made"),
+            pack->title);
     return "";
 }
 

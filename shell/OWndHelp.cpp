@@ -6,6 +6,7 @@
 
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "engine/Words.h"
 #include "shell/KeyBindings.h"
 #include "shell/Settings.h"
 #include "ui/DialogLook.h"
@@ -48,36 +49,36 @@ struct KeyRow {
 };
 
 const KeyRow kKeyRows[] = {
-    {"Walk left", KeyAction::walkLeft, "", "D-pad or left stick"},
-    {"Walk right", KeyAction::walkRight, "", "D-pad or left stick"},
-    {"Climb a pole up", KeyAction::climbUp, "", "D-pad or left stick"},
-    {"Climb a pole down", KeyAction::climbDown, "", "D-pad or left stick"},
-    {"Dig a hole", KeyAction::dig, "", "A or X"},
-    {"Fill a hole", KeyAction::fill, "", "B"},
-    {"Pause and go on", KeyAction::pause, "", "Start"},
-    {"New game", std::nullopt, "F2", "Back"},
-    {"This help", std::nullopt, "F1", ""},
-    {"Full screen and back", KeyAction::fullScreen, "", ""},
-    {"In a dialog: choose a button", std::nullopt, "Tab", "D-pad or left stick"},
-    {"In a dialog: press it", std::nullopt, "Enter", "A or Start"},
-    {"In a dialog: close it", std::nullopt, "Esc", "B or Back"},
+    {N_("Walk left"), KeyAction::walkLeft, "", N_("D-pad or left stick")},
+    {N_("Walk right"), KeyAction::walkRight, "", N_("D-pad or left stick")},
+    {N_("Climb a pole up"), KeyAction::climbUp, "", N_("D-pad or left stick")},
+    {N_("Climb a pole down"), KeyAction::climbDown, "", N_("D-pad or left stick")},
+    {N_("Dig a hole"), KeyAction::dig, "", N_("A or X")},
+    {N_("Fill a hole"), KeyAction::fill, "", "B"},
+    {N_("Pause and go on"), KeyAction::pause, "", "Start"},
+    {N_("New game"), std::nullopt, "F2", "Back"},
+    {N_("This help"), std::nullopt, "F1", ""},
+    {N_("Full screen and back"), KeyAction::fullScreen, "", ""},
+    {N_("In a dialog: choose a button"), std::nullopt, "Tab", N_("D-pad or left stick")},
+    {N_("In a dialog: press it"), std::nullopt, "Enter", N_("A or Start")},
+    {N_("In a dialog: close it"), std::nullopt, "Esc", N_("B or Back")},
 };
-constexpr const char* kKeyboardHeading = "Keyboard";
-constexpr const char* kPadHeading = "Gamepad";
-constexpr const char* kOr = " or ";
-constexpr const char* kKeysTitle = "Keys and gamepad";
+constexpr const char* kKeyboardHeading = N_("Keyboard");
+constexpr const char* kPadHeading = N_("Gamepad");
+constexpr const char* kOr = N_(" or ");
+constexpr const char* kKeysTitle = N_("Keys and gamepad");
 constexpr const char* kKeysNote =
-    "A key of walking, climbing, digging or filling also starts a level and goes on after a "
-    "pause. Options > Keys chooses other keys.";
+    N_("A key of walking, climbing, digging or filling also starts a level and goes on after a "
+       "pause. Options > Keys chooses other keys.");
 
 // The keys the player has for an action, as the Keys page names them ("D or Ctrl").
 std::string keysOf(KeyAction action) {
     const KeyBindings& keys = Settings::current().keys;
     std::string out;
     for (int slot = 0; slot < KeyBindings::kKeysPerAction; ++slot) {
-        const std::string name = KeyBindings::keyName(keys.key(action, slot));
+        const std::string name = KeyBindings::keyLabel(keys.key(action, slot));
         if (name.empty()) continue;
-        out += (out.empty() ? "" : kOr) + name;
+        out += (out.empty() ? "" : tr(kOr)) + name;
     }
     return out;
 }
@@ -124,7 +125,7 @@ void OWndHelp::buildContent() {
     text.alignment = OLongText::alignLeft;
     text.height = 16;
     text.colour = 0;
-    auto line = [&text](const char* paragraph) { text.addParagraph(paragraph); };
+    auto line = [&text](const char* paragraph) { text.addParagraph(tr(paragraph)); };
     // An empty line between paragraphs is half a line high, so the whole page fits above
     // the bottom edge.
     auto gap = [&text] {
@@ -139,58 +140,58 @@ void OWndHelp::buildContent() {
         if (left >= 0) text.x = text.left = left;
         if (right >= 0) text.right = right;
     };
-    line("Go through all the levels burying monsters");
-    line("and collecting various widgets.");
-    line("Please use the Arrow Keys to move the grubler.");
-    line("Use the <D> or <Ctrl> Keys to dig a hole.");
-    line("Use the <F> or <Space> Keys to fill up holes.");
+    line(N_("Go through all the levels burying monsters"));
+    line(N_("and collecting various widgets."));
+    line(N_("Please use the Arrow Keys to move the grubler."));
+    line(N_("Use the <D> or <Ctrl> Keys to dig a hole."));
+    line(N_("Use the <F> or <Space> Keys to fill up holes."));
     gap();
-    line(
+    line(N_(
         "In the left bottom corner there is a strength meter. Its value affects how fast Grubler "
         "can dig a hole in the floor. At full strength, Grubler will do it in just three "
         "strokes, it will take longer when he gets tired. The strength falls as time goes on, "
-        "even if Grubler is just walking around doing nothing. ");
+        "even if Grubler is just walking around doing nothing. "));
     line(
-        "When the hole is completely digged, a monster will fall into it and hang to the edge "
-        "for a few seconds. If Grubler manages to bury it during this time, the monster will "
-        "fall. If not, the monster will jump out and the hole will be undone. While a monster "
-        "is in the hole, another one can safely come over its head.");
+        N_("When the hole is completely digged, a monster will fall into it and hang to the edge "
+           "for a few seconds. If Grubler manages to bury it during this time, the monster will "
+           "fall. If not, the monster will jump out and the hole will be undone. While a monster "
+           "is in the hole, another one can safely come over its head."));
     line(
-        "If a hole is not completely digged, this spot becomes a barrier for all monsters and "
-        "Grubler - they cannot cross it.");
+        N_("If a hole is not completely digged, this spot becomes a barrier for all monsters and "
+           "Grubler - they cannot cross it."));
     line(
-        "The holes can be made anywhere, except on the lowest floor and over the climbing "
-        "poles.");
+        N_("The holes can be made anywhere, except on the lowest floor and over the climbing "
+           "poles."));
     place(OLongText::alignCentre, 30, -1, -1);
-    line("Monsters");
+    line(N_("Monsters"));
     place(OLongText::alignLeft, 16, 160, -1);
     line(
-        "Simple monster - the slowest and least smart of them all.  A green one will die after "
-        "one-floor fall, a yellow one will need to go down two floors, and a red monster - no "
-        "less than three.");
+        N_("Simple monster - the slowest and least smart of them all.  A green one will die after "
+           "one-floor fall, a yellow one will need to go down two floors, and a red monster - no "
+           "less than three."));
     gap();
     place(OLongText::alignLeft, 16, -1, 685);
     line(
-        "Dwarf - rather fast and clever. They go in the three color varieties, exactly like the "
-        "simple monsters above. They can be killed in a few tries - falling just one floor down "
-        "will turn a red monster into a yellow one, and so on. When killed, leaves a ghost "
-        "after itself.");
+        N_("Dwarf - rather fast and clever. They go in the three color varieties, exactly like the "
+           "simple monsters above. They can be killed in a few tries - falling just one floor down "
+           "will turn a red monster into a yellow one, and so on. When killed, leaves a ghost "
+           "after itself."));
     place(OLongText::alignLeft, 16, 320, 700);
     line(
-        "Ghost - safe by itself. Grubler gets a lot of points and strength if catches one. "
-        "However it will give extra power to a dwarf too.");
+        N_("Ghost - safe by itself. Grubler gets a lot of points and strength if catches one. "
+           "However it will give extra power to a dwarf too."));
     gap();
     place(OLongText::alignLeft, 16, 160, 770);
-    line("Fire monster - the most dangerous and smart. Immortal.");
+    line(N_("Fire monster - the most dangerous and smart. Immortal."));
     gap();
     place(OLongText::alignCentre, 30, 10, -1);
-    line("Widgets");
+    line(N_("Widgets"));
     place(OLongText::alignLeft, 16, 200, -1);
     gap();
-    line("Sandwich - slightly increases strength.");
-    line("Coffee - significantly increases strength.");
-    line("Heart - gets an extra life.");
-    line("Star - all stars on a level must be collected for the level to be completed.");
+    line(N_("Sandwich - slightly increases strength."));
+    line(N_("Coffee - significantly increases strength."));
+    line(N_("Heart - gets an extra life."));
+    line(N_("Star - all stars on a level must be collected for the level to be completed."));
 
     for (size_t i = firstOfPage; i < objects.size(); ++i)
         if (OGraph* g = objects[i].get()) pages[0].push_back(g);
@@ -220,9 +221,9 @@ void OWndHelp::buildKeysPage() {
         addGraph(t);
         t->moveTo(x < 0 ? std::floor((logicalWidth - t->width) / 2) : x, y, 0);
     };
-    text(kKeysTitle, -1, 38, 28, 700, kInk);
+    text(tr(kKeysTitle), -1, 38, 28, 700, kInk);
     for (int c = 1; c < 3; ++c)
-        text(c == 1 ? kKeyboardHeading : kPadHeading, kColumns[c], kTableTop - 30, 20, 700,
+        text(tr(c == 1 ? kKeyboardHeading : kPadHeading), kColumns[c], kTableTop - 30, 20, 700,
              kHeadInk);
     auto* rule = block(W - 2 * kColumns[0] + 20, 2, kRule);
     rule->moveTo(kColumns[0] - 10, kTableTop - 6, 10);
@@ -235,9 +236,9 @@ void OWndHelp::buildKeysPage() {
             stripe->moveTo(kColumns[0] - 10, y - 5, 10);
             addGraph(stripe);
         }
-        text(r.action, kColumns[0], y, 19, 700, kInk);
-        text(r.chosen ? keysOf(*r.chosen).c_str() : r.keys, kColumns[1], y, 19, 400, kInk);
-        text(r.pad, kColumns[2], y, 19, 400, kInk);
+        text(tr(r.action), kColumns[0], y, 19, 700, kInk);
+        text(r.chosen ? keysOf(*r.chosen).c_str() : tr(r.keys), kColumns[1], y, 19, 400, kInk);
+        text(tr(r.pad), kColumns[2], y, 19, 400, kInk);
         y += kRowStep;
         ++row;
     }
@@ -248,7 +249,7 @@ void OWndHelp::buildKeysPage() {
     note.alignment = OLongText::alignCentre;
     note.height = 17;
     note.colour = kInk;
-    note.addParagraph(kKeysNote);
+    note.addParagraph(tr(kKeysNote));
     for (size_t i = first; i < objects.size(); ++i)
         if (OGraph* g = objects[i].get()) pages[1].push_back(g);
 }

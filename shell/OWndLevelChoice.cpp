@@ -13,7 +13,7 @@ OWndLevelChoice::OWndLevelChoice(OWindow* owner, const std::string& packsFolder,
                                  const std::string& current)
     : OWndYesNo(owner) {
     folders_.push_back("");
-    names_.push_back("The game's own levels");
+    names_.push_back(tr("The game's own levels"));
     for (const std::string& folder : findLevelPacks(packsFolder)) {
         if (static_cast<int>(folders_.size()) >= kMaxEntries) break;
         folders_.push_back(folder);

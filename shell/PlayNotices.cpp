@@ -23,6 +23,7 @@ constexpr int kFloorBelowWalkway = 24;
 constexpr int kRoomForPlate = 110;
 // The skill's name beside the level counter, in the panel's caption colour.
 constexpr int kSkillX = 728, kLevelMiddleY = 570;
+constexpr int kSkillRoom = 800 - kSkillX - 4, kSmallestSkillFont = 10;
 constexpr uint32_t kSkillInk = Banner::kCream;
 constexpr double kGameOverDepth = -130, kGameOverShadowDepth = -120;
 
@@ -52,21 +53,24 @@ PlayNotices::~PlayNotices() {
 }
 
 bool PlayNotices::showSkill() {
-    static const char* const names[] = {"Novice", "Expert", "Master"};
+    static const char* const names[] = {N_("Novice"), N_("Expert"), N_("Master")};
     const int skill = gameValues.skill;
-    const char* name = skill >= 0 && skill < 3 ? names[skill] : "";
+    const char* name = skill >= 0 && skill < 3 ? tr(names[skill]) : "";
     if (skillCaption && isLiveGraph(skillCaption) && skillCaption->getText() == std::string(name))
         return false;
     if (!skillCaption || !isLiveGraph(skillCaption)) {
         skillCaption = new OText(name);
-        FontRecord font;
-        font.height = 15;
-        font.weight = 700;
-        font.colour = kSkillInk;
-        skillCaption->setFont(font);
         game->addGraph(skillCaption);
     } else {
         skillCaption->setText(name);
+    }
+    // A long name in another language is drawn smaller, so that it stays inside the panel.
+    FontRecord font;
+    font.weight = 700;
+    font.colour = kSkillInk;
+    for (font.height = 15; font.height >= kSmallestSkillFont; --font.height) {
+        skillCaption->setFont(font);
+        if (skillCaption->width <= kSkillRoom) break;
     }
     // Right of the level's two digits, on the middle line of their niche.
     skillCaption->moveTo(kSkillX, std::floor(kLevelMiddleY - skillCaption->height / 2), 0);

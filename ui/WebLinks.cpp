@@ -1,5 +1,6 @@
 #include "ui/WebLinks.h"
 
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "ui/OWndMessage.h"
 
@@ -28,6 +29,13 @@ std::string withoutTrailingSlash(std::string s) {
     return s;
 }
 
+// The sentence with its "%1" replaced by the name of the page.
+std::string withName(std::string sentence, const std::string& name) {
+    const auto at = sentence.find("%1");
+    if (at != std::string::npos) sentence.replace(at, 2, name);
+    return sentence;
+}
+
 }  // namespace
 
 std::string moreGamesAddress() {
@@ -47,10 +55,10 @@ void setWebSites(const std::string& moreGames, const std::string& results) {
 void openWebPage(const std::string& address, const std::string& what, OWindow* over) {
     if (!platform::hasBackend()) return;
     if (address.empty()) {
-        showMessage(over, "This copy of the game has no web address for " + what + ".");
+        showMessage(over, withName(tr("This copy of the game has no web address for %1."), what));
         return;
     }
     // Whether the browser shows the page is not ours to know; that none could be started is.
     if (!platform::backend().openUrl(address))
-        showMessage(over, "No web browser could be started to show " + what + ".");
+        showMessage(over, withName(tr("No web browser could be started to show %1."), what));
 }
