@@ -120,8 +120,9 @@ bool Recording::parse(std::istream& in, std::string& error) {
             continue;
         }
         sawContent = true;
-        const bool startLine = first == "skill" || first == "level" || first == "seed" ||
-                               (version >= 2 && (first == "score" || first == "lives"));
+        const bool startLine =
+            first == "skill" || first == "level" || first == "seed" ||
+            (version >= 2 && (first == "score" || first == "lives" || first == "speed"));
         if (startLine) {
             std::string v;
             if (sawInput) return fail("the start (" + first + ") must come before the ticks");
@@ -142,6 +143,10 @@ bool Recording::parse(std::istream& in, std::string& error) {
             } else if (first == "score") {
                 if (value < 0 || value > 999999999) return fail("the score is 0 to 999999999");
                 score = static_cast<int>(value);
+            } else if (first == "speed") {
+                if (value != 100 && value != 75 && value != 50)
+                    return fail("the speed is 100, 75 or 50");
+                speed = static_cast<int>(value);
             } else {
                 if (value < 1 || value > 3) return fail("a game starts with 1, 2 or 3 lives");
                 lives = static_cast<int>(value);
@@ -262,6 +267,7 @@ std::string Recording::text() const {
     out << "version " << kNewestVersion << "\n";
     out << "skill " << skill << "\nlevel " << level << "\nseed " << seed << "\n";
     out << "score " << score << "\nlives " << lives << "\n";
+    if (speed != 100) out << "speed " << speed << "\n";
     if (!packHash.empty()) out << "pack " << packHash << " " << packName << "\n";
     if (hasExpect) {
         out << "expect level " << expect.level << " score " << expect.score << " lives "

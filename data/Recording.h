@@ -6,7 +6,8 @@
 // came at: every key pressed or released, every click on one of the game window's buttons
 // and every answer the player gave to one of the game's questions. It ends with the tick the
 // window was closed at. A "pack" line names the level pack the game was played on (none: the
-// game's own levels). '#' starts a comment.
+// game's own levels). A "speed" line gives the pace in per cent the game was played at, 75 or
+// 50 (none: the full pace); the game's rules never see the pace. '#' starts a comment.
 //
 //     version 2
 //     skill 0
@@ -78,6 +79,7 @@ class Recording {
     uint32_t seed = 1;  // of the world's random numbers
     int score = 0;      // the points the game starts with (a resumed game's)
     int lives = 3;      // the lives the game starts with, 1 to 3
+    int speed = 100;    // the slowest pace in per cent it was played at: 100, 75 or 50
     // The level pack the game was played on ("pack HASH NAME"): the hash of its levels and
     // its name; both empty for the game's own levels.
     std::string packHash;

@@ -189,7 +189,9 @@ bool OWindow::queryClose() {
 
 bool OWindow::frameDue(uint32_t now) {
     const platform::FineTime t = passTime(now);
-    const int64_t period = 1000000 / std::clamp(frameRate, 1, 1000000);
+    const int64_t period =
+        int64_t(1000000) * 100 /
+        (int64_t(std::clamp(frameRate, 1, 1000000)) * std::clamp(pacePercent, 1, 100));
     if (dueSet) {
         const int64_t late = -microsUntilDue(t);
         if (late < 0) return false;

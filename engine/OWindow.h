@@ -181,6 +181,10 @@ class OWindow {
     bool isMainWindow = false;
     uint32_t background = 0;
     int32_t frameRate = 50;
+    // The wall-clock pace of the frames in per cent of `frameRate` (1 to 100): at 50 a
+    // window of 50 frames a second is ticked 25 times a second, while everything it counts
+    // in frames stays as it is.
+    int32_t pacePercent = 100;
     bool closed = true;
     platform::WindowId windowId = 0;
     FrameComposer composer;
@@ -190,7 +194,7 @@ class OWindow {
     // object is deleted too (at once, or when the current message or pass has returned).
     void teardown(bool deleteAfter);
     // Whether the pass at `now` brings this window's next frame; if so, the deadline
-    // moves on by one period of `frameRate`.
+    // moves on by one period of `frameRate` slowed to `pacePercent`.
     bool frameDue(uint32_t now);
     // The system window is gone or may close: ends the window, deleting it unless it is
     // a window that outlives its system window.

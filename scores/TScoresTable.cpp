@@ -74,6 +74,10 @@ std::string TScoresTable::defaultPath() {
     return savedFilePath("table.dat");
 }
 
+std::string TScoresTable::slowPath() {
+    return savedFilePath("table-slow.dat");
+}
+
 TScoresTable::FileState TScoresTable::loadTable(const std::string& path) {
     std::string text;
     if (!readDataFile(path, text)) {

@@ -33,6 +33,9 @@ class TScoresTable {
 
     // Where the game keeps its score table: table.dat in the folder of the saved game.
     static std::string defaultPath();
+    // Where the results of games played at a slower pace are kept, apart from the others:
+    // table-slow.dat beside table.dat, of the same form.
+    static std::string slowPath();
 
     // Adds the results of the file at `path`. A missing or damaged file adds nothing.
     FileState loadTable(const std::string& path);

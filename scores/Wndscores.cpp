@@ -321,12 +321,16 @@ void OWndScores::publish() {
 
 // --- Opening -------------------------------------------------------------------------------------
 
-bool openNameEntry(OWindow* gameWindow, int score) {
-    return openDialog(
-        makeDialog<OWndInsert>(gameWindow, OWndInsert::width, OWndInsert::height, score));
+bool openNameEntry(OWindow* gameWindow, int score, const std::string& tablePath) {
+    auto* entry = makeDialog<OWndInsert>(gameWindow, OWndInsert::width, OWndInsert::height, score);
+    if (entry && !tablePath.empty()) entry->tablePath = tablePath;
+    return openDialog(entry);
 }
 
-bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked) {
-    return openDialog(makeDialog<OWndScores>(gameWindow, OWndScores::width, OWndScores::height,
-                                             std::move(marked)));
+bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked,
+                     const std::string& tablePath) {
+    auto* window = makeDialog<OWndScores>(gameWindow, OWndScores::width, OWndScores::height,
+                                          std::move(marked));
+    if (window && !tablePath.empty()) window->tablePath = tablePath;
+    return openDialog(window);
 }

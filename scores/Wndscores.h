@@ -39,7 +39,7 @@ class OWndInsert : public OWndYesNo {
     // --- Fields -------------------------------------------------------------------------
     int score = 0;
     OEdit* nameField = nullptr;
-    std::string tablePath;  // where the result goes (table.dat beside the saved game)
+    std::string tablePath;  // where the result goes (table.dat or table-slow.dat)
 };
 
 // The score window: the skill it lists, ten rows of name and score, and the Close, Publish
@@ -92,7 +92,10 @@ class OWndScores : public OWindow {
     std::string unreadableNotice;        // what is wrong with the table, until it is shown
 };
 
-// Opens the name entry over the game window for a game that ended with `score` points.
-bool openNameEntry(OWindow* gameWindow, int score);
-// Opens the score window over the game window, marking `marked` if it is given.
-bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked = std::nullopt);
+// Opens the name entry over the game window for a game that ended with `score` points; the
+// result goes to the table at `tablePath` ("": table.dat).
+bool openNameEntry(OWindow* gameWindow, int score, const std::string& tablePath = "");
+// Opens the score window over the game window with the table at `tablePath` ("": table.dat),
+// marking `marked` if it is given.
+bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked = std::nullopt,
+                     const std::string& tablePath = "");

@@ -178,7 +178,9 @@ bool OGameWindow::open() {
 
     setDragArea(0, 0, 800, 20);
     worldRandom().seed(platform::clockPort().nowMs());
+    pacePercent = Settings::goodSpeed(Settings::current().speed) ? Settings::current().speed : 100;
     chooseStart();
+    slowestSpeed = pacePercent;
 
     ParameterStore& params = globalParameterStore();
     frameRate = params.getInt("Game:fps");
@@ -461,12 +463,12 @@ void OGameWindow::mouseMove(int x, int y) {
         scoresAfterEntry = false;
         std::optional<StoredResult> stored;
         stored.swap(lastStoredResult());
-        openScoreWindow(this, std::move(stored));
+        openScoreWindow(this, std::move(stored), scoreTablePath());
     }
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
-        if (!openNameEntry(this, nameEntryScore)) yesNoEventSource = noDialog;
+        if (!openNameEntry(this, nameEntryScore, nameEntryTable)) yesNoEventSource = noDialog;
     }
     OWindow::mouseMove(x, y);
 }
@@ -573,7 +575,16 @@ void OGameWindow::openOptions() {
 }
 
 void OGameWindow::openScores() {
-    openScoreWindow(this);
+    openScoreWindow(this, std::nullopt, scoreTablePath());
+}
+
+void OGameWindow::setSpeed(int percent) {
+    pacePercent = Settings::goodSpeed(percent) ? percent : 100;
+    slowestSpeed = std::min(slowestSpeed, pacePercent);
+}
+
+std::string OGameWindow::scoreTablePath() const {
+    return slowestSpeed < 100 ? TScoresTable::slowPath() : TScoresTable::defaultPath();
 }
 
 void OGameWindow::addScore(int points) {
@@ -649,6 +660,8 @@ void OGameWindow::newGame() {
     gameValues.levelStartScore = 0;
     levelTimer = frameRate * levelSeconds;
     addScore(0);
+    // The new game is played at the pace of now.
+    slowestSpeed = pacePercent;
     gameSpace->currentLevel = 0;
     levelCounter->show(1);
     setLives(3);
@@ -681,6 +694,7 @@ void OGameWindow::finishGame() {
     if (gameValues.levelStartScore > 0) {
         // The name entry keeps these points even if a new game starts before it opens.
         nameEntryScore = gameValues.score;
+        nameEntryTable = scoreTablePath();
         wakeFor(nameEntryPending);
     }
     gameValues.levelStartScore = 0;

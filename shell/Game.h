@@ -90,8 +90,16 @@ class OGameWindow : public OWindow, public GameServices {
 
     // The options over the game; a changed and kept skill starts a new game once it closes.
     void openOptions();
-    // The score window with the best results of the skill being played.
+    // The score window with the best results of the skill being played, from the score
+    // table of the game's pace (scoreTablePath).
     void openScores();
+
+    // Plays on at `percent` of the full pace (100, 75 or 50; anything else is the full pace):
+    // the ticks come that much further apart while the world counts them as always.
+    void setSpeed(int percent);
+    // Where the results of the game being played go: table.dat, or table-slow.dat when any
+    // of it was played at a slower pace.
+    std::string scoreTablePath() const;
 
     // Where the saved game is kept: state.dat in the save directory (empty: nowhere).
     static std::string savedGamePath();
@@ -138,6 +146,8 @@ class OGameWindow : public OWindow, public GameServices {
     bool nameEntryPending = false;
     bool scoresAfterEntry = false;  // the score window opens at the next mouse move
     int nameEntryScore = 0;         // the points of the game that ended, for the name entry
+    std::string nameEntryTable;     // and the score table they go to
+    int slowestSpeed = 100;         // the slowest pace (per cent) the game has been played at
     OText* gameOverText = nullptr;
     OClip* background = nullptr;
     int backdropGroup = 0;  // the group of six levels whose background is shown
@@ -155,7 +165,8 @@ class OGameWindow : public OWindow, public GameServices {
 
   protected:
     // Called by open() once the saved game is read and the world seeded, before the HUD and
-    // the first level are made: a replay puts its own skill, level and seed in place here.
+    // the first level are made: a replay puts its own skill, level, seed and pace
+    // (pacePercent, the player's speed setting until then) in place here.
     virtual void chooseStart() {}
     // Whether closing the window writes state.dat; a replay leaves the player's game alone.
     bool savesGame = true;

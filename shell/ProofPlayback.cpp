@@ -9,6 +9,7 @@ bool OProofPlayback::open() {
     if (!OReplayWindow::open()) return false;
     // The world steps once a tick whatever the pace, so a faster window is a faster game.
     frameRate *= speed_;
+    pacePercent = 100;
     return true;
 }
 

@@ -56,6 +56,8 @@ void OReplayWindow::chooseStart() {
     gameValues.levelStartScore = gameValues.score;
     gameValues.lives = recording_.version >= 2 ? recording_.lives : 3;
     worldRandom().seed(recording_.seed);
+    // Watched at the pace it was played at; the world's ticks are the same at any pace.
+    pacePercent = recording_.speed;
     levelSeen_ = gameSpace->currentLevel;
     const int count = static_cast<int>(gameSpace->levels[recording_.skill].size());
     if (const std::string problem = levelPackMismatch(recording_); !problem.empty()) {

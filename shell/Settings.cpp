@@ -94,6 +94,8 @@ std::string Settings::encode() const {
     }
     out += "# The loudness of the sound effects in per cent, 0 to 100 in steps of 10.\n";
     out += "volume = " + std::to_string(volume) + "\n";
+    out += "# The pace of play in per cent: 100, 75 or 50 (slower games keep their own scores).\n";
+    out += "speed = " + std::to_string(speed) + "\n";
     out += "# de, en, es or fr; empty follows the desktop's language.\n";
     out += "language = " + language + "\n";
     out += "# The folder of a level pack in the player's level folder; empty for the game's own.\n";
@@ -162,6 +164,13 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
                 problem("volume must be 0 to 100 in steps of 10");
             } else {
                 volume = v;
+            }
+        } else if (name == "speed") {
+            int v = 0;
+            if (!readWhole(value, v) || !goodSpeed(v)) {
+                problem("speed must be 100, 75 or 50");
+            } else {
+                speed = v;
             }
         } else if (name == "language") {
             if (!value.empty() && !goodLanguage(value)) {

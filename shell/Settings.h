@@ -25,6 +25,11 @@ class Settings {
     int windowHeight = 0;
     // The loudness of the sound effects in per cent: 0 to 100 in steps of 10.
     int volume = 100;
+    // The pace of play in per cent of the full pace: 100, 75 or 50. A slower pace stretches
+    // the time between ticks only; the rules count ticks as always.
+    int speed = 100;
+    // True for a pace the game offers (100, 75 or 50 per cent).
+    static bool goodSpeed(int percent) { return percent == 100 || percent == 75 || percent == 50; }
     KeyBindings keys;
     // A language code ("de", "fr", "es", "en") that overrides the desktop's; "" follows it.
     std::string language;

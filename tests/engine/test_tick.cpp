@@ -72,6 +72,24 @@ TEST_F(TickTest, TwoWindowsAtTwentyFiveAndFiftyShareTheFasterPace) {
         EXPECT_GE(fast->times[i] - fast->times[i - 1], 20u);
 }
 
+// A slower pace stretches the time between a window's frames and nothing else: its rate
+// stays what the window counts in.
+TEST_F(TickTest, ASlowerPaceTicksFewerFramesInASecond) {
+    struct Case {
+        int pace;
+        int frames;
+    };
+    for (const Case c : {Case{100, 50}, Case{75, 37}, Case{50, 25}}) {
+        SCOPED_TRACE(c.pace);
+        CountingWindow* w = open(50);
+        w->pacePercent = c.pace;
+        desk->pump(1000);
+        EXPECT_NEAR(w->accepted, c.frames, 1);
+        EXPECT_EQ(w->frameRate, 50);
+        w->destroy();
+    }
+}
+
 TEST_F(TickTest, ASuspendedFasterWindowSetsThePaceButIsNotTicked) {
     CountingWindow* owner = open(100);
     CountingWindow* child = open(10, owner);

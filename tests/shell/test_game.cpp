@@ -22,6 +22,7 @@
 #include "shell/LivesScreen.h"
 #include "shell/PlayNotices.h"
 #include "shell/SavedGame.h"
+#include "shell/Settings.h"
 #include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "ui/Wndyesno.h"
@@ -72,6 +73,43 @@ class GameWindowTest : public shelltest::GameTest {
     // Answers the question that F2 opened with a key (Return for OK, Escape for Cancel).
     void answerQuestion(int code) { tapInto(desk->windows().back(), code); }
 };
+
+// The player's slower speed stretches the time between the game's ticks: at 50 % a second
+// of the clock brings half the ticks, while the world still counts 50 ticks a second of its
+// own time and a level's time bonus the same number of ticks.
+TEST_F(GameWindowTest, ASlowerSpeedRunsFewerTicksInASecondAndTheSameWorld) {
+    Settings::current().speed = 50;
+    const struct Restore {
+        ~Restore() { Settings::current().speed = 100; }
+    } restore;
+    // Ticked by the tick passes of the headless clock, as the desktop's ticker ticks it.
+    startTickThread();
+    open();
+    EXPECT_EQ(win->pacePercent, 50) << "the game opens at the player's speed";
+    EXPECT_EQ(win->frameRate, 50);
+    EXPECT_EQ(win->levelTimer, 50 * 180);
+    struct Case {
+        int speed;
+        uint32_t ticks;
+    };
+    for (const Case c : {Case{100, 50}, Case{75, 37}, Case{50, 25}}) {
+        SCOPED_TRACE(c.speed);
+        uint32_t before = 0, clipBefore = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+            win->setSpeed(c.speed);
+            before = win->worldTicks;
+            clipBefore = win->clipClock();
+        }
+        desk->pump(1000);
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        const uint32_t ran = win->worldTicks - before;
+        EXPECT_NEAR(ran, c.ticks, 1);
+        EXPECT_EQ(win->clipClock() - clipBefore, ran * 20)
+            << "each tick is a fiftieth of a second of the world's time";
+        EXPECT_EQ(win->frameRate, 50);
+    }
+}
 
 TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
     open();

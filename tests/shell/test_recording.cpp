@@ -21,6 +21,7 @@
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
 #include "shell/SavedGame.h"
+#include "shell/Settings.h"
 #include "tests/support/ScratchFolder.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
@@ -36,6 +37,7 @@ TEST(RecordingText, ReadsWhatItWrites) {
     r.seed = 4000000000u;
     r.score = 270;
     r.lives = 2;
+    r.speed = 50;
     r.keys = {{0, true, 39}, {12, false, 39}, {12, true, 'D'}, {40, true, 17}, {41, true, 190}};
     // A click and its question's answer between the keys of tick 12, and two at the end.
     r.actions = {{12, Recording::Action::button, "help", 1, -1, 2},
@@ -59,6 +61,7 @@ TEST(RecordingText, ReadsWhatItWrites) {
     EXPECT_EQ(back.seed, 4000000000u);
     EXPECT_EQ(back.score, 270);
     EXPECT_EQ(back.lives, 2);
+    EXPECT_EQ(back.speed, 50);
     EXPECT_FALSE(back.resumed()) << "its start is whole";
     ASSERT_EQ(back.keys.size(), 5u);
     EXPECT_EQ(back.keys[4].code, 190);
@@ -85,6 +88,7 @@ TEST(RecordingText, FirstVersionReadsAsItWas) {
     EXPECT_EQ(r.seed, 7u);
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.lives, 3);
+    EXPECT_EQ(r.speed, 100) << "older recordings were played at the full pace";
     EXPECT_TRUE(r.resumed()) << "past the first level, its points and lives are not known";
     EXPECT_FALSE(r.expectsWin);
     ASSERT_EQ(r.keys.size(), 2u);
@@ -138,6 +142,14 @@ TEST(RecordingText, RejectsWhatItCannotPlay) {
         {"skill 0\nversion 2\n", "line 2: the version line must come first"},
         {"version 2\nskill 0\nlevel 1\nseed 1\nlives 4\n5 close\n",
          "line 5: a game starts with 1, 2 or 3 lives"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\nspeed 60\n5 close\n",
+         "line 5: the speed is 100, 75 or 50"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\nspeed\n5 close\n",
+         "line 5: a number must follow speed"},
+        {"version 2\nskill 0\nlevel 1\nseed 1\n5 down Right\nspeed 50\n9 close\n",
+         "line 6: the start (speed) must come before the ticks"},
+        {"skill 0\nseed 1\nspeed 50\n5 close\n",
+         "line 3: a tick, skill, level, seed or expect line was expected"},
         {"version 2\nskill 0\nlevel 1\nseed 1\n5 button jump\n9 close\n",
          "line 5: unknown button 'jump'"},
         {"version 2\nskill 0\nlevel 1\nseed 1\n5 answer why 0\n9 close\n",
@@ -259,6 +271,50 @@ TEST_F(RecordedGame, ARecordedGameReplaysToTheSameOutcome) {
     EXPECT_TRUE(recorded.expect.won) << recorded.text();
     EXPECT_TRUE(fs::exists(dir / "state.dat"));
 
+    const HeadlessReplayResult replay = playRecordingHeadless(recorded);
+    ASSERT_TRUE(replay.ran) << replay.error;
+    EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
+    EXPECT_EQ(replay.ticks, recorded.closeTick);
+}
+
+// A game recorded at a slower speed notes it; its ticks came further apart, so ten seconds
+// of the clock hold half the ticks, and played back it reaches its recorded end.
+TEST_F(RecordedGame, AGameRecordedAtHalfSpeedNotesItAndKeepsItsEnd) {
+    platform::HeadlessBackend* desktop = platform::installHeadlessBackend();
+    gameValues = GameValues{};
+    if (gameSpace) gameSpace->currentLevel = 0;
+    Settings::current().speed = 50;
+    const struct Restore {
+        ~Restore() { Settings::current().speed = 100; }
+    } restore;
+    const std::string path = (dir / "slow.txt").string();
+    ProgramWindows windows = gameProgramWindows();
+    windows.makeGame = [&]() -> OWindow* { return new ORecordingWindow(path); };
+    const struct {
+        uint32_t ms;
+        bool down;
+        int code;
+    } input[] = {{3000, true, platform::vk::Right}, {4000, false, platform::vk::Right}};
+    for (const auto& k : input) {
+        platform::Message m;
+        m.type = k.down ? platform::MessageType::KeyDown : platform::MessageType::KeyUp;
+        m.code = k.code;
+        m.window = 2;
+        desktop->injectAt(k.ms, m);
+    }
+    platform::Message close;
+    close.type = platform::MessageType::Close;
+    close.window = 2;
+    desktop->injectAt(12000, close);
+    ASSERT_EQ(runProgram(windows), 0);
+
+    Recording recorded;
+    std::string error;
+    ASSERT_TRUE(recorded.read(path, error)) << error;
+    EXPECT_EQ(recorded.speed, 50);
+    ASSERT_EQ(recorded.keys.size(), 2u);
+    // A second of the clock between the key's press and release is 25 ticks at half speed.
+    EXPECT_NEAR(recorded.keys[1].tick - recorded.keys[0].tick, 25, 1);
     const HeadlessReplayResult replay = playRecordingHeadless(recorded);
     ASSERT_TRUE(replay.ran) << replay.error;
     EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();

@@ -140,6 +140,43 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     EXPECT_EQ(std::string(scores->names[OWndScores::rows]->getText()), "") << "no extra row";
 }
 
+// A game played at a slower speed, even for a while, keeps its result in the table of the
+// slower games, of the same form, and leaves table.dat alone; a new game at the full speed
+// goes back to table.dat.
+TEST_F(ScoreWindowsTest, AResultAtASlowerSpeedGoesToTheSecondTable) {
+    openGame();
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->setSpeed(75);
+        win->setSpeed(100);
+    }
+    loseLastLife(100, 160);
+    WindowRef<OWndInsert> entry = nameEntry();
+    ASSERT_TRUE(entry);
+    type(entry, "Slow");
+    click(entry, entry->firstButton);
+    std::string slow;
+    ASSERT_TRUE(readDataFile(data.file("table-slow.dat"), slow));
+    EXPECT_EQ(slow, today() + "\tSlow\t1\t100\n");
+    EXPECT_FALSE(std::filesystem::exists(tablePath()));
+    ticks(win, 1);
+    deliver();
+    WindowRef<OWndScores> scores = top<OWndScores>();
+    ASSERT_TRUE(scores) << "the slower games' table follows the entry";
+    EXPECT_EQ(rows(scores)[0], "Slow|100");
+    tap(scores, vk::Escape);
+    ASSERT_FALSE(isLiveWindow(scores));
+
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->newGame();
+    }
+    scores = openScores();
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->tablePath, tablePath()) << "a new game at the full speed";
+    EXPECT_EQ(rows(scores)[0], "|");
+}
+
 TEST_F(ScoreWindowsTest, AResultOutsideTheTenIsMarkedInARowBelowThem) {
     std::string text;
     for (int i = 0; i < 12; ++i)

@@ -60,6 +60,7 @@ Settings changed() {
     s.windowWidth = 1600;
     s.windowHeight = 1200;
     s.volume = 40;
+    s.speed = 75;
     s.language = "de";
     s.levelPack = "Meine Level";
     std::string refusal;
@@ -137,6 +138,11 @@ TEST(Settings, EachBadLineIsReportedAndFallsBackAlone) {
         {"volume = -10", "volume must be"},
         {"volume = 18446744073709551626", "volume must be"},
         {"volume = 50%", "volume must be"},
+        {"speed = 0", "speed must be 100, 75 or 50"},
+        {"speed = 25", "speed must be 100, 75 or 50"},
+        {"speed = 150", "speed must be 100, 75 or 50"},
+        {"speed = 50%", "speed must be 100, 75 or 50"},
+        {"speed = slow", "speed must be 100, 75 or 50"},
         {"language = ../../etc", "is not a language code"},
         {"language = de_DE.UTF-8", "is not a language code"},
         {"level-pack = ../../../etc", "without a path"},
@@ -185,6 +191,29 @@ TEST(Settings, EachBadLineIsReportedAndFallsBackAlone) {
         }
         EXPECT_EQ(s.windowWidth, 0);
         EXPECT_FALSE(s.fullscreen);
+        EXPECT_EQ(s.speed, 100);
+    }
+}
+
+// The paces the game offers are taken from the file; the full pace is the default.
+TEST(Settings, TheSpeedIsOneOfTheOfferedPaces) {
+    struct Case {
+        const char* line;
+        int speed;
+    };
+    const Case cases[] = {
+        {"", 100}, {"speed = 100", 100}, {"speed = 75", 75}, {"speed=50", 50}, {"speed = 050", 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Settings s;
+        std::vector<std::string> problems;
+        s.decode(c.line, problems);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(s.speed, c.speed);
+        Settings back;
+        back.decode(s.encode(), problems);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(back.speed, c.speed);
     }
 }
 
