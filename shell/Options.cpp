@@ -87,7 +87,7 @@ bool OOptionsWindow::open() {
     compose(false);
 
     addDialogHeading(this, "CLP\\lbOptions.clp", 4);
-    addDialogHeading(this, "CLP\\lbSkills.clp", 194);
+    addDialogHeading(this, "CLP\\lbSkills.clp", 230);
 
     boxTemplates[0] = templateButton("CLP\\CheckBox1.clp");
     boxTemplates[1] = templateButton("CLP\\CheckBox2.clp");
@@ -104,7 +104,11 @@ bool OOptionsWindow::open() {
     savedVolume = Settings::current().volume;
     volumeDown = new OButton("-", "CLP\\CheckBox1.clp", 0, 1, 1, false);
     volumeUp = new OButton("+", "CLP\\CheckBox1.clp", 0, 1, 1, false);
-    for (OButton* b : {volumeDown, volumeUp}) {
+    // The speed of the game under AutoSave, with the same small buttons.
+    savedSpeed = Settings::goodSpeed(Settings::current().speed) ? Settings::current().speed : 100;
+    speedDown = new OButton("-", "CLP\\CheckBox1.clp", 0, 1, 1, false);
+    speedUp = new OButton("+", "CLP\\CheckBox1.clp", 0, 1, 1, false);
+    for (OButton* b : {volumeDown, volumeUp, speedDown, speedUp}) {
         FontRecord font;
         font.height = 24;
         font.weight = 700;
@@ -114,13 +118,19 @@ bool OOptionsWindow::open() {
     }
     volumeDown->moveTo(22, 82, 0);
     volumeUp->moveTo(22 + volumeDown->width + 4, 82, 0);
+    speedDown->moveTo(22, 190, 0);
+    speedUp->moveTo(22 + speedDown->width + 4, 190, 0);
     volumeText = new OText("");
+    speedText = new OText("");
     FontRecord font;
     font.height = 26;  // a size smaller than the boxes' captions: "Lautstärke 100 %" fits
     font.colour = white;
     volumeText->setFont(font);
+    speedText->setFont(font);
     addGraph(volumeText);
+    addGraph(speedText);
     showVolume();
+    showSpeed();
 
     keysButton = new OButton(tr("Keys"), "CLP\\btBlank.clp", 0, 1, 2, true);
     FontRecord keysFont;
@@ -135,7 +145,7 @@ bool OOptionsWindow::open() {
 
     skillRadios.clear();
     for (int i = 0; i < 3; ++i)
-        skillRadios.push_back(makeBox(this, radioTemplates, tr(skillNames[i]), 23, 227 + 30 * i, -1,
+        skillRadios.push_back(makeBox(this, radioTemplates, tr(skillNames[i]), 23, 263 + 30 * i, -1,
                                       gameValues.skill == i));
 
     setFocus(okButton);
@@ -154,8 +164,8 @@ bool OOptionsWindow::closeContents() {
     okButton = cancelButton = blankButton = nullptr;
     soundBox = mixBox = autosaveBox = nullptr;
     if (isLiveGraph(keysButton)) keysButton->release();
-    volumeDown = volumeUp = keysButton = nullptr;
-    volumeText = nullptr;
+    volumeDown = volumeUp = speedDown = speedUp = keysButton = nullptr;
+    volumeText = speedText = nullptr;
     skillRadios.clear();
     return OWindow::closeContents();
 }
@@ -208,6 +218,8 @@ void OOptionsWindow::command(const void* source, uint16_t code) {
     } else if (isSender(source, volumeDown) || isSender(source, volumeUp)) {
         const int step = isSender(source, volumeUp) ? 10 : -10;
         setVolume(Settings::current().volume + step);
+    } else if (isSender(source, speedDown) || isSender(source, speedUp)) {
+        setSpeed(Settings::current().speed + (isSender(source, speedUp) ? 25 : -25));
     } else if (isSender(source, keysButton)) {
         openKeysPage(this);
     } else if (isSender(source, okButton)) {
@@ -256,7 +268,10 @@ void OOptionsWindow::confirm() {
 void OOptionsWindow::finishConfirm() {
     gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
     answered = true;
-    if (Settings::current().volume != savedVolume) Settings::current().saveToFile();
+    if (auto* game = dynamic_cast<OGameWindow*>(static_cast<OWindow*>(owner)))
+        game->setSpeed(Settings::current().speed);
+    if (Settings::current().volume != savedVolume || Settings::current().speed != savedSpeed)
+        Settings::current().saveToFile();
     postClose();
 }
 
@@ -272,6 +287,7 @@ void OOptionsWindow::restoreSettings() {
     gameValues.directSoundOn = savedMix;
     gameValues.autosave = savedAutosave;
     setVolume(savedVolume);
+    setSpeed(savedSpeed);
     gameValues.dialogAnswer = 1;
     answered = true;
 }
@@ -289,4 +305,16 @@ void OOptionsWindow::showVolume() {
     volumeText->setText((tr("Volume %d", percent) + " %").c_str());
     const double left = volumeUp ? volumeUp->x + volumeUp->width + 14 : 0;
     volumeText->moveTo(left, 82, 0);
+}
+
+void OOptionsWindow::setSpeed(int percent) {
+    Settings::current().speed = std::clamp(percent, 50, 100) / 25 * 25;
+    showSpeed();
+}
+
+void OOptionsWindow::showSpeed() {
+    if (!speedText) return;
+    speedText->setText((tr("Speed %d", Settings::current().speed) + " %").c_str());
+    const double left = speedUp ? speedUp->x + speedUp->width + 14 : 0;
+    speedText->moveTo(left, 190, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The options window: sound on or off with the effects volume beside it, mixed sound,
-// autosave, and the skill level Novice, Expert or Master. The boxes and the volume change
+// autosave, the game's speed (100, 75 or 50 per cent) and the skill level Novice, Expert or
+// Master. The boxes and the volume change
 // their setting at once; OK keeps the changes (and switches the mixed sound), Cancel, Escape
 // or closing the window puts all five settings back as they were. A changed and kept skill
 // starts a new game at that skill.
@@ -16,10 +17,11 @@ class OText;
 class OOptionsWindow : public OWindow {
   public:
     // The window's logical size.
-    // Two rows taller than the first options window: the effects volume and the Keys button.
-    static constexpr int width = 286, height = 386;
+    // Three rows taller than the first options window: the effects volume, the speed and the
+    // Keys button.
+    static constexpr int width = 286, height = 422;
 
-    // A modal child of `owner` (the game window), 286 x 386, from windowSetup().
+    // A modal child of `owner` (the game window), 286 x 422, from windowSetup().
     explicit OOptionsWindow(OWindow* owner);
 
     // --- Window operations ------------------------------------------------------------
@@ -36,8 +38,9 @@ class OOptionsWindow : public OWindow {
 
     // --- Own operations ---------------------------------------------------------------
     // Keeps the settings: switches the mixed sound if it changed (staying open if it cannot
-    // start), answers 0 when the skill changed, else 1, and closes. A changed skill that would
-    // throw away a game under way is asked about first; No keeps the old skill.
+    // start), plays on at the chosen speed, answers 0 when the skill changed, else 1, and closes. A
+    // changed skill that would throw away a game under way is asked about first; No keeps the old
+    // skill.
     void confirm();
     // Puts the four settings back, answers 1 and closes.
     void cancel();
@@ -46,6 +49,9 @@ class OOptionsWindow : public OWindow {
     // Sets the effects volume (0 to 100 per cent in steps of 10) at once and shows it.
     void setVolume(int percent);
     void showVolume();
+    // Chooses the game's speed (100, 75 or 50 per cent) and shows it; the game takes it on OK.
+    void setSpeed(int percent);
+    void showSpeed();
 
     // --- Fields -------------------------------------------------------------------------
     OButton* okButton = nullptr;
@@ -61,8 +67,12 @@ class OOptionsWindow : public OWindow {
     OButton* volumeDown = nullptr;        // the effects volume 10 % lower
     OButton* volumeUp = nullptr;          // and higher
     OText* volumeText = nullptr;          // "Volume 70 %"
+    OButton* speedDown = nullptr;         // the game 25 % slower
+    OButton* speedUp = nullptr;           // and faster
+    OText* speedText = nullptr;           // "Speed 75 %"
     OButton* keysButton = nullptr;        // opens the Keys page
     int savedVolume = 100;
+    int savedSpeed = 100;
     int savedSkill = 0;
     bool savedSound = true;
     bool savedMix = false;

@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "scores/TScoresTable.h"
 #include "shell/DigitalScreen.h"
 #include "shell/OWndSkillChange.h"
 #include "shell/Options.h"
@@ -68,7 +69,7 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     openOptions();
     ASSERT_TRUE(options);
     EXPECT_EQ(options->logicalWidth, 286);
-    EXPECT_EQ(options->logicalHeight, 386);
+    EXPECT_EQ(options->logicalHeight, 422);
     EXPECT_TRUE(win->suspended);
     EXPECT_EQ(win->yesNoEventSource, 3);
 
@@ -77,11 +78,11 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     OButton* blank = options->blankButton;
     EXPECT_GT(ok->width, 0);
     EXPECT_EQ(blank->x, 286 - blank->width);
-    EXPECT_EQ(blank->y, 386 - blank->height);
+    EXPECT_EQ(blank->y, 422 - blank->height);
     EXPECT_EQ(ok->x, 286 - blank->width - ok->width);
-    EXPECT_EQ(ok->y, 386 - ok->height);
+    EXPECT_EQ(ok->y, 422 - ok->height);
     EXPECT_EQ(cancel->x, 286 - cancel->width - 10);
-    EXPECT_EQ(cancel->y, 386 - blank->height - cancel->height);
+    EXPECT_EQ(cancel->y, 422 - blank->height - cancel->height);
     EXPECT_EQ(options->focusControl, static_cast<OControlInput*>(ok));
 
     const struct {
@@ -93,9 +94,9 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
         {options->soundBox, 22, 46, "Sound On", 1},
         {options->mixBox, 22, 118, "Mix sounds", 0},
         {options->autosaveBox, 22, 154, "AutoSave", 0},
-        {options->skillRadios[0], 23, 227, "Novice", 0},
-        {options->skillRadios[1], 23, 257, "Expert", 1},
-        {options->skillRadios[2], 23, 287, "Master", 0},
+        {options->skillRadios[0], 23, 263, "Novice", 0},
+        {options->skillRadios[1], 23, 293, "Expert", 1},
+        {options->skillRadios[2], 23, 323, "Master", 0},
     };
     for (const auto& b : boxes) {
         ASSERT_TRUE(b.box);
@@ -282,6 +283,34 @@ TEST_F(OptionsTest, VolumeStepsByTenAndCancelPutsItBack) {
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(Settings::current().volume, 0);
     Settings::current().volume = 100;
+}
+
+// The speed steps between 100, 75 and 50 %; Cancel puts it back, OK plays on at it and
+// remembers it.
+TEST_F(OptionsTest, SpeedStepsByAQuarterAndOkPlaysOnAtIt) {
+    openGame();
+    const struct Restore {
+        ~Restore() { Settings::current().speed = 100; }
+    } restore;
+    openOptions();
+    auto shown = [&] { return std::string(options->speedText->getText()); };
+    EXPECT_EQ(shown(), "Speed 100 %");
+    click(options, options->speedUp);
+    EXPECT_EQ(Settings::current().speed, 100) << "no faster than the full speed";
+    click(options, options->speedDown);
+    EXPECT_EQ(shown(), "Speed 75 %");
+    tap(options, vk::Escape);
+    EXPECT_EQ(Settings::current().speed, 100);
+    EXPECT_EQ(win->pacePercent, 100);
+
+    openOptions();
+    for (int i = 0; i < 3; ++i) click(options, options->speedDown);
+    EXPECT_EQ(shown(), "Speed 50 %") << "no slower than half";
+    tap(options, vk::Return);
+    EXPECT_FALSE(optionsOpen());
+    EXPECT_EQ(Settings::current().speed, 50);
+    EXPECT_EQ(win->pacePercent, 50);
+    EXPECT_EQ(win->scoreTablePath(), TScoresTable::slowPath());
 }
 
 // M switches Sound On at any moment of a game and says so on the screen for a moment.
