@@ -41,13 +41,7 @@ OText* addText(OWindow* w, const std::string& text, int height, uint32_t colour,
 }
 
 OButton* blankButton(OWindow* w, const std::string& label, double x, double y, bool focusable) {
-    auto* b = new OButton(label.c_str(), "CLP\\btBlank.clp", 0, 1, 2, focusable);
-    FontRecord font;
-    font.height = 17;
-    font.weight = 700;
-    font.colour = 0xD0F0FF;
-    b->setFont(font);
-    b->setSounds("over", "over");
+    auto* b = makeBlankButton(label.c_str(), 17, focusable);
     b->moveTo(x, y, 0);
     w->addGraph(b);
     return b;

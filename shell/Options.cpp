@@ -132,13 +132,7 @@ bool OOptionsWindow::open() {
     showVolume();
     showSpeed();
 
-    keysButton = new OButton(tr("Keys"), "CLP\\btBlank.clp", 0, 1, 2, true);
-    FontRecord keysFont;
-    keysFont.height = 19;
-    keysFont.weight = 700;
-    keysFont.colour = 0xD0F0FF;
-    keysButton->setFont(keysFont);
-    keysButton->setSounds("over", "over");
+    keysButton = makeBlankButton(tr("Keys"), 19, true);
     // On the line of OK, whose plaque ends 8 pixels above the bottom edge.
     keysButton->moveTo(12, height - keysButton->height - 8, 0);
     addGraph(keysButton);

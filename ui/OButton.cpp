@@ -142,3 +142,14 @@ void OButton::updateState() {
     if (window && uint8_t(reportedFlags) != stateFlags) showLook();
     OControl::updateState();
 }
+
+OButton* makeBlankButton(const char* label, int fontHeight, bool focusable) {
+    auto* b = new OButton(label, "CLP\\btBlank.clp", 0, 1, 2, focusable);
+    FontRecord font;
+    font.height = fontHeight;
+    font.weight = 700;
+    font.colour = 0xD0F0FF;
+    b->setFont(font);
+    b->setSounds("over", "over");
+    return b;
+}

@@ -56,3 +56,8 @@ class OButton : public OControl {
     // Copies the sounds, focus rule and children of this button into `copy`.
     void fillButtonClone(OButton* copy);
 };
+
+// A push button on the blank plaque (btBlank), its label written by the game in bold light
+// blue at `fontHeight`, hovering and pressing with the "over" sound; not yet placed or added
+// to a window.
+OButton* makeBlankButton(const char* label, int fontHeight, bool focusable);
