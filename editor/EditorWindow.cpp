@@ -298,13 +298,6 @@ void OEditorWindow::cancelProof() {
 
 void OEditorWindow::tick(uint32_t now) {
     if (playEnded_) finishPlay();
-    if (askedToClose_) {
-        askedToClose_ = false;
-        if (gameValues.dialogAnswer == 0) {
-            closeAllowed_ = true;
-            postClose();
-        }
-    }
     if (proving_) {
         if (proof_.poll()) {
             const double seconds = (platform::clockPort().nowMs() - proofStartedMs_) / 1000.0;
@@ -351,7 +344,11 @@ void OEditorWindow::askToClose() {
         postClose();
         return;
     }
-    if (openDialog(makeDialog<OWndDiscard>(this, 360, 190))) askedToClose_ = true;
+    openQuestion(makeDialog<OWndDiscard>(this, 360, 190), [this](DialogAnswer answer) {
+        if (answer != DialogAnswer::yes) return;
+        closeAllowed_ = true;
+        postClose();
+    });
 }
 
 bool OEditorWindow::queryClose() {

@@ -367,6 +367,7 @@ void actOnIntents(Grubler& hero, const TickCommand& command) {
 void OGameWindow::step(const TickCommand& command) {
     stepping_ = command;
     if (heroObject) actOnIntents(*heroObject, command);
+    if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
     if (std::string notice; !closed && nextPlayerNotice(notice)) {
         // Something went wrong with the game's files (a saved game or a score table kept
@@ -402,27 +403,6 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, words);
         return;
     }
-    if (yesNoEventSource != noDialog) {
-        const YesNoSource source = yesNoEventSource;
-        yesNoEventSource = noDialog;
-        switch (source) {
-            case quitQuestion:
-                if (gameValues.dialogAnswer == 0) postClose();
-                break;
-            case optionsDialog:
-            case newGameQuestion:
-                if (gameValues.dialogAnswer == 0) newGame();
-                break;
-            case nameEntryDialog:
-                // A stored result is shown in the score table at once.
-                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
-                break;
-            case helpPage:
-                break;
-            default:
-                throw GameFieldException("Unknown yesNoEventSource");
-        }
-    }
     if (pendingCommand != noCommand) {
         if (commandDelay > 0) {
             --commandDelay;
@@ -450,6 +430,31 @@ void OGameWindow::step(const TickCommand& command) {
     OWindow::tick(now);
 }
 
+void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
+    // The question the answer belongs to is the one the game opened last.
+    const YesNoSource source = yesNoEventSource;
+    yesNoEventSource = noDialog;
+    const bool yes = answer == TickCommand::Answer::kYes;
+    switch (source) {
+        case quitQuestion:
+            if (yes) postClose();
+            break;
+        case optionsDialog:
+        case newGameQuestion:
+            if (yes) newGame();
+            break;
+        case nameEntryDialog:
+            // A stored result is shown in the score table at once.
+            if (yes) wakeFor(scoresAfterEntry);
+            break;
+        case helpPage:
+        case noDialog:  // a window that asks nothing (the scores, a notice)
+            break;
+        default:
+            throw GameFieldException("Unknown yesNoEventSource");
+    }
+}
+
 void OGameWindow::wakeFor(bool& flag) {
     flag = true;
     platform::Message wake;
@@ -468,7 +473,8 @@ void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
-        if (!openNameEntry(this, nameEntryScore, nameEntryTable)) yesNoEventSource = noDialog;
+        if (!openNameEntry(this, nameEntryScore, nameEntryTable, answerHandler()))
+            yesNoEventSource = noDialog;
     }
     OWindow::mouseMove(x, y);
 }
