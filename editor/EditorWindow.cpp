@@ -363,7 +363,7 @@ void OEditorWindow::mouseMove(int x, int y) {
 
 void OEditorWindow::keyDown(int code, int x, int y) {
     namespace vk = platform::vk;
-    const bool ctrl = platform::backend().keyHeld(vk::Control);
+    const bool ctrl = platform::inputPort().keyHeld(vk::Control);
     int floor = 0, pos = 0;
     if (code == vk::LButton || code == vk::RButton) {
         if (!cellAt(x, y, floor, pos)) return;
@@ -467,7 +467,7 @@ void OEditorWindow::keyDown(int code, int x, int y) {
             startTry();
             return;
         case vk::Space:
-            startPlayback(platform::backend().keyHeld(vk::Shift) ? 4 : 1);
+            startPlayback(platform::inputPort().keyHeld(vk::Shift) ? 4 : 1);
             return;
         case vk::Escape:
             askToClose();

@@ -221,7 +221,7 @@ bool OGameWindow::open() {
 void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
-    if (windowId) platform::desktopPort().setKeyRemap(windowId, keys.remapTable());
+    if (windowId) platform::inputPort().setKeyRemap(windowId, keys.remapTable());
 }
 
 bool OGameWindow::startLevel(int index) {
@@ -322,7 +322,7 @@ uint32_t OGameWindow::clipClock() const {
 void OGameWindow::tick(uint32_t) {
     ++worldTicks;
     // The screen stays awake while a level is played, and may sleep when the game waits.
-    platform::backend().setScreenSaverAllowed(playState != playing || closed);
+    platform::desktopPort().setScreenSaverAllowed(playState != playing || closed);
     if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
@@ -460,7 +460,7 @@ void OGameWindow::wakeFor(bool& flag) {
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
     wake.window = windowId;
-    platform::backend().postMessage(wake);
+    platform::messagePort().postMessage(wake);
 }
 
 void OGameWindow::mouseMove(int x, int y) {
@@ -626,7 +626,7 @@ bool OGameWindow::intentHeld(uint8_t intent) const {
 
 bool OGameWindow::keyHeld(int vkCode) const {
     if (demo.running()) return demo.keyHeld(vkCode);
-    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
+    return platform::hasBackend() && platform::inputPort().keyHeld(vkCode);
 }
 
 int OGameWindow::lives() const {

@@ -39,5 +39,5 @@ void showMessage(OWindow* owner, const std::string& text) {
     if (owner && !owner->closed &&
         openDialog(makeDialog<OWndMessage>(owner, OWndMessage::width, OWndMessage::height, text)))
         return;
-    if (platform::hasBackend()) platform::backend().messageBox(text, "Grubler");
+    if (platform::hasBackend()) platform::desktopPort().messageBox(text, "Grubler");
 }
