@@ -45,8 +45,9 @@ struct Rect {
     bool empty() const { return left >= right || top >= bottom; }
 };
 
-// A 24-bit pixel buffer in the engine's layout: rows stored bottom-up (row 0 in
-// memory is the bottom line), 3 bytes per pixel in the order blue, green, red.
+// A pixel buffer in the engine's layout, the one the window system shows: rows top-down,
+// 4 bytes per pixel in the order blue, green, red and a fourth byte that is always 0 (a
+// pixel read as one number is 0x00RRGGBB).
 struct PixelBuffer {
     uint8_t* pixels = nullptr;
     int width = 0;
@@ -205,6 +206,14 @@ class DesktopPort {
     // itself when it copies later, so the buffer must stay alive while the window does.
     virtual void present(WindowId w, const PixelBuffer& buffer, const Rect* rects,
                          size_t count) = 0;
+    // The picture the window system shows for the window, to compose its frames in place
+    // (nothing is copied on presenting it): the client area's size in the engine's layout,
+    // ready to be written once this returns (the system has read the last frame) and until
+    // the window is next presented. Null pixels when the window has none (scaled, another
+    // pixel layout, no shared image, another thread): the engine then composes into a buffer
+    // of its own. `generation` changes whenever the picture is made anew, when its pixels are
+    // no longer the last frame's. UI thread.
+    virtual PixelBuffer canvas(WindowId /*w*/, uint32_t& /*generation*/) { return {}; }
 
     // --- Messages --------------------------------------------------------------------
     // Waits for the next message. Returns false for Quit, with the exit code in msg.code.
