@@ -50,11 +50,12 @@ void OWindow::compose(bool full) {
     // Where the desktop lends the picture it shows, the frame is composed straight into it.
     platform::PixelBuffer canvas;
     uint32_t generation = 0;
-    if (windowId && !systemWindowGone) canvas = platform::backend().canvas(windowId, generation);
+    if (windowId && !systemWindowGone) canvas = platform::videoPort().canvas(windowId, generation);
     if (composer.composeInto(canvas, generation)) full = true;
     const std::vector<platform::Rect>& rects = composer.compose(full);
     if (!rects.empty() && windowId && !systemWindowGone)
-        platform::backend().present(windowId, composer.drawingBuffer(), rects.data(), rects.size());
+        platform::videoPort().present(windowId, composer.drawingBuffer(), rects.data(),
+                                      rects.size());
 }
 
 void OWindow::addDirtyRect(const GraphRect& r) {
