@@ -35,8 +35,8 @@ void blendRun(uint32_t* d, const uint32_t* s, int n, const Rule& r) {
         if (p == r.key) continue;
         const int c0 = int(p & 0xFF), c1 = int((p >> 8) & 0xFF), c2 = int(p >> 16);
         int weight = r.j;
-        if (r.tolerance > 0 && c0 >= r.lo[0] && c0 <= r.hi[0] && c1 >= r.lo[1] &&
-            c1 <= r.hi[1] && c2 >= r.lo[2] && c2 <= r.hi[2]) {
+        if (r.tolerance > 0 && c0 >= r.lo[0] && c0 <= r.hi[0] && c1 >= r.lo[1] && c1 <= r.hi[1] &&
+            c2 >= r.lo[2] && c2 <= r.hi[2]) {
             weight = 255 - r.fade * (std::abs(r.k[0] - c0) + std::abs(r.k[1] - c1) +
                                      std::abs(r.k[2] - c2));
         }
@@ -158,6 +158,5 @@ void blendPixels(uint32_t* dst, long dstStride, const uint32_t* src, long srcStr
         return blendWide<Mode::copy>(dst, dstStride, src, srcStride, w, h, r);
     }
 #endif
-    for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride)
-        blendRun(dst, src, w, r);
+    for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) blendRun(dst, src, w, r);
 }

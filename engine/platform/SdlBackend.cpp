@@ -559,8 +559,8 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
             uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
                            size_t(c.left) * size_t(bpp);
             for (int x = c.left; x < c.right; ++x, ++src, dst += bpp) {
-                const uint32_t px = SDL_MapRGB(f, uint8_t(*src >> 16), uint8_t(*src >> 8),
-                                               uint8_t(*src));
+                const uint32_t px =
+                    SDL_MapRGB(f, uint8_t(*src >> 16), uint8_t(*src >> 8), uint8_t(*src));
                 std::memcpy(dst, &px, size_t(bpp));
             }
         }

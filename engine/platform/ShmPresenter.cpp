@@ -26,9 +26,9 @@ struct ShmPresenter::State {
     int depth = 0;
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
-    bool pending = false;    // a put whose completion has not arrived yet
+    bool pending = false;     // a put whose completion has not arrived yet
     uint32_t generation = 0;  // images made so far
-    std::vector<Rect> todo;  // the rectangles of the frame being shown
+    std::vector<Rect> todo;   // the rectangles of the frame being shown
 };
 
 namespace {

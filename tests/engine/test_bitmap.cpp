@@ -60,7 +60,8 @@ TEST(BlendPixels, KeyToleranceAndTranslucencyArithmetic) {
 
 TEST(BlendPixels, RowsAndStridesInBothDirections) {
     // Two rows of three pixels; the middle column is key.
-    const uint32_t src[2][4] = {{0x010101, 0x090909, 0x020202, 0}, {0x030303, 0x090909, 0x040404, 0}};
+    const uint32_t src[2][4] = {{0x010101, 0x090909, 0x020202, 0},
+                                {0x030303, 0x090909, 0x040404, 0}};
     uint32_t dst[2][4] = {};
     blendPixels(&dst[1][0], -4, &src[0][0], 4, 3, 2, 0, 0x090909, 0);  // flipped
     EXPECT_EQ(dst[1][0], 0x010101u);

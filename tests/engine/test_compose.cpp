@@ -335,7 +335,8 @@ struct Scene {
         std::vector<uint8_t> px(size_t(stride) * H);
         const uint32_t bgp = backgroundPixel(bg);
         for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) reinterpret_cast<uint32_t*>(px.data() + size_t(y) * stride)[x] = bgp;
+            for (int x = 0; x < W; ++x)
+                reinterpret_cast<uint32_t*>(px.data() + size_t(y) * stride)[x] = bgp;
         std::vector<Leaf> all;
         for (OGraph* g : w->objects) leaves(g, g->order, {0, 0, W, H}, all);
         // Ties keep the order of the objects' addresses, as on screen.

@@ -28,7 +28,8 @@ TEST_P(PixelRowsTest, EveryPixelLandsInTheSurfaceLayout) {
         // Blue, green, red of pixel i are 3i+1, 3i+2, 3i+3; a guard pixel follows the row.
         std::vector<uint32_t> row(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            row[size_t(i)] = uint32_t(3 * i + 1) | uint32_t(3 * i + 2) << 8 | uint32_t(3 * i + 3) << 16;
+            row[size_t(i)] =
+                uint32_t(3 * i + 1) | uint32_t(3 * i + 2) << 8 | uint32_t(3 * i + 3) << 16;
         std::vector<uint32_t> out(size_t(n) + 1, 0xDEADBEEF);
         platform::convertRow(row.data(), out.data(), n, format);
         for (int i = 0; i < n; ++i) {
