@@ -39,8 +39,13 @@ const char* const skillNames[] = {N_("Novice"), N_("Expert"), N_("Master")};
 // Whether a new game would throw away one under way: one with points or past its first level.
 bool gameUnderWay(const OWindow* owner) {
     const auto* game = dynamic_cast<const OGameWindow*>(owner);
-    return game && game->playState != OGameWindow::gameOver && gameSpace &&
-           (gameValues.score > 0 || gameSpace->currentLevel > 0);
+    return game && gameSpace && game->world.underWay();
+}
+
+// The points of the game under way behind the options.
+int gameScore(const OWindow* owner) {
+    const auto* game = dynamic_cast<const OGameWindow*>(owner);
+    return game ? game->world.score : 0;
 }
 
 OButton* templateButton(const char* path) {
@@ -253,7 +258,7 @@ void OOptionsWindow::confirm() {
         const std::string skill =
             gameValues.skill >= 0 && gameValues.skill < 3 ? tr(skillNames[gameValues.skill]) : "";
         skillAsked = openDialog(makeDialog<OWndSkillChange>(
-            this, OWndSkillChange::width, OWndSkillChange::height, skill, level, gameValues.score));
+            this, OWndSkillChange::width, OWndSkillChange::height, skill, level, gameScore(owner)));
         if (skillAsked) return;
     }
     finishConfirm();
