@@ -297,13 +297,6 @@ void OEditorWindow::cancelProof() {
 
 void OEditorWindow::tick(uint32_t now) {
     if (playEnded_) finishPlay();
-    if (askedToClose_) {
-        askedToClose_ = false;
-        if (gameValues.dialogAnswer == 0) {
-            closeAllowed_ = true;
-            postClose();
-        }
-    }
     if (proving_) {
         if (proof_.poll()) {
             const double seconds = (platform::clockPort().nowMs() - proofStartedMs_) / 1000.0;
@@ -350,7 +343,11 @@ void OEditorWindow::askToClose() {
         postClose();
         return;
     }
-    if (openDialog(makeDialog<OWndDiscard>(this, 360, 190))) askedToClose_ = true;
+    openQuestion(makeDialog<OWndDiscard>(this, 360, 190), [this](DialogAnswer answer) {
+        if (answer != DialogAnswer::yes) return;
+        closeAllowed_ = true;
+        postClose();
+    });
 }
 
 bool OEditorWindow::queryClose() {
@@ -365,7 +362,7 @@ void OEditorWindow::mouseMove(int x, int y) {
 
 void OEditorWindow::keyDown(int code, int x, int y) {
     namespace vk = platform::vk;
-    const bool ctrl = platform::backend().keyHeld(vk::Control);
+    const bool ctrl = platform::inputPort().keyHeld(vk::Control);
     int floor = 0, pos = 0;
     if (code == vk::LButton || code == vk::RButton) {
         if (!cellAt(x, y, floor, pos)) return;
@@ -469,7 +466,7 @@ void OEditorWindow::keyDown(int code, int x, int y) {
             startTry();
             return;
         case vk::Space:
-            startPlayback(platform::backend().keyHeld(vk::Shift) ? 4 : 1);
+            startPlayback(platform::inputPort().keyHeld(vk::Shift) ? 4 : 1);
             return;
         case vk::Escape:
             askToClose();

@@ -224,7 +224,7 @@ bool OGameWindow::open() {
 void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
-    if (windowId) platform::desktopPort().setKeyRemap(windowId, keys.remapTable());
+    if (windowId) platform::inputPort().setKeyRemap(windowId, keys.remapTable());
 }
 
 void OGameWindow::showBackdrop(int index) {
@@ -308,7 +308,7 @@ void OGameWindow::showNotices() {
 void OGameWindow::tick(uint32_t) {
     world.countTick();
     // The screen stays awake while a level is played, and may sleep when the game waits.
-    platform::backend().setScreenSaverAllowed(world.playState != World::playing || closed);
+    platform::desktopPort().setScreenSaverAllowed(world.playState != World::playing || closed);
     if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
@@ -322,6 +322,7 @@ void OGameWindow::tick(uint32_t) {
 
 void OGameWindow::step(const TickCommand& command) {
     world.takeIntents(command);
+    if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
     if (std::string notice; !closed && nextPlayerNotice(notice)) {
         // Something went wrong with the game's files (a saved game or a score table kept
@@ -357,35 +358,9 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, words);
         return;
     }
-    // The world takes the answer to its own question; the rest are the window's.
+    // The answer has been taken above, by the question it belongs to.
     TickCommand rest = command;
-    if (yesNoEventSource != noDialog) {
-        const YesNoSource source = yesNoEventSource;
-        yesNoEventSource = noDialog;
-        switch (source) {
-            case quitQuestion:
-                if (gameValues.dialogAnswer == 0) postClose();
-                break;
-            case optionsDialog:
-            case newGameQuestion:
-                // The new game is played at the skill and pace chosen by now.
-                rest.answer = gameValues.dialogAnswer == 0 ? TickCommand::Answer::kYes
-                                                           : TickCommand::Answer::kNo;
-                if (rest.answer == TickCommand::Answer::kYes) {
-                    world.skillLevel = gameValues.skill;
-                    slowestSpeed = pacePercent;
-                }
-                break;
-            case nameEntryDialog:
-                // A stored result is shown in the score table at once.
-                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
-                break;
-            case helpPage:
-                break;
-            default:
-                throw GameFieldException("Unknown yesNoEventSource");
-        }
-    }
+    rest.answer = TickCommand::Answer::kNone;
     const World::Ran ran = world.advance(rest);
     showWorldEvents();
     switch (ran) {
@@ -446,12 +421,43 @@ void OGameWindow::showWorldEvents() {
     }
 }
 
+void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
+    // The question the answer belongs to is the one the game opened last.
+    const YesNoSource source = yesNoEventSource;
+    yesNoEventSource = noDialog;
+    const bool yes = answer == TickCommand::Answer::kYes;
+    switch (source) {
+        case quitQuestion:
+            if (yes) postClose();
+            break;
+        case optionsDialog:
+        case newGameQuestion:
+            // Yes starts a new game, at the skill and the pace chosen by now.
+            if (yes) {
+                world.skillLevel = gameValues.skill;
+                slowestSpeed = pacePercent;
+            }
+            world.answer(answer);
+            showWorldEvents();
+            break;
+        case nameEntryDialog:
+            // A stored result is shown in the score table at once.
+            if (yes) wakeFor(scoresAfterEntry);
+            break;
+        case helpPage:
+        case noDialog:  // a window that asks nothing (the scores, a notice)
+            break;
+        default:
+            throw GameFieldException("Unknown yesNoEventSource");
+    }
+}
+
 void OGameWindow::wakeFor(bool& flag) {
     flag = true;
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
     wake.window = windowId;
-    platform::backend().postMessage(wake);
+    platform::messagePort().postMessage(wake);
 }
 
 void OGameWindow::mouseMove(int x, int y) {
@@ -464,7 +470,8 @@ void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
-        if (!openNameEntry(this, nameEntryScore, nameEntryTable)) yesNoEventSource = noDialog;
+        if (!openNameEntry(this, nameEntryScore, nameEntryTable, answerHandler()))
+            yesNoEventSource = noDialog;
     }
     OWindow::mouseMove(x, y);
 }
@@ -579,7 +586,7 @@ std::string OGameWindow::scoreTablePath() const {
 
 bool OGameWindow::keyHeld(int vkCode) const {
     if (demo.running()) return demo.keyHeld(vkCode);
-    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
+    return platform::hasBackend() && platform::inputPort().keyHeld(vkCode);
 }
 
 void OGameWindow::refreshHud() {

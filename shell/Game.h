@@ -5,6 +5,7 @@
 // OVER up to date with the world and plays the sounds it reported.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,18 +121,22 @@ class OGameWindow : public OWindow {
         newGameQuestion = 6,  // "Start a new game?" after F2
     };
     // Opens a modal window of w x h over the game, which stands still until it closes; its
-    // answer is acted on in the first tick after that, by `source` (yesNoEventSource).
+    // answer goes into the command of the next tick, which acts on it as the answer to
+    // `source` (yesNoEventSource).
     template <class Dialog>
     Dialog* openModal(int w, int h, YesNoSource source) {
         auto* dialog = makeDialog<Dialog>(this, w, h);
         if (!dialog) return nullptr;
         yesNoEventSource = source;
-        if (!openDialog(dialog)) {
+        if (!openQuestion(dialog, answerHandler())) {
             yesNoEventSource = noDialog;
             return nullptr;
         }
         return dialog;
     }
+    // The answer of the question that has just closed, waiting for the command of the next
+    // tick (kNone: none is waiting).
+    TickCommand::Answer answerWaiting() const { return gathered_.answer; }
     // "Are you sure?": OK saves the game and ends the program.
     void openQuitQuestion();
     // The help page.
@@ -167,6 +172,16 @@ class OGameWindow : public OWindow {
     virtual void chooseStart() {}
     // Whether closing the window writes state.dat; a replay leaves the player's game alone.
     bool savesGame = true;
+    // The answer the next tick's command brings, in place of one given so far: the closing
+    // question's, or a replay's recorded one.
+    void answerWith(TickCommand::Answer answer) { gathered_.answer = answer; }
+    // What a question the game opens does with its answer: it waits for the next tick.
+    std::function<void(DialogAnswer)> answerHandler() {
+        return [this](DialogAnswer answer) {
+            answerWith(answer == DialogAnswer::yes ? TickCommand::Answer::kYes
+                                                   : TickCommand::Answer::kNo);
+        };
+    }
 
   private:
     // Shows the background of the group of six levels that the level (0-based) belongs to:
@@ -181,11 +196,17 @@ class OGameWindow : public OWindow {
     // The score and level counters brought up to date with the world: before every picture
     // of a tick that may have changed them.
     void showCounters();
+    // Acts on the answer a tick's command brings to the question the game opened last:
+    // quit closes the window, the options and "Start a new game?" hand it to the world
+    // (yes starts a new game), a stored name opens the score table; an unknown question
+    // throws.
+    void actOnAnswer(TickCommand::Answer answer);
     // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
     // flag asks for on the thread that handles the window's messages.
     void wakeFor(bool& flag);
     bool saved = false;
-    // The hero's intents the player's keys asked for since the last tick; `held` unused.
+    // The hero's intents the player's keys asked for since the last tick, and the answer of
+    // a question closed since; `held` unused.
     TickCommand gathered_;
     // The sounds the world reported since the last tick was presented, in order.
     std::vector<std::string> sounds_;

@@ -68,7 +68,6 @@ struct GameValues {
     bool soundOn = true;         // the "Sound On" option: false silences everything
     bool directSoundOn = false;  // true exactly while the mixing path is in use
     bool autosave = true;        // the game is saved when the program ends
-    uint8_t dialogAnswer = 0;    // answer of the last modal dialog: 0 yes / OK, 1 no / cancel
     int ticksPerSecond = 50;     // the world's ticks per second ("Game:fps" once the game opens)
 };
 
