@@ -38,6 +38,7 @@
 #include "ui/Sound.h"
 #include "ui/WebLinks.h"
 #include "ui/Wndyesno.h"
+#include "ui/WorldView.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -210,6 +211,7 @@ bool OGameWindow::open() {
 
     notices = std::make_unique<PlayNotices>(this);
     soundNotice = std::make_unique<SoundNotice>(this);
+    if (!worldView) worldView = std::make_unique<WorldView>(this);
     const bool started = world.startLevel(gameSpace->currentLevel);
     showWorldEvents();
     if (!started) return false;
@@ -264,6 +266,7 @@ bool OGameWindow::closeContents() {
     world.clearLevel();
     world.field = nullptr;
     world.takeEvents();
+    worldView.reset();
     notices.reset();
     soundNotice.reset();
     scoreCounter.reset();
@@ -317,6 +320,7 @@ void OGameWindow::tick(uint32_t) {
     for (int key : heroKeys())
         if (keyHeld(key)) command.held |= heroIntentOfKey(key);
     step(command);
+    if (worldView) worldView->show(world.field);
     refreshHud();
 }
 
@@ -376,6 +380,8 @@ void OGameWindow::step(const TickCommand& command) {
             break;
         case World::Ran::played:
             showCounters();
+            // The picture follows the sprites, which played their frames after the actors.
+            if (worldView) worldView->show(world.field);
             if (notices) notices->followHero();
             OWindow::tick(now);
             break;
@@ -393,6 +399,7 @@ void OGameWindow::showWorldEvents() {
                 if (notices) notices->lifeLost();
                 break;
             case WorldEvent::Kind::levelStarted:
+                if (worldView) worldView->show(world.field);
                 showBackdrop(event.level);
                 break;
             case WorldEvent::Kind::gameStarted:
@@ -403,6 +410,8 @@ void OGameWindow::showWorldEvents() {
                 compose(false);
                 break;
             case WorldEvent::Kind::gameOver:
+                // The level has gone from the picture.
+                if (worldView) worldView->show(world.field);
                 if (gameOverText) addGraph(gameOverText);
                 if (event.offerEntry) {
                     // The name entry keeps these points even if a new game starts before it
@@ -525,9 +534,9 @@ void OGameWindow::keyUp(int code, int x, int y) {
     OWindow::keyUp(code, x, y);
 }
 
-void OGameWindow::command(const void* source, uint16_t code) {
-    if (world.pendingCommand != noCommand || code != OControl::clicked) return;
-    switch (buttons.which(source)) {
+void OGameWindow::command(const ControlEvent& event) {
+    if (world.pendingCommand != noCommand || event.code != OControl::clicked) return;
+    switch (buttons.which(event)) {
         case GameButtons::help:
             openHelp();
             break;

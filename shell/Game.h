@@ -27,6 +27,7 @@ class OText;
 class KeyBindings;
 class PlayNotices;
 class SoundNotice;
+class WorldView;
 
 class OGameWindow : public OWindow {
   public:
@@ -66,7 +67,7 @@ class OGameWindow : public OWindow {
     // pending.
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
     // While a dialog stands over the game the play area's notices are taken off the screen.
     void setSuspended(bool s) override;
 
@@ -158,6 +159,7 @@ class OGameWindow : public OWindow {
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
+    std::unique_ptr<WorldView> worldView;  // the level's sprites on this window
     GameButtons buttons;
     std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
     std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key

@@ -40,3 +40,7 @@ int GameServices::ticksPerSecond() const {
 void GameServices::sound(const std::string& name) {
     playWorldSound(name);
 }
+
+uint32_t GameServices::clipClock() const {
+    return 0;
+}

@@ -94,7 +94,11 @@ World::Ran World::advance(const TickCommand& command) {
     if (levelTimer > 0) --levelTimer;
     strength.tick();
     if (heroObject) heroObject->tick(now);
-    if (field) field->tick(now);
+    if (field) {
+        field->tick(now);
+        // The sprites play their frames after the actors have moved.
+        field->advanceClips(now);
+    }
     return Ran::played;
 }
 

@@ -126,6 +126,7 @@ class World : public GameServices {
     void addStrengthPercent(int p) override { strength.addPercent(p); }
     bool intentHeld(uint8_t intent) const override { return (held & intent) != 0; }
     int ticksPerSecond() const override { return tickRate; }
+    uint32_t clipClock() const override { return clock(); }
     void sound(const std::string& name) override;
 
     // --- The state ------------------------------------------------------------------------
