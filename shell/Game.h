@@ -50,6 +50,8 @@ class OGameWindow : public OWindow, public GameServices {
     // One tick of the game with the player's command for it: the hero takes the command's
     // intents (in TickCommand's order), then the world runs as tick() describes.
     void step(const TickCommand& command);
+    // The command the last tick was stepped with (what a recording notes).
+    const TickCommand& lastCommand() const { return stepping_; }
     void mouseMove(int x, int y) override;
     // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause, P and
     // Escape pause and resume; F2 starts a new game. Nothing reacts while a command is
