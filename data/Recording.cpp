@@ -58,7 +58,8 @@ bool readIntents(const std::string& list, uint8_t& bits, std::string& bad) {
 std::string intentList(uint8_t bits) {
     std::string list;
     for (int i = 0; i < static_cast<int>(std::size(Recording::kIntentNames)); ++i)
-        if (bits & (1u << i)) list += (list.empty() ? "" : ",") + std::string(Recording::kIntentNames[i]);
+        if (bits & (1u << i))
+            list += (list.empty() ? "" : ",") + std::string(Recording::kIntentNames[i]);
     return list.empty() ? "none" : list;
 }
 
@@ -206,19 +207,23 @@ bool Recording::parse(std::istream& in, std::string& error) {
             while (words >> key) {
                 if (!(words >> v) || !wholeNumber(v, value))
                     return fail("a number must follow " + key);
-                if (key == "level")
+                if (key == "level") {
+                    if (value < 1 || value > 9999) return fail("levels are numbered from 1");
                     expect.level = static_cast<int>(value);
-                else if (key == "score")
+                } else if (key == "score") {
+                    if (value < 0 || value > 999999999) return fail("the score is 0 to 999999999");
                     expect.score = static_cast<int>(value);
-                else if (key == "lives")
+                } else if (key == "lives") {
+                    if (value < 0 || value > 3) return fail("a game has 0 to 3 lives");
                     expect.lives = static_cast<int>(value);
-                else if (key == "won") {
+                } else if (key == "won") {
                     expectsWin = true;
                     expect.won = value != 0;
                 } else {
                     return fail("unknown outcome '" + key + "'");
                 }
             }
+            if (expect.level == 0) return fail("an expect line names the level reached");
             continue;
         }
         if (!wholeNumber(first, value) || value < 0)
@@ -257,16 +262,21 @@ bool Recording::parse(std::istream& in, std::string& error) {
             bool sawPart[3] = {false, false, false};
             std::string part;
             while (words >> part) {
-                const int which = part == "held" ? 0 : part == "pressed" ? 1 : part == "released" ? 2 : -1;
+                const int which = part == "held"       ? 0
+                                  : part == "pressed"  ? 1
+                                  : part == "released" ? 2
+                                                       : -1;
                 if (which < 0) return fail("unknown part of the hero's command '" + part + "'");
                 if (sawPart[which]) return fail("the hero's command names " + part + " twice");
                 sawPart[which] = true;
                 std::string list, bad;
                 if (!(words >> list)) return fail("intents must follow " + part);
                 uint8_t& bits = which == 0 ? c.held : which == 1 ? c.pressed : c.released;
-                if (!readIntents(list, bits, bad)) return fail("unknown or repeated intent '" + bad + "'");
+                if (!readIntents(list, bits, bad))
+                    return fail("unknown or repeated intent '" + bad + "'");
             }
-            if (!sawPart[0]) return fail("a hero line names the intents held (\"held none\": none)");
+            if (!sawPart[0])
+                return fail("a hero line names the intents held (\"held none\": none)");
             commands.push_back(c);
             continue;
         }

@@ -109,10 +109,10 @@ class Recording {
     // its name; both empty for the game's own levels.
     std::string packHash;
     std::string packName;
-    std::vector<Key> keys;           // versions 1 and 2
-    std::vector<Command> commands;   // version 3, in tick order, one per tick at most
-    std::vector<Action> actions;     // in the order played, each placed among the input
-    int closeTick = -1;           // the tick the window was closed at; -1 while unknown
+    std::vector<Key> keys;          // versions 1 and 2
+    std::vector<Command> commands;  // version 3, in tick order, one per tick at most
+    std::vector<Action> actions;    // in the order played, each placed among the input
+    int closeTick = -1;             // the tick the window was closed at; -1 while unknown
     bool hasExpect = false;
     bool expectsWin = false;  // the expect line names "won"
     Outcome expect;

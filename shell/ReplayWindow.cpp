@@ -132,6 +132,7 @@ void OReplayWindow::tick(uint32_t now) {
     }
     if (answerQuestion()) return;
     feedKeys();
+    noteAnswer();
     if (answerQuestion()) return;
     if (ticksRun_ >= recording_.closeTick) {
         finished_ = true;
@@ -197,6 +198,14 @@ void OReplayWindow::feedKeys() {
         playback_.note(k.code, k.down);
         sendKey(k.code, k.down);
     }
+}
+
+void OReplayWindow::noteAnswer() {
+    if (!answerToNote_) return;
+    answerToNote_ = false;
+    if (const std::string name = questionName(questionSource_); !name.empty())
+        notes_.answer(ticksRun_, name, answer_,
+                      questionSource_ == optionsDialog ? gameValues.skill : -1);
 }
 
 void OReplayWindow::sendKey(int code, bool down) {
@@ -282,9 +291,7 @@ bool OReplayWindow::answerQuestion() {
             gameValues.dialogAnswer = static_cast<uint8_t>(answer_);
             if (questionSource_ == optionsDialog)
                 gameValues.skill = answerSkill_ >= 0 ? answerSkill_ : skillBefore_;
-            if (const std::string name = questionName(questionSource_); !name.empty())
-                notes_.answer(ticksRun_, name, answer_,
-                              questionSource_ == optionsDialog ? gameValues.skill : -1);
+            answerToNote_ = true;
         }
         return false;
     }

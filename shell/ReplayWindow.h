@@ -82,6 +82,9 @@ class OReplayWindow : public OGameWindow {
     const Recording::Action* takeAnswer(const std::string& question);
     // One recorded click on a game button.
     void pressButton(const Recording::Action& a);
+    // Notes the answer of the question closed last, once the input that came with it is
+    // handed on: the recording window notes it as the game acts on it.
+    void noteAnswer();
     // One key to the game window as the player's, noted in what was played.
     void sendKey(int code, bool down);
     // The hero's command of a tick as the game's keys: the intents pressed, then those let go.
@@ -110,6 +113,7 @@ class OReplayWindow : public OGameWindow {
     YesNoSource questionSource_ = noDialog;
     int answer_ = 1;
     int answerSkill_ = -1;
+    bool answerToNote_ = false;
     int skillBefore_ = 0;
     std::vector<std::pair<std::string, int>> answered_;
     std::unique_ptr<Banner> marker_;
