@@ -30,7 +30,7 @@ void ORecordingWindow::chooseStart() {
 
 void ORecordingWindow::tick(uint32_t now) {
     // A question has just closed: the game acts on its answer in this tick.
-    if (yesNoEventSource != noDialog) noteAnswer();
+    if (answerWaiting() != TickCommand::Answer::kNone) noteAnswer();
     ++ticksRun_;
     // The recording notes the slowest pace any of it was played at.
     recording_.speed = std::min(recording_.speed, int(pacePercent));
@@ -99,7 +99,7 @@ void ORecordingWindow::command(const void* source, uint16_t code) {
 }
 
 void ORecordingWindow::noteAnswer() {
-    const int value = gameValues.dialogAnswer == 0 ? 0 : 1;
+    const int value = answerWaiting() == TickCommand::Answer::kYes ? 0 : 1;
     switch (yesNoEventSource) {
         case quitQuestion:
             notes_.answer(ticksRun_, "quit", value);
