@@ -27,6 +27,7 @@ class OText;
 class KeyBindings;
 class PlayNotices;
 class SoundNotice;
+class WorldView;
 
 class OGameWindow : public OWindow, public GameServices {
   public:
@@ -163,6 +164,7 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
+    std::unique_ptr<WorldView> worldView;  // the level's sprites on this window
     GameButtons buttons;
     std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
     std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key
