@@ -8,6 +8,7 @@
 #include "shell/HeroKeys.h"
 #include "shell/LevelSetChoice.h"
 #include "shell/PlayNotices.h"
+#include "ui/OButton.h"
 #include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
@@ -272,7 +273,7 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
     }
     // More games opens nothing in a replay.
     if (id == GameButtons::none || !buttons[id]) return;
-    OGameWindow::command(buttons[id], OControl::clicked);
+    OGameWindow::command(ControlEvent{buttons[id], OControl::clicked});
 }
 
 OWindow* OReplayWindow::openQuestion() const {
