@@ -66,9 +66,9 @@ void OReplayWindow::chooseStart() {
     gameValues.skill = recording_.skill;
     gameSpace->currentLevel = recording_.level - 1;
     // A first-version recording knows no points or lives: it plays from a fresh game's.
-    gameValues.score = played_.score;
-    gameValues.levelStartScore = gameValues.score;
-    gameValues.lives = played_.lives;
+    world.score = played_.score;
+    world.levelStartScore = world.score;
+    world.livesLeft = played_.lives;
     worldRandom().seed(recording_.seed);
     // Watched at the pace it was played at; the world's ticks are the same at any pace.
     pacePercent = recording_.speed;
@@ -119,8 +119,8 @@ Recording::Outcome OReplayWindow::currentOutcome() const {
     Recording::Outcome o;
     const int count = static_cast<int>(gameSpace->levels[gameValues.skill].size());
     o.level = std::min(gameSpace->currentLevel + 1, count);
-    o.score = gameValues.score;
-    o.lives = lives();
+    o.score = world.score;
+    o.lives = world.livesLeft;
     o.won = won_;
     return o;
 }
@@ -241,7 +241,7 @@ const Recording::Action* OReplayWindow::takeAnswer(const std::string& question) 
 
 void OReplayWindow::pressButton(const Recording::Action& a) {
     // Noted as the recording window notes a click: only one the game acts on.
-    if (pendingCommand == noCommand) notes_.button(ticksRun_, a.what);
+    if (world.pendingCommand == noCommand) notes_.button(ticksRun_, a.what);
     GameButtons::Id id = GameButtons::none;
     if (a.what == "help")
         id = GameButtons::help;
@@ -255,11 +255,11 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
         id = GameButtons::scores;
     if (a.what == "down") {
         // Minimising pauses a game being played; the replay's window itself stays.
-        if (pendingCommand == noCommand && playState == playing)
+        if (world.pendingCommand == noCommand && world.playState == playing)
             OGameWindow::keyDown(platform::vk::Pause, 0, 0);
         return;
     }
-    if (a.what == "close" && pendingCommand == noCommand) {
+    if (a.what == "close" && world.pendingCommand == noCommand) {
         // "Are you sure?" answered yes closed the recorded game: the end follows, unasked.
         const std::vector<Recording::Action>& actions = recording_.actions;
         for (size_t i = nextAction_; i < actions.size() && actions[i].tick <= ticksRun_; ++i)
@@ -345,7 +345,8 @@ void OReplayWindow::setSuspended(bool s) {
 void OReplayWindow::showEnd() {
     // "Paused - press an arrow key to go on" and "Press an arrow key to start" are for a
     // player; the watcher is told by the marker that the recorded game ends here.
-    if (notices && (playState == paused || playState == ready) && notices->banner.hide())
+    if (notices && (world.playState == paused || world.playState == ready) &&
+        notices->banner.hide())
         compose(false);
     showMarker();
 }
