@@ -41,7 +41,7 @@ OText* addText(OWindow* w, const std::string& text, int height, uint32_t colour,
 }
 
 OButton* blankButton(OWindow* w, const std::string& label, double x, double y, bool focusable) {
-    auto* b = makeBlankButton(label.c_str(), 17, focusable);
+    auto* b = makeBlankButton(label.c_str(), 15, focusable);
     b->moveTo(x, y, 0);
     w->addGraph(b);
     return b;
