@@ -90,8 +90,8 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
         pieces += rects.size();
         for (const platform::Rect& r : rects)
             dirty += uint64_t(r.right - r.left) * (r.bottom - r.top) * 3;
-        platform::backend().present(w->windowId, w->composer.drawingBuffer(), rects.data(),
-                                    rects.size());
+        platform::videoPort().present(w->windowId, w->composer.drawingBuffer(), rects.data(),
+                                      rects.size());
     }
     const FrameComposer::Counters& end = w->composer.counters;
     const double frames = double(state.iterations());

@@ -298,13 +298,6 @@ void OEditorWindow::cancelProof() {
 
 void OEditorWindow::tick(uint32_t now) {
     if (playEnded_) finishPlay();
-    if (askedToClose_) {
-        askedToClose_ = false;
-        if (gameValues.dialogAnswer == 0) {
-            closeAllowed_ = true;
-            postClose();
-        }
-    }
     if (proving_) {
         if (proof_.poll()) {
             const double seconds = (platform::clockPort().nowMs() - proofStartedMs_) / 1000.0;
@@ -351,7 +344,11 @@ void OEditorWindow::askToClose() {
         postClose();
         return;
     }
-    if (openDialog(makeDialog<OWndDiscard>(this, 360, 190))) askedToClose_ = true;
+    openQuestion(makeDialog<OWndDiscard>(this, 360, 190), [this](DialogAnswer answer) {
+        if (answer != DialogAnswer::yes) return;
+        closeAllowed_ = true;
+        postClose();
+    });
 }
 
 bool OEditorWindow::queryClose() {
@@ -366,7 +363,7 @@ void OEditorWindow::mouseMove(int x, int y) {
 
 void OEditorWindow::keyDown(int code, int x, int y) {
     namespace vk = platform::vk;
-    const bool ctrl = platform::backend().keyHeld(vk::Control);
+    const bool ctrl = platform::inputPort().keyHeld(vk::Control);
     int floor = 0, pos = 0;
     if (code == vk::LButton || code == vk::RButton) {
         if (!cellAt(x, y, floor, pos)) return;
@@ -470,7 +467,7 @@ void OEditorWindow::keyDown(int code, int x, int y) {
             startTry();
             return;
         case vk::Space:
-            startPlayback(platform::backend().keyHeld(vk::Shift) ? 4 : 1);
+            startPlayback(platform::inputPort().keyHeld(vk::Shift) ? 4 : 1);
             return;
         case vk::Escape:
             askToClose();

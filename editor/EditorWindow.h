@@ -114,7 +114,6 @@ class OEditorWindow : public OWindow, public GameServices {
     ProofRun proof_;
     bool proving_ = false;
     uint32_t proofStartedMs_ = 0;
-    bool askedToClose_ = false;
     std::unique_ptr<GameSpace> playSpace_;
     GameSpace* savedSpace_ = nullptr;
     bool playing_ = false;

@@ -49,7 +49,8 @@ void OWindow::compose(bool full) {
     }
     const std::vector<platform::Rect>& rects = composer.compose(full);
     if (!rects.empty() && windowId && !systemWindowGone)
-        platform::backend().present(windowId, composer.drawingBuffer(), rects.data(), rects.size());
+        platform::videoPort().present(windowId, composer.drawingBuffer(), rects.data(),
+                                      rects.size());
 }
 
 void OWindow::addDirtyRect(const GraphRect& r) {

@@ -222,7 +222,7 @@ bool OGameWindow::open() {
 void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
-    if (windowId) platform::desktopPort().setKeyRemap(windowId, keys.remapTable());
+    if (windowId) platform::inputPort().setKeyRemap(windowId, keys.remapTable());
     panelWords.showKeys(keys);
 }
 
@@ -325,7 +325,7 @@ uint32_t OGameWindow::clipClock() const {
 void OGameWindow::tick(uint32_t) {
     ++worldTicks;
     // The screen stays awake while a level is played, and may sleep when the game waits.
-    platform::backend().setScreenSaverAllowed(playState != playing || closed);
+    platform::desktopPort().setScreenSaverAllowed(playState != playing || closed);
     if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
@@ -370,6 +370,7 @@ void actOnIntents(Grubler& hero, const TickCommand& command) {
 void OGameWindow::step(const TickCommand& command) {
     stepping_ = command;
     if (heroObject) actOnIntents(*heroObject, command);
+    if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
     if (std::string notice; !closed && nextPlayerNotice(notice)) {
         // Something went wrong with the game's files (a saved game or a score table kept
@@ -405,27 +406,6 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, words);
         return;
     }
-    if (yesNoEventSource != noDialog) {
-        const YesNoSource source = yesNoEventSource;
-        yesNoEventSource = noDialog;
-        switch (source) {
-            case quitQuestion:
-                if (gameValues.dialogAnswer == 0) postClose();
-                break;
-            case optionsDialog:
-            case newGameQuestion:
-                if (gameValues.dialogAnswer == 0) newGame();
-                break;
-            case nameEntryDialog:
-                // A stored result is shown in the score table at once.
-                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
-                break;
-            case helpPage:
-                break;
-            default:
-                throw GameFieldException("Unknown yesNoEventSource");
-        }
-    }
     if (pendingCommand != noCommand) {
         if (commandDelay > 0) {
             --commandDelay;
@@ -453,12 +433,37 @@ void OGameWindow::step(const TickCommand& command) {
     OWindow::tick(now);
 }
 
+void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
+    // The question the answer belongs to is the one the game opened last.
+    const YesNoSource source = yesNoEventSource;
+    yesNoEventSource = noDialog;
+    const bool yes = answer == TickCommand::Answer::kYes;
+    switch (source) {
+        case quitQuestion:
+            if (yes) postClose();
+            break;
+        case optionsDialog:
+        case newGameQuestion:
+            if (yes) newGame();
+            break;
+        case nameEntryDialog:
+            // A stored result is shown in the score table at once.
+            if (yes) wakeFor(scoresAfterEntry);
+            break;
+        case helpPage:
+        case noDialog:  // a window that asks nothing (the scores, a notice)
+            break;
+        default:
+            throw GameFieldException("Unknown yesNoEventSource");
+    }
+}
+
 void OGameWindow::wakeFor(bool& flag) {
     flag = true;
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
     wake.window = windowId;
-    platform::backend().postMessage(wake);
+    platform::messagePort().postMessage(wake);
 }
 
 void OGameWindow::mouseMove(int x, int y) {
@@ -471,7 +476,8 @@ void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
-        if (!openNameEntry(this, nameEntryScore, nameEntryTable)) yesNoEventSource = noDialog;
+        if (!openNameEntry(this, nameEntryScore, nameEntryTable, answerHandler()))
+            yesNoEventSource = noDialog;
     }
     OWindow::mouseMove(x, y);
 }
@@ -623,7 +629,7 @@ bool OGameWindow::intentHeld(uint8_t intent) const {
 
 bool OGameWindow::keyHeld(int vkCode) const {
     if (demo.running()) return demo.keyHeld(vkCode);
-    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
+    return platform::hasBackend() && platform::inputPort().keyHeld(vkCode);
 }
 
 int OGameWindow::lives() const {

@@ -32,12 +32,12 @@ void OWndMessage::buildContent() {
 
 void OWndMessage::command(const void* source, uint16_t code) {
     // No question was asked: the answer stays "no", so no opener reads it as a yes.
-    if (code == OControl::clicked && isSender(source, firstButton)) answer(1);
+    if (code == OControl::clicked && isSender(source, firstButton)) answer(DialogAnswer::no);
 }
 
 void showMessage(OWindow* owner, const std::string& text) {
     if (owner && !owner->closed &&
         openDialog(makeDialog<OWndMessage>(owner, OWndMessage::width, OWndMessage::height, text)))
         return;
-    if (platform::hasBackend()) platform::backend().messageBox(text, "Grubler");
+    if (platform::hasBackend()) platform::desktopPort().messageBox(text, "Grubler");
 }

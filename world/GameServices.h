@@ -59,7 +59,6 @@ struct GameValues {
     int score = 0;               // current score
     int levelStartScore = 0;     // the score when the current level began
     int lives = 3;               // lives before the lives display exists
-    uint8_t dialogAnswer = 0;    // answer of the last modal dialog: 0 yes / OK, 1 no / cancel
     int ticksPerSecond = 50;     // the world's ticks per second ("Game:fps" once the game opens)
 };
 

@@ -24,6 +24,7 @@
 
 #include "PrivateDesktop.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class RealWindow : public ::testing::Test {
         std::string why;
         if (!desk.start(why)) GTEST_SKIP() << why;
         dir = desk.scratch();
-        be = platform::makeSdlBackend();
+        be = std::make_unique<platform::SdlBackend>();
     }
     void TearDown() override {
         if (be) {
@@ -113,7 +114,7 @@ class RealWindow : public ::testing::Test {
 
     desktop::PrivateDesktop desk;
     std::string dir;
-    std::unique_ptr<platform::Backend> be;
+    std::unique_ptr<platform::SdlBackend> be;
     std::vector<platform::WindowId> made;
 };
 

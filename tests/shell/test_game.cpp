@@ -598,6 +598,39 @@ TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
     EXPECT_EQ(win->playState, OGameWindow::ready);
 }
 
+// The closed question's answer waits for the next tick and comes in its command, so a
+// command that brings it from elsewhere (a replay) is acted on the same way.
+TEST_F(GameWindowTest, TheAnswerToAQuestionComesWithTheNextTicksCommand) {
+    open();
+    key(Space);
+    gameValues.score = 340;
+    key(F2);
+    deliver();
+    EXPECT_EQ(win->yesNoEventSource, OGameWindow::newGameQuestion);
+    answerQuestion(platform::vk::Return);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kYes);
+    EXPECT_EQ(gameValues.score, 340) << "nothing happens before the tick";
+    ticks(1);
+    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNone);
+    EXPECT_EQ(win->yesNoEventSource, OGameWindow::noDialog);
+
+    key(Space);
+    gameValues.score = 120;
+    win->yesNoEventSource = OGameWindow::newGameQuestion;
+    TickCommand command;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->step(command);
+        EXPECT_EQ(gameValues.score, 120) << "no answer in the command: the question waits";
+        EXPECT_EQ(win->yesNoEventSource, OGameWindow::newGameQuestion);
+        command.answer = TickCommand::Answer::kYes;
+        win->step(command);
+    }
+    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+}
+
 TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
     open();
     key(Space);

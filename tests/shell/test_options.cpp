@@ -125,7 +125,7 @@ TEST_F(OptionsTest, EscapeRestoresThreeToggledBoxes) {
     EXPECT_TRUE(gameValues.soundOn);
     EXPECT_FALSE(gameValues.directSoundOn);
     EXPECT_TRUE(gameValues.autosave);
-    EXPECT_EQ(gameValues.dialogAnswer, 1);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNo) << "the game is told: no";
 }
 
 TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
@@ -243,12 +243,12 @@ TEST_F(OptionsTest, MixedSoundStartsAndStopsOnOk) {
     click(options, options->okButton);
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(gameValues.directSoundOn, !before);
-    EXPECT_EQ(desk->mixerOpen(), !before);
+    EXPECT_EQ(desk->sound().mixerOpen(), !before);
     openOptions();
     click(options, options->mixBox);
     click(options, options->okButton);
     EXPECT_EQ(gameValues.directSoundOn, before);
-    EXPECT_EQ(desk->mixerOpen(), before);
+    EXPECT_EQ(desk->sound().mixerOpen(), before);
     desk->setMixerAvailable(false);
 }
 
@@ -262,7 +262,7 @@ TEST_F(OptionsTest, VolumeStepsByTenAndCancelPutsItBack) {
     openGame();
     Settings::current().volume = 100;
     openOptions();
-    auto* headless = dynamic_cast<platform::HeadlessBackend*>(&platform::backend());
+    platform::HeadlessBackend* headless = desk;
     ASSERT_NE(headless, nullptr);
     auto shown = [&] { return std::string(options->volumeText->getText()); };
     EXPECT_EQ(shown(), "Volume 100 %");
