@@ -96,28 +96,31 @@ void PanelWords::showKeys(const KeyBindings& keys) {
         caps->release();
         return;
     }
-    // A cap for `key`: its arrow, or the narrowest cap its name fits on (written smaller on
-    // the widest when it fits on none).
-    auto makeCap = [&](int key) {
+    // A cap for `key` no wider than `room`: its arrow, or the narrowest cap its name fits on
+    // (on the widest that there is room for, the name written smaller, when it fits on none).
+    auto makeCap = [&](int key, double room) {
         Cap cap;
         int frame = 0;
+        auto capWidth = [&](int f) { return caps->frames[size_t(f)]->width - 2 * kCapRoom; };
         if (const auto arrow = arrowFrame(key)) {
             frame = *arrow;
         } else {
             cap.name = addWords(window_, KeyBindings::keyLabel(key), 9, kCapInk, 0);
             legend_.push_back(cap.name);
-            const int last = int(caps->frames.size()) - 1;
-            cap.name->shrinkToWidth(caps->frames[size_t(last)]->width - 2 * kCapRoom - 4, 6);
-            frame = last;
-            for (int f = kArrowFrames; f < last; ++f)
-                if (caps->frames[size_t(f)]->width - 2 * kCapRoom - 4 >= cap.name->width) {
+            int widest = kArrowFrames;
+            for (int f = kArrowFrames; f < int(caps->frames.size()); ++f)
+                if (capWidth(f) <= room) widest = f;
+            cap.name->shrinkToWidth(capWidth(widest) - 4, 6);
+            frame = widest;
+            for (int f = kArrowFrames; f < widest; ++f)
+                if (capWidth(f) - 4 >= cap.name->width) {
                     frame = f;
                     break;
                 }
         }
         cap.picture = static_cast<OClip*>(caps->clone());
         cap.picture->playToFrameAndStop(frame, true);
-        cap.width = caps->frames[size_t(frame)]->width - 2 * kCapRoom;
+        cap.width = capWidth(frame);
         window_->addGraph(cap.picture);
         legend_.push_back(cap.picture);
         return cap;
@@ -141,9 +144,10 @@ void PanelWords::showKeys(const KeyBindings& keys) {
     for (const Row& row : rows) {
         const double x = kKeyLegend.x;
         double end = x;
-        const Cap a = makeCap(firstKey(keys, row.first));
+        const double room = kKeyLegendRight - x;
+        const Cap a = makeCap(firstKey(keys, row.first), row.second ? (room - kCapGap) / 2 : room);
         if (row.second) {
-            const Cap b = makeCap(firstKey(keys, *row.second));
+            const Cap b = makeCap(firstKey(keys, *row.second), (room - kCapGap) / 2);
             put(a, x, y);
             put(b, x + a.width + kCapGap, y);
             end = x + a.width + kCapGap + b.width;
