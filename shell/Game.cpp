@@ -38,6 +38,7 @@
 #include "ui/Sound.h"
 #include "ui/WebLinks.h"
 #include "ui/Wndyesno.h"
+#include "ui/WorldView.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -210,6 +211,7 @@ bool OGameWindow::open() {
 
     notices = std::make_unique<PlayNotices>(this);
     soundNotice = std::make_unique<SoundNotice>(this);
+    if (!worldView) worldView = std::make_unique<WorldView>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
     levelTimer = frameRate * levelSeconds;
     showNotices();
@@ -232,6 +234,7 @@ bool OGameWindow::startLevel(int index) {
     currentField = list[index];
     currentField->build();
     currentField->start();
+    if (worldView) worldView->show(currentField);
     showBackdrop(index);
     return true;
 }
@@ -253,6 +256,7 @@ void OGameWindow::showBackdrop(int index) {
 
 void OGameWindow::clearLevel() {
     if (currentField) currentField->clear();
+    if (worldView) worldView->show(nullptr);
 }
 
 void OGameWindow::saveGame() {
@@ -276,6 +280,7 @@ bool OGameWindow::closeContents() {
     // of whatever is left.
     clearLevel();
     currentField = nullptr;
+    worldView.reset();
     notices.reset();
     soundNotice.reset();
     scoreCounter.reset();
@@ -334,6 +339,7 @@ void OGameWindow::tick(uint32_t) {
     for (int key : heroKeys())
         if (keyHeld(key)) command.held |= heroIntentOfKey(key);
     step(command);
+    if (worldView) worldView->show(currentField);
     refreshHud();
 }
 
@@ -429,6 +435,10 @@ void OGameWindow::step(const TickCommand& command) {
     strength.tick();
     if (heroObject) heroObject->tick(now);
     if (currentField) currentField->tick(now);
+    // The sprites play their frames after the actors have moved, as the window used to tick
+    // them; the picture follows.
+    if (currentField && !closed) currentField->advanceClips(now);
+    if (worldView) worldView->show(currentField);
     if (notices) notices->followHero();
     OWindow::tick(now);
 }

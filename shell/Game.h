@@ -28,6 +28,7 @@ class OText;
 class KeyBindings;
 class PlayNotices;
 class SoundNotice;
+class WorldView;
 
 class OGameWindow : public OWindow, public GameServices {
   public:
@@ -162,6 +163,7 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
+    std::unique_ptr<WorldView> worldView;  // the level's sprites on this window
     GameButtons buttons;
     PanelWords panelWords;  // the panel's captions and the legend of the player's keys
     std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER

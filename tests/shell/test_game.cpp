@@ -372,7 +372,7 @@ TEST_F(GameWindowTest, TheMonsterThatCaughtTheHeroIsMarkedWhileHeDies) {
     EXPECT_TRUE(mark.mark()->visible);
     EXPECT_EQ(mark.marked(), nearest);
     EXPECT_NEAR(mark.mark()->x + mark.mark()->width / 2, nearest->centreX, 1);
-    EXPECT_LT(mark.mark()->y, nearest->clip->y) << "over the monster";
+    EXPECT_LT(mark.mark()->y, nearest->clip.y) << "over the monster";
     heroObject->dead = false;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
