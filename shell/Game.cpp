@@ -547,9 +547,9 @@ void OGameWindow::keyUp(int code, int x, int y) {
     OWindow::keyUp(code, x, y);
 }
 
-void OGameWindow::command(const void* source, uint16_t code) {
-    if (pendingCommand != noCommand || code != OControl::clicked) return;
-    switch (buttons.which(source)) {
+void OGameWindow::command(const ControlEvent& event) {
+    if (pendingCommand != noCommand || event.code != OControl::clicked) return;
+    switch (buttons.which(event)) {
         case GameButtons::help:
             openHelp();
             break;

@@ -59,7 +59,7 @@ class OGameWindow : public OWindow, public GameServices {
     // pending.
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
     // While a dialog stands over the game the play area's notices are taken off the screen.
     void setSuspended(bool s) override;
 

@@ -60,11 +60,11 @@ void ORecordingWindow::keyUp(int code, int x, int y) {
     OGameWindow::keyUp(code, x, y);
 }
 
-void ORecordingWindow::command(const void* source, uint16_t code) {
+void ORecordingWindow::command(const ControlEvent& event) {
     // Only a click the game acts on: none while a command is pending.
-    if (pendingCommand == noCommand && code == OControl::clicked) {
+    if (pendingCommand == noCommand && event.code == OControl::clicked) {
         const char* name = nullptr;
-        switch (buttons.which(source)) {
+        switch (buttons.which(event)) {
             case GameButtons::help:
                 name = "help";
                 break;
@@ -94,7 +94,7 @@ void ORecordingWindow::command(const void* source, uint16_t code) {
         }
         if (name) noteAction(Recording::Action::button, name);
     }
-    OGameWindow::command(source, code);
+    OGameWindow::command(event);
 }
 
 void ORecordingWindow::noteAction(Recording::Action::Kind kind, const std::string& what, int value,

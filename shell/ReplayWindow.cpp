@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "shell/Banner.h"
 #include "shell/LevelSetChoice.h"
+#include "ui/OButton.h"
 #include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
@@ -217,7 +218,7 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
     }
     // More games opens nothing in a replay.
     if (id == GameButtons::none || !buttons[id]) return;
-    OGameWindow::command(buttons[id], OControl::clicked);
+    OGameWindow::command(ControlEvent{buttons[id], OControl::clicked});
 }
 
 OWindow* OReplayWindow::openQuestion() const {
