@@ -54,7 +54,7 @@ inline ProgramWindows windowsClosingGameAtOnce() {
     ProgramWindows windows = gameProgramWindows();
     windows.makeGame = [makeGame = windows.makeGame]() {
         OWindow* w = makeGame();
-        platform::backend().requestClose(w->windowId);
+        platform::messagePort().requestClose(w->windowId);
         return w;
     };
     return windows;

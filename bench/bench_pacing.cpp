@@ -26,7 +26,7 @@ struct Timed : OWindow {
         OWindow::tick(now);
         if (lastTickTime == before && !times.empty()) return;
         times.push_back(Clock::now());
-        if (times.size() == wanted + 1) platform::backend().postQuit(0);
+        if (times.size() == wanted + 1) platform::messagePort().postQuit(0);
     }
     std::vector<Clock::time_point> times;
     size_t wanted = 1000;
@@ -47,7 +47,7 @@ void BM_TickPeriod(benchmark::State& state) {
         w->wanted = frames;
         w->open();
         platform::Message m;
-        while (platform::backend().getMessage(m)) OWindow::dispatch(m);
+        while (platform::messagePort().getMessage(m)) OWindow::dispatch(m);
         stopTickThread(1000);
         std::vector<double> periods;
         for (size_t i = 1; i < w->times.size(); ++i)

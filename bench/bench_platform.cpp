@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Back {
 // Presenting on the UI thread converts and shows at once (dummy video driver, no display).
 void presentRects(benchmark::State& state, std::vector<platform::Rect> rects) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     platform::WindowParams p;
     p.clientWidth = Back::W;
     p.clientHeight = Back::H;

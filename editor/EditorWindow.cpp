@@ -16,6 +16,7 @@
 #include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "ui/Wndyesno.h"
+#include "ui/WorldView.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -116,7 +117,6 @@ bool OEditorWindow::open() {
         return false;
     }
     setGameServices(this);
-    gameValues.lives = 2;  // hearts show
     if (OClip* face = clipByName("Face")) {
         background_ = static_cast<OClip*>(face->clone());
         background_->moveTo(0, 0, 1000);
@@ -152,6 +152,7 @@ bool OEditorWindow::closeContents() {
     proof_.cancel();
     if (shown_) shown_->clear();
     shown_.reset();
+    showField();
     markBoxes_.clear();
     return OWindow::closeContents();
 }
@@ -185,6 +186,7 @@ void OEditorWindow::rebuild() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     if (shown_) shown_->clear();
     shown_.reset();
+    showField();
     for (OBitmap* box : markBoxes_) removeGraph(box);
     markBoxes_.clear();
     const EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
@@ -199,6 +201,7 @@ void OEditorWindow::rebuild() {
         built->build();
         built->start();
         shown_ = std::move(built);
+        showField();
     } catch (const GameFieldException&) {
         built->clear();
     }
@@ -298,13 +301,6 @@ void OEditorWindow::cancelProof() {
 
 void OEditorWindow::tick(uint32_t now) {
     if (playEnded_) finishPlay();
-    if (askedToClose_) {
-        askedToClose_ = false;
-        if (gameValues.dialogAnswer == 0) {
-            closeAllowed_ = true;
-            postClose();
-        }
-    }
     if (proving_) {
         if (proof_.poll()) {
             const double seconds = (platform::clockPort().nowMs() - proofStartedMs_) / 1000.0;
@@ -342,7 +338,15 @@ void OEditorWindow::tick(uint32_t now) {
             setStatus(text);
         }
     }
+    // The field stands still, but its sprites play their frames.
+    if (shown_) shown_->advanceClips(now);
+    showField();
     OWindow::tick(now);
+}
+
+void OEditorWindow::showField() {
+    if (!view_) view_ = std::make_unique<WorldView>(this);
+    view_->show(shown_.get());
 }
 
 void OEditorWindow::askToClose() {
@@ -351,7 +355,11 @@ void OEditorWindow::askToClose() {
         postClose();
         return;
     }
-    if (openDialog(makeDialog<OWndDiscard>(this, 360, 190))) askedToClose_ = true;
+    openQuestion(makeDialog<OWndDiscard>(this, 360, 190), [this](DialogAnswer answer) {
+        if (answer != DialogAnswer::yes) return;
+        closeAllowed_ = true;
+        postClose();
+    });
 }
 
 bool OEditorWindow::queryClose() {
@@ -366,7 +374,7 @@ void OEditorWindow::mouseMove(int x, int y) {
 
 void OEditorWindow::keyDown(int code, int x, int y) {
     namespace vk = platform::vk;
-    const bool ctrl = platform::backend().keyHeld(vk::Control);
+    const bool ctrl = platform::inputPort().keyHeld(vk::Control);
     int floor = 0, pos = 0;
     if (code == vk::LButton || code == vk::RButton) {
         if (!cellAt(x, y, floor, pos)) return;
@@ -470,7 +478,7 @@ void OEditorWindow::keyDown(int code, int x, int y) {
             startTry();
             return;
         case vk::Space:
-            startPlayback(platform::backend().keyHeld(vk::Shift) ? 4 : 1);
+            startPlayback(platform::inputPort().keyHeld(vk::Shift) ? 4 : 1);
             return;
         case vk::Escape:
             askToClose();
@@ -524,6 +532,7 @@ bool OEditorWindow::openPlayWindow(const std::function<OWindow*()>& make) {
     // The game builds its own copy of the field; the one shown here goes until it is back.
     if (shown_) shown_->clear();
     shown_.reset();
+    showField();
     savedSpace_ = gameSpace;
     playSpace_ = std::move(space);
     gameSpace = playSpace_.get();
@@ -606,6 +615,5 @@ void OEditorWindow::finishPlay() {
     gameSpace = savedSpace_;
     playSpace_.reset();
     setGameServices(this);
-    gameValues.lives = 2;
     rebuild();
 }

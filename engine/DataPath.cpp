@@ -119,7 +119,7 @@ std::string lookUpIgnoringCase(const std::string& base, const std::string& rel) 
 }  // namespace
 
 std::string programDirectory() {
-    if (platform::hasBackend()) return withSlash(platform::backend().programDirectory());
+    if (platform::hasBackend()) return withSlash(platform::filesPort().programDirectory());
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return withSlash(fs::current_path(ec).string());

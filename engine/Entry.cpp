@@ -28,7 +28,7 @@ bool& endingFailed() {
 }
 
 void box(const std::string& text) {
-    platform::backend().messageBox(text, "");
+    platform::desktopPort().messageBox(text, "");
 }
 
 // A failure's box: what failed, then the message of the step that failed (which file, which
@@ -106,7 +106,7 @@ int run(const ProgramWindows& windows) {
     OWindow* game = nullptr;
     platform::Message msg;
     for (;;) {
-        if (!platform::backend().getMessage(msg)) {
+        if (!platform::messagePort().getMessage(msg)) {
             if (!tickFailure().empty()) box(tickFailure());
             return finish(msg.code);
         }

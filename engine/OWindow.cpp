@@ -28,7 +28,7 @@ OWindow::OWindow(OWindow* ownerWindow) {
     failed = constructionFailed;
     if (!platform::hasBackend()) return;
     if (uiThread == std::thread::id{}) uiThread = std::this_thread::get_id();
-    platform::Backend& be = platform::backend();
+    platform::WindowPort& be = platform::windowPort();
     startTickThread();
     const OWindowSetup& setup = windowSetup();
     placement = setup.placement;
@@ -41,7 +41,7 @@ OWindow::OWindow(OWindow* ownerWindow) {
     params.clientHeight = setup.clientHeight;
     if (params.clientWidth <= 0 || params.clientHeight <= 0) {
         int sw = 0, sh = 0;
-        be.screenSize(sw, sh);
+        platform::videoPort().screenSize(sw, sh);
         if (params.clientWidth <= 0) params.clientWidth = sw;
         if (params.clientHeight <= 0) params.clientHeight = sh;
     }
@@ -97,7 +97,7 @@ bool OWindow::open() {
     if (tickThreadRunning()) {
         tickSet().insert(this);
         // The ticker may be in a long wait (nothing to tick before this window came).
-        platform::backend().wakeTicker();
+        platform::clockPort().wakeTicker();
     }
     compose(false);
     return true;
@@ -129,7 +129,7 @@ void OWindow::handleMessage(const platform::Message& msg) {
             onDestroyed();
             break;
         case T::Size: {
-            platform::Backend& be = platform::backend();
+            platform::WindowPort& be = platform::windowPort();
             int cw = msg.x, ch = msg.y;
             if (cw <= 0 || ch <= 0) be.clientSize(windowId, cw, ch);
             platform::Rect outer;
@@ -317,7 +317,7 @@ void OWindow::teardown(bool deleteAfter) {
             if (endsProgram) {
                 // No window is ticked from now on, and the message loop ends.
                 haltTicking();
-                platform::backend().postQuit(0);
+                platform::messagePort().postQuit(0);
             }
         }
         if (deleteAfter && !deletePending) {
@@ -338,8 +338,8 @@ void OWindow::teardown(bool deleteAfter) {
 
 void OWindow::destroySystemWindow() {
     if (!windowId || systemWindowGone || !platform::hasBackend()) return;
-    platform::backend().setDragTest(windowId, {});
-    platform::backend().destroyWindow(windowId);
+    platform::windowPort().setDragTest(windowId, {});
+    platform::windowPort().destroyWindow(windowId);
     systemWindowGone = true;
 }
 
@@ -347,18 +347,19 @@ void OWindow::postClose() {
     platform::Message m;
     m.type = platform::MessageType::Close;
     m.window = windowId;
-    platform::backend().postMessage(m);
+    platform::messagePort().postMessage(m);
 }
 
 void OWindow::setSuspended(bool s) {
-    if (windowId && !systemWindowGone) platform::backend().setEnabled(windowId, !s);
+    if (windowId && !systemWindowGone) platform::windowPort().setEnabled(windowId, !s);
     suspended = s;
-    if (!s && windowId && !systemWindowGone && onUiThread()) platform::backend().activate(windowId);
+    if (!s && windowId && !systemWindowGone && onUiThread())
+        platform::windowPort().activate(windowId);
 }
 
 void OWindow::place() {
     if (placement == 0 || logicalWidth == 0 || logicalHeight == 0) return;
-    platform::Backend& be = platform::backend();
+    platform::WindowPort& be = platform::windowPort();
     double left = 0, top = 0, right = 0, bottom = 0;
     platform::Rect outer;
     if (owner && be.windowRect(owner->windowId, outer)) {
@@ -371,7 +372,7 @@ void OWindow::place() {
         bottom = outer.bottom - bb;
     } else {
         int sw = 0, sh = 0;
-        be.screenSize(sw, sh);
+        platform::videoPort().screenSize(sw, sh);
         right = sw;
         bottom = sh;
     }
@@ -381,7 +382,7 @@ void OWindow::place() {
 
 bool OWindow::moveWindowTo(double nx, double ny) {
     if (!windowId || systemWindowGone) return false;
-    platform::backend().moveWindow(windowId, int(nx), int(ny));
+    platform::windowPort().moveWindow(windowId, int(nx), int(ny));
     return true;
 }
 
@@ -389,11 +390,11 @@ void OWindow::setDragArea(int left, int top, int right, int bottom) {
     dragArea = {left, top, right, bottom};
     if (!windowId || systemWindowGone) return;
     if (dragArea.empty()) {
-        platform::backend().setDragTest(windowId, {});
+        platform::windowPort().setDragTest(windowId, {});
         return;
     }
     const platform::WindowId id = windowId;
-    platform::backend().setDragTest(id, [id](int cx, int cy) {
+    platform::windowPort().setDragTest(id, [id](int cx, int cy) {
         Lock lock(platform::engineLock());
         OWindow* w = fromId(id);
         return w && w->inDragArea(cx, cy);
@@ -413,7 +414,7 @@ bool OWindow::inDragArea(int cx, int cy) {
 }
 
 void OWindow::setRestored(bool restored) {
-    if (windowId && !systemWindowGone) platform::backend().setMinimized(windowId, !restored);
+    if (windowId && !systemWindowGone) platform::windowPort().setMinimized(windowId, !restored);
 }
 
 void OWindow::keepAspect(int& w, int& h) {

@@ -32,7 +32,7 @@ void tellPlayer(const std::string& sentence, const std::string& folder) {
     const std::string line = folder.empty() ? sentence : sentence + " (in " + folder + ")";
     // The desktop's box writes its text on standard error itself.
     if (!inGame && platform::hasBackend()) {
-        platform::backend().messageBox(line, "Grubler");
+        platform::desktopPort().messageBox(line, "Grubler");
         return;
     }
     std::fprintf(stderr, "grubler: %s\n", line.c_str());

@@ -26,7 +26,7 @@ int64_t microsBetween(platform::FineTime a, platform::FineTime b) {
 void fail(const std::string& text) {
     failure = text.empty() ? "Unexpected error" : text;
     halted = true;
-    platform::backend().postQuit(exitFailure);
+    platform::messagePort().postQuit(exitFailure);
 }
 
 }  // namespace

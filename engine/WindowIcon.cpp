@@ -36,7 +36,8 @@ bool loadWindowIcon(const std::string& path, std::string& why) {
             argb[at] = alpha << 24 | image.rgbAt(x, y);
         }
     }
-    if (platform::hasBackend()) platform::backend().setWindowIcon(image.width, image.height, argb);
+    if (platform::hasBackend())
+        platform::windowPort().setWindowIcon(image.width, image.height, argb);
     return true;
 }
 

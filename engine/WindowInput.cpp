@@ -46,10 +46,10 @@ void OWindow::mouseMove(int mx, int my) {
 }
 
 void OWindow::keyDown(int code, int kx, int ky) {
-    platform::Backend& be = platform::backend();
-    const bool ins = be.keyHeld(platform::vk::Insert);
-    const bool ctrl = be.keyHeld(platform::vk::Control);
-    const bool shift = be.keyHeld(platform::vk::Shift);
+    platform::InputPort& in = platform::inputPort();
+    const bool ins = in.keyHeld(platform::vk::Insert);
+    const bool ctrl = in.keyHeld(platform::vk::Control);
+    const bool shift = in.keyHeld(platform::vk::Shift);
     OGraph* capture = liveGraphOf(captureControl, captureGraph);
     OGraph* focus = liveGraphOf(focusControl, focusGraph);
     OControlInput* target = capture ? captureControl : focus ? focusControl : nullptr;
@@ -83,15 +83,15 @@ void OWindow::charInput(char ch) {
     if (liveGraphOf(focusControl, focusGraph)) focusControl->charInput(ch);
 }
 
-void OWindow::command(const void* sourceObject, uint16_t code) {
-    if (OWindow* o = owner) o->command(sourceObject, code);
+void OWindow::command(const ControlEvent& event) {
+    if (OWindow* o = owner) o->command(event);
 }
 
 // --- Input -----------------------------------------------------------------------------------
 
 OWindow::Point OWindow::cursorPosition() {
     int px = 0, py = 0;
-    if (!windowId || !platform::backend().cursorPosition(windowId, px, py)) px = py = 0;
+    if (!windowId || !platform::inputPort().cursorPosition(windowId, px, py)) px = py = 0;
     return {logicalX(px), logicalY(py)};
 }
 
@@ -113,7 +113,7 @@ void OWindow::setCapture(OControlInput* c) {
     // The system capture only follows on the UI thread; a control hidden during a tick
     // loses the capture all the same, and the desktop captures while a button is held.
     if (windowId && !systemWindowGone && onUiThread())
-        platform::backend().setMouseCapture(windowId, c != nullptr);
+        platform::inputPort().setMouseCapture(windowId, c != nullptr);
     if (c) c->captureChanged(c);
 }
 

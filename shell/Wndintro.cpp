@@ -46,7 +46,7 @@ void OWndIntro::finish() {
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
     wake.window = windowId;
-    platform::backend().postMessage(wake);
+    platform::messagePort().postMessage(wake);
 }
 
 void OWndIntro::tick(uint32_t now) {

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     if (!settings.language.empty()) platform::startLanguage(settings.language, catalogueFolder());
 
     platform::install(platform::makeSdlBackend());
-    if (!platform::backend().hasDisplay()) return 1;  // the desktop has said why
+    if (!platform::videoPort().hasDisplay()) return 1;  // the desktop has said why
     if (int code = settleGameFiles(line, stderr); code >= 0) return code;
     // A pack named on the command line, else the one played last time.
     const std::string packsFolder = levelPacksFolder(saveDirectory());
@@ -111,16 +111,16 @@ int main(int argc, char** argv) {
             return editor;
         };
     }
-    platform::Backend& desktop = platform::backend();
+    platform::VideoPort& screen = platform::videoPort();
     setWindowIconOrSayWhy(resolveDataPath("grubler.bmp"));
-    desktop.setFullscreen(line.windowChosen ? line.fullscreen : settings.fullscreen);
-    desktop.setOpeningSize(settings.windowWidth, settings.windowHeight);
-    desktop.setEffectsVolume(settings.volume);
+    screen.setFullscreen(line.windowChosen ? line.fullscreen : settings.fullscreen);
+    screen.setOpeningSize(settings.windowWidth, settings.windowHeight);
+    platform::soundPort().setEffectsVolume(settings.volume);
     const int code = runProgram(windows);
 
-    settings.fullscreen = desktop.fullscreen();
+    settings.fullscreen = screen.fullscreen();
     int width = 0, height = 0;
-    if (desktop.lastWindowedSize(width, height)) {
+    if (screen.lastWindowedSize(width, height)) {
         settings.windowWidth = width;
         settings.windowHeight = height;
     }

@@ -25,7 +25,7 @@ std::string printable(const std::string& s) {
 }
 
 bool keyIsHeld(int vkCode) {
-    return platform::hasBackend() && platform::backend().keyHeld(vkCode);
+    return platform::hasBackend() && platform::inputPort().keyHeld(vkCode);
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ void OEdit::copy() {
     int a = 0, b = 0;
     selection(a, b);
     if (a >= b) return;
-    platform::backend().setClipboardText(
+    platform::desktopPort().setClipboardText(
         std::string_view(label->text).substr(size_t(a), size_t(b - a)));
 }
 
@@ -235,7 +235,7 @@ void OEdit::cut() {
 void OEdit::paste() {
     if (!window || !isLiveGraph(label)) return;
     deleteSelection();
-    std::string add = printable(platform::backend().clipboardText());
+    std::string add = printable(platform::desktopPort().clipboardText());
     const size_t n = label->text.size();
     const size_t room = maxLength > n ? maxLength - n : 0;
     if (add.size() > room) add.resize(room);

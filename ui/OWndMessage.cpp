@@ -30,14 +30,14 @@ void OWndMessage::buildContent() {
     layout.addParagraph(text.c_str());
 }
 
-void OWndMessage::command(const void* source, uint16_t code) {
+void OWndMessage::command(const ControlEvent& event) {
     // No question was asked: the answer stays "no", so no opener reads it as a yes.
-    if (code == OControl::clicked && isSender(source, firstButton)) answer(1);
+    if (event.code == OControl::clicked && isSender(event, firstButton)) answer(DialogAnswer::no);
 }
 
 void showMessage(OWindow* owner, const std::string& text) {
     if (owner && !owner->closed &&
         openDialog(makeDialog<OWndMessage>(owner, OWndMessage::width, OWndMessage::height, text)))
         return;
-    if (platform::hasBackend()) platform::backend().messageBox(text, "Grubler");
+    if (platform::hasBackend()) platform::desktopPort().messageBox(text, "Grubler");
 }

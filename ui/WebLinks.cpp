@@ -59,6 +59,6 @@ void openWebPage(const std::string& address, const std::string& what, OWindow* o
         return;
     }
     // Whether the browser shows the page is not ours to know; that none could be started is.
-    if (!platform::backend().openUrl(address))
+    if (!platform::desktopPort().openUrl(address))
         showMessage(over, withName(tr("No web browser could be started to show %1."), what));
 }

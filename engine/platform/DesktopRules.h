@@ -14,7 +14,7 @@
 
 namespace platform {
 
-class DesktopRules : public Backend {
+class DesktopRules : public MessagePort, public InputPort {
   public:
     // A Close for the window, queued behind what is waiting.
     void requestClose(WindowId w) final;

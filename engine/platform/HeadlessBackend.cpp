@@ -465,39 +465,6 @@ std::string HeadlessBackend::programDirectory() {
     return programDir_;
 }
 
-void HeadlessBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
-    Guard g(mutex_);
-    sounds_.push_back({SoundEvent::Wave, wave, size, noStop, -1});
-}
-
-bool HeadlessBackend::openMixer() {
-    Guard g(mutex_);
-    mixerOpen_ = mixerAvailable_;
-    return mixerOpen_;
-}
-
-bool HeadlessBackend::mixerOpen() {
-    Guard g(mutex_);
-    return mixerOpen_;
-}
-
-SoundId HeadlessBackend::loadSound(const uint8_t* wave, size_t size) {
-    Guard g(mutex_);
-    const SoundId id = mixerOpen_ && wave && size > 0 ? nextSound_++ : -1;
-    sounds_.push_back({SoundEvent::Load, wave, size, false, id});
-    return id;
-}
-
-void HeadlessBackend::playSound(SoundId id) {
-    Guard g(mutex_);
-    sounds_.push_back({SoundEvent::Play, nullptr, 0, false, id});
-}
-
-void HeadlessBackend::closeMixer() {
-    Guard g(mutex_);
-    mixerOpen_ = false;
-}
-
 HeadlessBackend* installHeadlessBackend() {
     auto owned = std::make_unique<HeadlessBackend>();
     HeadlessBackend* desktop = owned.get();

@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "engine/platform/DesktopRules.h"
+#include "engine/platform/HeadlessSound.h"
 #include "engine/platform/PadMapper.h"
 #include "engine/platform/Platform.h"
 
 namespace platform {
 
-class HeadlessBackend : public DesktopRules {
+class HeadlessBackend : public Backend,
+                        public DesktopRules,
+                        public ClockPort,
+                        public WindowPort,
+                        public VideoPort,
+                        public DesktopPort,
+                        public FilesPort {
   public:
     // One window as the test sees it. The screen holds what was presented, 0x00RRGGBB per
     // pixel, rows top-down.
@@ -32,13 +39,7 @@ class HeadlessBackend : public DesktopRules {
     };
 
     // A sound request as the game made it.
-    struct SoundEvent {
-        enum Kind { Wave, Load, Play } kind = Wave;
-        const uint8_t* data = nullptr;  // the wave image asked for (Wave, Load)
-        size_t size = 0;                // its bytes
-        bool noStop = false;            // Wave only
-        SoundId id = -1;                // Load result or sound played
-    };
+    using SoundEvent = HeadlessSound::Event;
 
     explicit HeadlessBackend(uint32_t startMs = 1000);
     ~HeadlessBackend() override;
@@ -100,11 +101,24 @@ class HeadlessBackend : public DesktopRules {
     // The last window icon set: its size, 0 x 0 before one is.
     int iconWidth() const { return iconWidth_; }
     int iconHeight() const { return iconHeight_; }
-    const std::vector<SoundEvent>& soundLog() const { return sounds_; }
+    // The sound requests so far, oldest first.
+    const std::vector<SoundEvent>& soundLog() const { return sound_.log(); }
     // Whether openMixer succeeds (default false: no device, like a machine without sound).
-    void setMixerAvailable(bool available) { mixerAvailable_ = available; }
+    void setMixerAvailable(bool available) { sound_.setMixerAvailable(available); }
+    // The effects volume last set, in per cent.
+    int effectsVolume() const { return sound_.effectsVolume(); }
 
-    // --- Backend ---------------------------------------------------------------------
+    // --- Backend: the ports, sound by a part of its own ---------------------------------
+    ClockPort& clock() override { return *this; }
+    SoundPort& sound() override { return sound_; }
+    WindowPort& windowing() override { return *this; }
+    VideoPort& video() override { return *this; }
+    MessagePort& messages() override { return *this; }
+    InputPort& input() override { return *this; }
+    DesktopPort& desktop() override { return *this; }
+    FilesPort& files() override { return *this; }
+
+    // --- The ports it fills itself --------------------------------------------------------
     uint32_t nowMs() override;
     void startTicker(std::function<uint32_t()> pass) override;
     bool stopTicker(uint32_t timeoutMs) override;
@@ -133,18 +147,8 @@ class HeadlessBackend : public DesktopRules {
     void messageBox(std::string_view text, std::string_view caption) override;
     void setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) override;
     std::string programDirectory() override;
-    void playWave(const uint8_t* wave, size_t size, bool noStop) override;
-    bool openMixer() override;
-    bool mixerOpen() override;
-    SoundId loadSound(const uint8_t* wave, size_t size) override;
-    void playSound(SoundId id) override;
-    void closeMixer() override;
-    void setEffectsVolume(int percent) override { effectsVolume_ = percent; }
     void setFullscreen(bool on) override { fullscreen_ = on; }
     bool fullscreen() override { return fullscreen_; }
-
-    // The effects volume last set, in per cent.
-    int effectsVolume() const { return effectsVolume_; }
 
   protected:
     bool takesInput(WindowId w) override;
@@ -184,13 +188,9 @@ class HeadlessBackend : public DesktopRules {
     std::vector<std::string> urls_;
     std::vector<Box> boxes_;
     int iconWidth_ = 0, iconHeight_ = 0;
-    std::vector<SoundEvent> sounds_;
-    bool mixerAvailable_ = false;
     uint32_t idleLimit_ = 600000;
-    bool mixerOpen_ = false;
-    SoundId nextSound_ = 0;
     PadMapper pads_;
-    int effectsVolume_ = 100;
+    HeadlessSound sound_;
     bool fullscreen_ = false;
     void injectPadKeys(WindowId w, const std::vector<PadKey>& keys);
 };

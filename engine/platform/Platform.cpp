@@ -14,7 +14,9 @@ std::unique_ptr<Backend>& slot() {
 
 }  // namespace
 
-Backend& backend() {
+namespace {
+
+Backend& installed() {
     std::unique_ptr<Backend>& b = slot();
     if (!b) {
         // Reaching the desktop before a backend is installed is a programming error; fail
@@ -25,16 +27,31 @@ Backend& backend() {
     return *b;
 }
 
-DesktopPort& desktopPort() {
-    return backend();
-}
-
-SoundPort& soundPort() {
-    return backend();
-}
+}  // namespace
 
 ClockPort& clockPort() {
-    return backend();
+    return installed().clock();
+}
+SoundPort& soundPort() {
+    return installed().sound();
+}
+WindowPort& windowPort() {
+    return installed().windowing();
+}
+VideoPort& videoPort() {
+    return installed().video();
+}
+MessagePort& messagePort() {
+    return installed().messages();
+}
+InputPort& inputPort() {
+    return installed().input();
+}
+DesktopPort& desktopPort() {
+    return installed().desktop();
+}
+FilesPort& filesPort() {
+    return installed().files();
 }
 
 bool isInputMessage(MessageType t) {

@@ -101,7 +101,7 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
 
 SdlBackend::~SdlBackend() {
     stopTicker(2000);
-    closeMixer();
+    sound_.closeMixer();
     for (auto& [id, win] : windows_) SDL_DestroyWindow(win.window);
     windows_.clear();
     if (icon_) SDL_FreeSurface(icon_);
@@ -111,7 +111,6 @@ SdlBackend::~SdlBackend() {
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, userEvent_, userEvent_) == 1)
         delete static_cast<Message*>(e.user.data1);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // --- Time and the tick thread ------------------------------------------------------------
@@ -437,7 +436,8 @@ void SdlBackend::setMouseCapture(WindowId w, bool captured) {
 // --- Presenting --------------------------------------------------------------------------
 
 void SdlBackend::present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) {
-    if (count == 0 || !buffer.pixels) return;
+    // With the display gone nothing can be shown, and no call may speak to the server.
+    if (count == 0 || !buffer.pixels || displayLost()) return;
     if (onUiThread()) {
         Win* win = find(w);
         if (!win) return;
@@ -470,6 +470,20 @@ void SdlBackend::present(WindowId w, const PixelBuffer& buffer, const Rect* rect
     }
 }
 
+PixelBuffer SdlBackend::canvas(WindowId w, uint32_t& generation) {
+    Win* win = find(w);
+    if (!win || !win->shm || !win->box.identity() || !onUiThread() || displayLost()) return {};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(win->window, &width, &height);
+    if (width != win->logicalW || height != win->logicalH) return {};
+    // Waits for the server to have read the last frame put from it.
+    const Surface32 img = win->shm->image(width, height);
+    if (!img.pixels || !img.enginesLayout()) return {};
+    win->lent = img.pixels;
+    win->lentGeneration = generation = win->shm->generation();
+    return {img.pixels, width, height, img.pitch};
+}
+
 void SdlBackend::showPresented() {
     std::unique_lock<std::recursive_mutex> lock(engineLock());
     std::vector<std::pair<Win*, std::vector<Rect>>> work;
@@ -488,13 +502,24 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
         int w = 0, h = 0;
         SDL_GetWindowSize(win.window, &w, &h);
         const Surface32 img = win.shm->image(w, h);
+        if (win.lent && (!img.pixels || win.shm->generation() != win.lentGeneration)) {
+            // The image the engine composed in is gone with its picture: nothing to show
+            // until the engine composes the next frame in full (its Paint follows).
+            if (win.buffer.pixels == win.lent) win.buffer = {};
+            win.lent = nullptr;
+        }
         if (img.pixels) {
-            if (!win.box.identity()) {
+            win.shown.clear();
+            const Rect all{0, 0, w, h};
+            const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
+            if (win.buffer.pixels && win.buffer.pixels == img.pixels) {
+                // Composed in place: only the puts.
+                for (const Rect& r : todo)
+                    if (const Rect c = clipToBuffer(r, win.buffer, w, h); !c.empty())
+                        win.shown.push_back(c);
+            } else if (!win.box.identity()) {
                 scaleInto(win, img, rects, whole);
             } else {
-                win.shown.clear();
-                const Rect all{0, 0, w, h};
-                const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
                 for (const Rect& r : todo)
                     if (const Rect c = copyRect(win.buffer, r, img); !c.empty())
                         win.shown.push_back(c);
@@ -530,11 +555,12 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
         if (c.empty()) continue;
         // A surface of another depth: each pixel goes through SDL's own mapping.
         for (int y = c.top; !rows32 && y < c.bottom; ++y) {
-            const uint8_t* src = bufferRow(b, y) + size_t(c.left) * 3;
+            const uint32_t* src = bufferRow(b, y) + c.left;
             uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
                            size_t(c.left) * size_t(bpp);
-            for (int x = c.left; x < c.right; ++x, src += 3, dst += bpp) {
-                const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
+            for (int x = c.left; x < c.right; ++x, ++src, dst += bpp) {
+                const uint32_t px =
+                    SDL_MapRGB(f, uint8_t(*src >> 16), uint8_t(*src >> 8), uint8_t(*src));
                 std::memcpy(dst, &px, size_t(bpp));
             }
         }
@@ -891,141 +917,6 @@ void SdlBackend::setScreenSaverAllowed(bool allowed) {
     e.type = desktopEvent_;
     SDL_PushEvent(&e);
     EventWait::wake();
-}
-
-// --- Sound ---------------------------------------------------------------------------------------
-
-namespace {
-
-// Decodes a wave file image into 16-bit mono samples at the mix's rate; false when it is not
-// a wave file SDL can read.
-bool decodeWave(const uint8_t* wave, size_t size, std::vector<int16_t>& samples) {
-    SDL_AudioSpec format{};
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave, int(size)), 1, &format, &buffer, &bytes))
-        return false;
-    SDL_AudioCVT cvt{};
-    const int conversion = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq,
-                                             AUDIO_S16SYS, 1, SoundMixer::rate);
-    bool ok = conversion >= 0;
-    if (conversion == 0) {
-        samples.resize(bytes / 2);
-        std::memcpy(samples.data(), buffer, samples.size() * 2);
-    } else if (ok) {
-        std::vector<uint8_t> work(size_t(bytes) * size_t(std::max(cvt.len_mult, 1)));
-        std::memcpy(work.data(), buffer, bytes);
-        cvt.buf = work.data();
-        cvt.len = int(bytes);
-        ok = SDL_ConvertAudio(&cvt) == 0;
-        if (ok) {
-            samples.resize(size_t(cvt.len_cvt) / 2);
-            std::memcpy(samples.data(), work.data(), samples.size() * 2);
-        }
-    }
-    SDL_FreeWAV(buffer);
-    return ok;
-}
-
-}  // namespace
-
-bool SdlBackend::ensureDevice() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ != 0) return deviceState_ == 1;
-    deviceState_ = -1;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // The mix is in the format of the game's sounds, 16-bit mono at 22050 Hz; SDL converts it
-    // for the sound card.
-    SDL_AudioSpec want{};
-    want.freq = SoundMixer::rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = bufferFrames;
-    want.callback = &SdlBackend::feed;
-    want.userdata = this;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!audioDevice_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    mixer_.rearm();
-    silentBuffers_ = 0;
-    deviceState_ = 1;
-    SDL_PauseAudioDevice(audioDevice_, 0);
-    return true;
-}
-
-void SdlBackend::closeDevice() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (deviceState_ == 1) {
-        // SDL takes the device's lock to close it, which the sleeping thread holds.
-        mixer_.release();
-        SDL_CloseAudioDevice(audioDevice_);
-        audioDevice_ = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    deviceState_ = 0;
-}
-
-void SdlBackend::feed(void* self, uint8_t* stream, int length) {
-    // On the audio thread. While nothing plays the thread sleeps in the mixer instead of
-    // mixing silence for every buffer; the next sound wakes it and is in the buffer it fills.
-    auto* be = static_cast<SdlBackend*>(self);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    const size_t frames = size_t(length) / sizeof(int16_t);
-    if (be->mixer_.mix(out, frames)) {
-        be->silentBuffers_ = 0;
-        return;
-    }
-    if (++be->silentBuffers_ < silentBuffersBeforeSleep) return;
-    be->mixer_.sleepWhileSilent();
-    be->silentBuffers_ = 0;
-    be->mixer_.mix(out, frames);
-}
-
-void SdlBackend::playWave(const uint8_t* wave, size_t size, bool noStop) {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!wave || size == 0 || size > size_t(INT32_MAX) || !ensureDevice()) return;
-    if (noStop && mixer_.voicePlaying()) return;
-    std::vector<int16_t> samples;
-    if (!decodeWave(wave, size, samples)) return;
-    mixer_.playVoice(std::move(samples), noStop);
-}
-
-bool SdlBackend::openMixer() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    mixerOpen_ = ensureDevice();
-    return mixerOpen_;
-}
-
-bool SdlBackend::mixerOpen() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    return mixerOpen_;
-}
-
-SoundId SdlBackend::loadSound(const uint8_t* wave, size_t size) {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!mixerOpen_ || !wave || size == 0 || size > size_t(INT32_MAX)) return -1;
-    std::vector<int16_t> samples;
-    if (!decodeWave(wave, size, samples)) return -1;
-    return SoundId(mixer_.addSound(std::move(samples)));
-}
-
-void SdlBackend::playSound(SoundId id) {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!mixerOpen_ || deviceState_ != 1) return;
-    mixer_.playSound(int(id));  // replaying restarts it; other sounds go on
-}
-
-void SdlBackend::closeMixer() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    closeDevice();
-    mixer_.clear();
-    mixerOpen_ = false;
-}
-
-void SdlBackend::setEffectsVolume(int percent) {
-    mixer_.setVolume(std::clamp(percent, 0, 100) * SoundMixer::fullVolume / 100);
 }
 
 }  // namespace platform

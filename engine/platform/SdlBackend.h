@@ -19,15 +19,33 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlGamepad.h"
+#include "engine/platform/SdlSound.h"
 #include "engine/platform/ShmPresenter.h"
-#include "engine/platform/SoundMixer.h"
 
 namespace platform {
 
-class SdlBackend : public DesktopRules {
+class SdlBackend : public Backend,
+                   public DesktopRules,
+                   public ClockPort,
+                   public WindowPort,
+                   public VideoPort,
+                   public DesktopPort,
+                   public FilesPort {
   public:
     SdlBackend();
     ~SdlBackend() override;
+
+    // --- Backend: the ports, sound by a part of its own ---
+    ClockPort& clock() override { return *this; }
+    SoundPort& sound() override { return sound_; }
+    WindowPort& windowing() override { return *this; }
+    VideoPort& video() override { return *this; }
+    MessagePort& messages() override { return *this; }
+    InputPort& input() override { return *this; }
+    DesktopPort& desktop() override { return *this; }
+    FilesPort& files() override { return *this; }
+
+    // --- The ports it fills itself ---
 
     uint32_t nowMs() override;
     FineTime nowFine() override;
@@ -49,6 +67,7 @@ class SdlBackend : public DesktopRules {
     void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
     void setMouseCapture(WindowId w, bool captured) override;
     void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
+    PixelBuffer canvas(WindowId w, uint32_t& generation) override;
     bool getMessage(Message& msg) override;
     void postMessage(const Message& msg) override;
     bool cursorPosition(WindowId w, int& x, int& y) override;
@@ -57,19 +76,12 @@ class SdlBackend : public DesktopRules {
     bool openUrl(std::string_view url) override;
     void messageBox(std::string_view text, std::string_view caption) override;
     std::string programDirectory() override;
-    void playWave(const uint8_t* wave, size_t size, bool noStop) override;
-    bool openMixer() override;
-    bool mixerOpen() override;
-    SoundId loadSound(const uint8_t* wave, size_t size) override;
-    void playSound(SoundId id) override;
-    void closeMixer() override;
     void setWindowIcon(int width, int height, const std::vector<uint32_t>& argb) override;
     void setScreenSaverAllowed(bool allowed) override;
     void setFullscreen(bool on) override;
     bool fullscreen() override;
     void setOpeningSize(int width, int height) override;
     bool lastWindowedSize(int& width, int& height) override;
-    void setEffectsVolume(int percent) override;
     bool hasDisplay() override { return video_; }
 
   protected:
@@ -102,6 +114,9 @@ class SdlBackend : public DesktopRules {
         // is one, else through SDL's window surface.
         std::unique_ptr<ShmPresenter> shm;
         std::vector<Rect> shown;  // the rectangles of the frame being presented
+        // The shared image lent to the engine to compose in, and which one it was.
+        const uint8_t* lent = nullptr;
+        uint32_t lentGeneration = 0;
     };
 
     Win* find(WindowId w);
@@ -155,18 +170,6 @@ class SdlBackend : public DesktopRules {
     // Runs the tick pass if it is due: 0 after running it, else the milliseconds until it is
     // due, or -1 when the ticker is stopped.
     int runDuePass();
-    // Opens the audio device once; false when there is none.
-    bool ensureDevice();
-    // Closes the device (its thread is woken first if it sleeps through silence).
-    void closeDevice();
-    // The device's thread asks for the next buffer: the mix, or after a moment of silence a
-    // sleep until the next sound starts (audio thread).
-    static void feed(void* self, uint8_t* stream, int length);
-    static constexpr int bufferFrames = 512;  // about 23 ms at the mix's rate
-    // A quarter of a second of silence goes out before the device's thread sleeps, so that
-    // whatever SDL still holds of the last sound reaches the card.
-    static constexpr int silentBuffersBeforeSleep = SoundMixer::rate / bufferFrames / 4;
-
     std::thread::id uiThread_;
     bool video_ = false;
     bool dummyVideo_ = false;
@@ -208,12 +211,7 @@ class SdlBackend : public DesktopRules {
     std::thread::id passThread_;  // the thread running a pass now, if any
     std::function<uint32_t()> pass_;
 
-    std::recursive_mutex soundMutex_;
-    int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
-    bool mixerOpen_ = false;
-    SDL_AudioDeviceID audioDevice_ = 0;
-    int silentBuffers_ = 0;  // audio thread only
-    SoundMixer mixer_;
+    SdlSound sound_;
 };
 
 }  // namespace platform

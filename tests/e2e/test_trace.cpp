@@ -27,7 +27,6 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OClip.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/ReplayWindow.h"
 #include "world/Cell.h"
@@ -64,12 +63,12 @@ std::string format(const char* f, double a) {
 }
 
 // Where a sprite stands, exactly as the world keeps it, and which frame it shows.
-std::string spriteState(const OClip* clip) {
-    if (!clip) return "no sprite";
+std::string spriteState(const ClipState& clip) {
+    if (!clip.exists()) return "no sprite";
     std::ostringstream s;
-    s << format("%.17g", clip->x) << ',' << format("%.17g", clip->y) << " v"
-      << format("%.17g", clip->vx) << ',' << format("%.17g", clip->vy) << " frame " << clip->current
-      << (clip->stopped ? " stopped" : "");
+    s << format("%.17g", clip.x) << ',' << format("%.17g", clip.y) << " v"
+      << format("%.17g", clip.vx) << ',' << format("%.17g", clip.vy) << " frame " << clip.current
+      << (clip.stopped ? " stopped" : "");
     return s.str();
 }
 
@@ -84,10 +83,10 @@ std::map<std::string, std::string> snapshot(const OReplayWindow& window) {
     std::map<std::string, std::string> now;
     {
         std::ostringstream s;
-        s << "state " << window.playState << " level " << gameSpace->currentLevel + 1 << " score "
-          << gameValues.score << " lives " << window.lives() << " strength "
-          << window.strengthPercent() << " timer " << window.levelTimer << " command "
-          << window.pendingCommand << '/' << window.commandDelay;
+        s << "state " << window.world.playState << " level " << gameSpace->currentLevel + 1
+          << " score " << window.world.score << " lives " << window.world.livesLeft << " strength "
+          << window.world.strengthPercent() << " timer " << window.world.levelTimer << " command "
+          << window.world.pendingCommand << '/' << window.world.commandDelay;
         now["game"] = s.str();
     }
     {

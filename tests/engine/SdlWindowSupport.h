@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace sdltest {
 
 // The messages that arrive until everything queued now is handled.
-inline std::vector<platform::Message> drain(platform::Backend& be) {
+inline std::vector<platform::Message> drain(platform::SdlBackend& be) {
     constexpr int kEnd = 4244;
     std::vector<platform::Message> got;
     platform::Message end;
@@ -31,7 +32,7 @@ struct ShownWindow {
     platform::WindowId id = 0;
     SDL_Window* sdl = nullptr;
 };
-inline ShownWindow showWindow(platform::Backend& be, int w, int h, uint32_t background = 0) {
+inline ShownWindow showWindow(platform::SdlBackend& be, int w, int h, uint32_t background = 0) {
     platform::WindowParams p;
     p.clientWidth = w;
     p.clientHeight = h;

@@ -9,6 +9,7 @@
 #include "PrivateDesktop.h"
 #include "engine/platform/DisplayDensity.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 // Last: Xlib's macros (None, Bool) would break the test framework's headers.
 #include <X11/Xatom.h>
@@ -46,7 +47,7 @@ TEST(DisplayDensityTest, TheDesktopsWordThenTheMeasuredDensity) {
 
 // The size a top-level window of 800 x 600 opens at on the desktop that is running.
 int openingWidth() {
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     platform::WindowParams p;
     p.clientWidth = 800;
     p.clientHeight = 600;

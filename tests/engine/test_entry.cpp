@@ -17,7 +17,7 @@ struct FakeIntro : OWindow {
         platform::Message wake;
         wake.type = platform::MessageType::MouseMove;
         wake.window = windowId;
-        platform::backend().postMessage(wake);
+        platform::messagePort().postMessage(wake);
     }
     int result;
     int ticksLeft;
@@ -162,7 +162,7 @@ TEST_F(EntryTest, WindowsLeftOpenAtTheEndAreTornDown) {
                 windowSetup().clientWidth = 100;
                 windowSetup().clientHeight = 60;
                 (new Counted(alive, this))->open();
-                platform::backend().postQuit(0);
+                platform::messagePort().postQuit(0);
             }
         }
         int ticks = 0;

@@ -1,6 +1,7 @@
-// What every desktop promises the engine, checked on each of them with the same table: the
-// headless desktop the game's tests run on, the SDL desktop on SDL's invisible driver, and the
-// SDL desktop with real windows on a private X server (skipped where none can be started).
+// What every desktop promises the engine, port by port, checked on each of them with the same
+// table: the headless desktop the game's tests run on, the SDL desktop on SDL's invisible
+// driver, and the SDL desktop with real windows on a private X server (skipped where none can
+// be started).
 // Input is fed in the way each desktop gets it from its system (injected on the headless
 // one, as SDL events on the SDL one), and what arrives must be the same.
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +50,11 @@ class Desk {
     virtual bool endSession() = 0;
     // What the window shows at client (x, y), as 0x00RRGGBB.
     virtual uint32_t shown(WindowId w, int x, int y) = 0;
+    // Lets about `ms` of the desktop's time pass with the message loop running.
+    virtual void letTimePass(uint32_t ms) = 0;
+    // Gives the desktop a sound device where it can have one (the test desktop has none
+    // unless it is told so).
+    virtual void offerSoundDevice() {}
 
     // The messages that arrive until everything queued now is handled.
     std::vector<Message> drain() {
@@ -55,10 +62,10 @@ class Desk {
         Message end;
         end.type = MessageType::User;
         end.code = kEnd;
-        be().postMessage(end);
+        be().messages().postMessage(end);
         std::vector<Message> got;
         Message m;
-        while (be().getMessage(m) && !(m.type == MessageType::User && m.code == kEnd))
+        while (be().messages().getMessage(m) && !(m.type == MessageType::User && m.code == kEnd))
             got.push_back(m);
         return got;
     }
@@ -102,6 +109,8 @@ class HeadlessDesk : public Desk {
         return true;
     }
     uint32_t shown(WindowId w, int x, int y) override { return desk_.screenPixel(w, x, y); }
+    void letTimePass(uint32_t ms) override { desk_.pump(ms); }
+    void offerSoundDevice() override { desk_.setMixerAvailable(true); }
 
   private:
     platform::HeadlessBackend desk_{1000};
@@ -116,10 +125,10 @@ class SdlDesk : public Desk {
         p.clientHeight = h;
         p.background = background;
         p.title = "contract " + std::to_string(++opened_);
-        const WindowId id = be_->createWindow(p);
+        const WindowId id = be_->windowing().createWindow(p);
         if (!id) return 0;
-        be_->moveWindow(id, 20 * opened_, 20 * opened_);
-        be_->showWindow(id);
+        be_->windowing().moveWindow(id, 20 * opened_, 20 * opened_);
+        be_->windowing().showWindow(id);
         drain();
         if (sdl_.size() <= id) sdl_.resize(id + 1);
         for (uint32_t sdlId = 1; sdlId < 256; ++sdlId) {
@@ -183,6 +192,14 @@ class SdlDesk : public Desk {
         return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
 
+    void letTimePass(uint32_t ms) override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
   protected:
     uint32_t sdlId(WindowId w) const { return w < sdl_.size() ? sdl_[w] : 0; }
     std::unique_ptr<platform::Backend> be_;
@@ -197,8 +214,8 @@ class SdlDummyDesk : public SdlDesk {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         be_ = platform::makeSdlBackend();
-        if (!be_->hasDisplay()) why = "SDL's dummy video driver is missing";
-        return be_->hasDisplay();
+        if (!be_->video().hasDisplay()) why = "SDL's dummy video driver is missing";
+        return be_->video().hasDisplay();
     }
 };
 
@@ -212,8 +229,8 @@ class SdlX11Desk : public SdlDesk {
         // The pointer away from where the windows open, so that it sends them nothing.
         std::system("xdotool mousemove 1000 740 >/dev/null 2>&1");
         be_ = platform::makeSdlBackend();
-        if (!be_->hasDisplay()) why = "the private X server does not answer";
-        return be_->hasDisplay();
+        if (!be_->video().hasDisplay()) why = "the private X server does not answer";
+        return be_->video().hasDisplay();
     }
     ~SdlX11Desk() override {
         if (image_) XDestroyImage(image_);
@@ -330,20 +347,20 @@ void inputReachesItsWindowInOrder(Desk& d) {
 void disabledWindowGetsNoInputButFrameMessages(Desk& d) {
     const WindowId w = d.open(40, 30, 0);
     ASSERT_NE(w, 0u);
-    d.be().setEnabled(w, false);
+    d.be().windowing().setEnabled(w, false);
     d.key(w, 'A', true);
     d.typed(w, 'a');
     d.mouse(w, MessageType::MouseMove, 5, 5);
     d.mouse(w, MessageType::MouseDown, 5, 5);
     d.mouse(w, MessageType::MouseUp, 5, 5);
-    d.be().requestClose(w);
+    d.be().messages().requestClose(w);
     d.key(w, 'A', false);
     std::vector<Message> got = d.drain();
     EXPECT_EQ(inputOf(got), std::vector<Input>{});
     const std::vector<Message> closes = ofType(got, MessageType::Close);
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].window, w);
-    d.be().setEnabled(w, true);
+    d.be().windowing().setEnabled(w, true);
     d.key(w, 'B', true, true);
     EXPECT_EQ(inputOf(d.drain()), std::vector<Input>{keyDown(w, 'B', true)});
 }
@@ -357,7 +374,7 @@ void inputForADestroyedWindowIsDropped(Desk& d) {
     d.key(doomed, 'A', true);
     d.typed(doomed, 'a');
     d.mouse(doomed, MessageType::MouseDown, 3, 3);
-    d.be().destroyWindow(doomed);
+    d.be().windowing().destroyWindow(doomed);
     d.key(kept, 'B', true);
     EXPECT_EQ(inputOf(d.drain()), std::vector<Input>{keyDown(kept, 'B')});
 }
@@ -369,8 +386,8 @@ void closeRequestYieldsClose(Desk& d) {
     Message before;
     before.type = MessageType::User;
     before.code = 77;
-    d.be().postMessage(before);
-    d.be().requestClose(w);
+    d.be().messages().postMessage(before);
+    d.be().messages().requestClose(w);
     const std::vector<Message> got = d.drain();
     std::vector<std::pair<MessageType, int>> seen;
     for (const Message& m : got)
@@ -388,42 +405,43 @@ void closeRequestYieldsClose(Desk& d) {
 void keysAreHeldFromPressToRelease(Desk& d) {
     const WindowId w = d.open(40, 30, 0);
     ASSERT_NE(w, 0u);
-    EXPECT_FALSE(d.be().keyHeld('A'));
+    EXPECT_FALSE(d.be().input().keyHeld('A'));
     d.key(w, 'A', true);
     d.drain();
-    EXPECT_TRUE(d.be().keyHeld('A'));
-    d.be().setEnabled(w, false);
+    EXPECT_TRUE(d.be().input().keyHeld('A'));
+    d.be().windowing().setEnabled(w, false);
     d.key(w, 'A', false);
     d.key(w, 'B', true);
     d.drain();
-    EXPECT_FALSE(d.be().keyHeld('A')) << "released while the window took no input";
-    EXPECT_TRUE(d.be().keyHeld('B')) << "pressed while the window took no input";
-    d.be().setEnabled(w, true);
+    EXPECT_FALSE(d.be().input().keyHeld('A')) << "released while the window took no input";
+    EXPECT_TRUE(d.be().input().keyHeld('B')) << "pressed while the window took no input";
+    d.be().windowing().setEnabled(w, true);
     d.key(w, 'B', false);
     d.mouse(w, MessageType::MouseDown, 4, 4);
     d.drain();
-    EXPECT_FALSE(d.be().keyHeld('B'));
-    EXPECT_TRUE(d.be().keyHeld(platform::vk::LButton));
+    EXPECT_FALSE(d.be().input().keyHeld('B'));
+    EXPECT_TRUE(d.be().input().keyHeld(platform::vk::LButton));
     d.mouse(w, MessageType::MouseUp, 4, 4);
     d.drain();
-    EXPECT_FALSE(d.be().keyHeld(platform::vk::LButton));
-    EXPECT_FALSE(d.be().keyHeld(0));
-    EXPECT_FALSE(d.be().keyHeld(300));
+    EXPECT_FALSE(d.be().input().keyHeld(platform::vk::LButton));
+    EXPECT_FALSE(d.be().input().keyHeld(0));
+    EXPECT_FALSE(d.be().input().keyHeld(300));
 }
 
 // `present` copies exactly its rectangles (clipped to the window): every other pixel keeps
 // what it showed, the background or an earlier present.
 void presentCopiesExactlyItsRectangles(Desk& d) {
-    const int w = 40, h = 30, stride = (w * 3 + 3) & ~3;
+    const int w = 40, h = 30, stride = w * 4;
     const WindowId win = d.open(w, h, 0x00332211);  // BBGGRR
     ASSERT_NE(win, 0u);
-    // A bottom-up BGR buffer whose every pixel encodes its position and the picture's number.
+    // A buffer in the engine's layout whose every pixel encodes its position and the
+    // picture's number.
     std::vector<uint8_t> pixels(size_t(stride) * h);
     auto encode = [](int picture, int x, int y) { return uint32_t(picture << 16 | x << 8 | y); };
     auto paint = [&](int picture) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                uint8_t* p = &pixels[size_t(h - 1 - y) * stride + size_t(x) * 3];
+                uint8_t* p = &pixels[size_t(y) * stride + size_t(x) * 4];
                 const uint32_t c = encode(picture, x, y);
                 p[0] = uint8_t(c);
                 p[1] = uint8_t(c >> 8);
@@ -433,10 +451,10 @@ void presentCopiesExactlyItsRectangles(Desk& d) {
     const platform::PixelBuffer buf{pixels.data(), w, h, stride};
     paint(0x80);
     const platform::Rect first[] = {{2, 3, 5, 7}, {30, 25, 45, 35}};  // the second overhangs
-    d.be().present(win, buf, first, 2);
+    d.be().video().present(win, buf, first, 2);
     paint(0x40);
     const platform::Rect second[] = {{10, 10, 12, 20}};
-    d.be().present(win, buf, second, 1);
+    d.be().video().present(win, buf, second, 1);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t want = 0x112233;
@@ -454,7 +472,7 @@ void sessionEndClosesEveryWindowNewestFirst(Desk& d) {
     const WindowId newer = d.open(40, 30, 0);
     ASSERT_NE(older, 0u);
     ASSERT_NE(newer, 0u);
-    d.be().setEnabled(older, false);  // waiting for its dialog
+    d.be().windowing().setEnabled(older, false);  // waiting for its dialog
     if (!d.endSession()) GTEST_SKIP() << "the session of this process has ended already";
     const std::vector<Message> closes = ofType(
         d.drainUntil([](const auto& got) { return ofType(got, MessageType::Close).size() >= 2; },
@@ -464,6 +482,144 @@ void sessionEndClosesEveryWindowNewestFirst(Desk& d) {
     EXPECT_EQ(closes[0].window, newer);
     EXPECT_EQ(closes[1].window, older);
     for (const Message& m : closes) EXPECT_EQ(m.code, platform::closeWithoutAsking);
+}
+
+// --- The other ports: clock, windows, screen, sound, desktop services, files ---------------
+
+// The clock runs forward; the ticker runs passes while the message loop waits, until it is
+// stopped, and none after.
+void clockRunsAndTheTickerStartsAndStops(Desk& d) {
+    platform::ClockPort& clock = d.be().clock();
+    const uint32_t start = clock.nowMs();
+    const platform::FineTime fine = clock.nowFine();
+    EXPECT_LT(fine.us, 1000u);
+    EXPECT_LE(int32_t(start - fine.ms), 0) << "one clock, read twice";
+    EXPECT_FALSE(clock.tickerRunning());
+    int passes = 0;
+    clock.startTicker([&passes] {
+        ++passes;
+        return uint32_t(10);
+    });
+    clock.startTicker([] { return uint32_t(1); });  // a second start is ignored
+    EXPECT_TRUE(clock.tickerRunning());
+    clock.wakeTicker();
+    for (int i = 0; i < 100 && passes < 3; ++i) d.letTimePass(20);
+    EXPECT_GE(passes, 3);
+    EXPECT_GT(int32_t(clock.nowMs() - start), 0);
+    EXPECT_TRUE(clock.stopTicker(1000));
+    EXPECT_FALSE(clock.tickerRunning());
+    const int stoppedAt = passes;
+    d.letTimePass(50);
+    EXPECT_EQ(passes, stoppedAt) << "no pass after the ticker stopped";
+    clock.wakeTicker();  // ignored while stopped
+}
+
+// A window is made at the size asked for, stands inside its frame, and is gone once
+// destroyed; the screen has a size and can show windows.
+void windowsHaveTheirSizeAndFrame(Desk& d) {
+    platform::WindowPort& windows = d.be().windowing();
+    const WindowId w = d.open(48, 36, 0);
+    ASSERT_NE(w, 0u);
+    int cw = 0, ch = 0;
+    ASSERT_TRUE(windows.clientSize(w, cw, ch));
+    EXPECT_EQ(cw, 48);
+    EXPECT_EQ(ch, 36);
+    platform::Rect outer;
+    ASSERT_TRUE(windows.windowRect(w, outer));
+    int l = -1, t = -1, r = -1, b = -1;
+    windows.borderSizes(w, l, t, r, b);
+    EXPECT_GE(l, 0);
+    EXPECT_GE(t, 0);
+    EXPECT_GE(r, 0);
+    EXPECT_GE(b, 0);
+    EXPECT_EQ(outer.right - outer.left, 48 + l + r);
+    EXPECT_EQ(outer.bottom - outer.top, 36 + t + b);
+    int sw = 0, sh = 0;
+    d.be().video().screenSize(sw, sh);
+    EXPECT_GT(sw, 0);
+    EXPECT_GT(sh, 0);
+    EXPECT_TRUE(d.be().video().hasDisplay());
+    windows.destroyWindow(w);
+    EXPECT_FALSE(windows.clientSize(w, cw, ch)) << "a destroyed window has no size";
+    EXPECT_FALSE(windows.windowRect(w, outer));
+}
+
+// A tiny wave file: 16-bit mono PCM at 22050 Hz, `samples` of one value.
+std::vector<uint8_t> waveOf(int samples, int16_t value) {
+    std::vector<uint8_t> out;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
+    tag("RIFF");
+    put(uint32_t(36 + samples * 2), 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(22050, 4);
+    put(44100, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(uint32_t(samples * 2), 4);
+    for (int i = 0; i < samples; ++i) put(uint16_t(value), 2);
+    return out;
+}
+
+// Sounds load only into an open mixer, each its own number; playing one that is unknown, or
+// any with the mixer closed, is silent and harmless; closing the mixer forgets the sounds.
+void soundsLoadOnlyIntoAnOpenMixer(Desk& d) {
+    platform::SoundPort& sound = d.be().sound();
+    const std::vector<uint8_t> a = waveOf(200, 3000), b = waveOf(300, -3000);
+    EXPECT_FALSE(sound.mixerOpen());
+    EXPECT_LT(sound.loadSound(a.data(), a.size()), 0) << "no mixer open yet";
+    sound.playSound(0);
+    sound.playWave(a.data(), a.size(), true);
+    sound.setEffectsVolume(50);
+    d.offerSoundDevice();
+    if (sound.openMixer()) {
+        EXPECT_TRUE(sound.mixerOpen());
+        const platform::SoundId first = sound.loadSound(a.data(), a.size());
+        const platform::SoundId second = sound.loadSound(b.data(), b.size());
+        EXPECT_GE(first, 0);
+        EXPECT_GE(second, 0);
+        EXPECT_NE(first, second);
+        EXPECT_LT(sound.loadSound(nullptr, 0), 0);
+        sound.playSound(first);
+        sound.playSound(second);
+        sound.playSound(first);  // again: it restarts
+        sound.playSound(-1);
+    }
+    sound.closeMixer();
+    EXPECT_FALSE(sound.mixerOpen());
+    EXPECT_LT(sound.loadSound(a.data(), a.size()), 0) << "the mixer is closed";
+    sound.playSound(0);
+    sound.setEffectsVolume(100);
+}
+
+// The clipboard gives back what was put there, in CP1252; only web addresses reach the
+// browser; the program's folder is a folder.
+void desktopServicesAndTheProgramFolder(Desk& d) {
+    platform::DesktopPort& desktop = d.be().desktop();
+    const std::string text =
+        "Gr\xFC"
+        "bler \x80 5";
+    desktop.setClipboardText(text);
+    EXPECT_EQ(desktop.clipboardText(), text);
+    EXPECT_FALSE(desktop.openUrl("-x"));
+    EXPECT_FALSE(desktop.openUrl("file:///etc/passwd"));
+    EXPECT_FALSE(desktop.openUrl("javascript:alert(1)"));
+    desktop.setScreenSaverAllowed(false);
+    desktop.setScreenSaverAllowed(true);
+    d.drain();
+    const std::string dir = d.be().files().programDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(std::filesystem::is_directory(dir)) << dir;
 }
 
 struct Case {
@@ -478,6 +634,10 @@ const Case kCases[] = {
     {"KeysAreHeldFromPressToRelease", keysAreHeldFromPressToRelease},
     {"PresentCopiesExactlyItsRectangles", presentCopiesExactlyItsRectangles},
     {"SessionEndClosesEveryWindowNewestFirst", sessionEndClosesEveryWindowNewestFirst},
+    {"ClockRunsAndTheTickerStartsAndStops", clockRunsAndTheTickerStartsAndStops},
+    {"WindowsHaveTheirSizeAndFrame", windowsHaveTheirSizeAndFrame},
+    {"SoundsLoadOnlyIntoAnOpenMixer", soundsLoadOnlyIntoAnOpenMixer},
+    {"DesktopServicesAndTheProgramFolder", desktopServicesAndTheProgramFolder},
 };
 
 const std::string kDesks[] = {"Headless", "SdlDummy", "SdlX11"};

@@ -6,11 +6,12 @@
 #include <thread>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
 // Lets the UI thread handle what is queued, as the message loop does.
-void pump(platform::Backend& be) {
+void pump(platform::SdlBackend& be) {
     platform::Message end;
     end.type = platform::MessageType::User;
     end.code = 4243;
@@ -21,7 +22,7 @@ void pump(platform::Backend& be) {
 }
 
 TEST(SdlScreenSaverTest, HeldOffOnlyWhenAsked) {
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "SDL's own default would hold it off";
     std::thread([&] { be->setScreenSaverAllowed(false); }).join();  // the tick thread asks
     pump(*be);

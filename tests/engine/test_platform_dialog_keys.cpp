@@ -10,6 +10,7 @@
 
 #include "SdlWindowSupport.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ uint32_t sdlIdOf(const std::string& title) {
     return 0;
 }
 
-WindowId openShown(platform::Backend& be, const std::string& title, WindowId owner) {
+WindowId openShown(platform::SdlBackend& be, const std::string& title, WindowId owner) {
     platform::WindowParams p;
     p.clientWidth = 120;
     p.clientHeight = 80;
@@ -47,7 +48,7 @@ struct Typed {
 TEST(SdlDialogKeys, AKeyForTheSuspendedOwnerReachesItsDialogAndOtherwiseTheOwner) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     ASSERT_TRUE(be->hasDisplay());
     const WindowId game = openShown(*be, "game", 0);
     ASSERT_NE(game, 0u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using platform::MessageType;
 namespace vk = platform::vk;
 
 // The key messages that arrive within a short while (pumping SDL as the loop does).
-std::vector<std::pair<int, bool>> keysFrom(platform::Backend& be, platform::WindowId w) {
+std::vector<std::pair<int, bool>> keysFrom(platform::SdlBackend& be, platform::WindowId w) {
     std::vector<std::pair<int, bool>> keys;
     platform::Message end;
     end.type = MessageType::User;
@@ -35,7 +36,7 @@ TEST(SdlGamepadTest, AVirtualPadPlaysAsKeys) {
     // The dummy desktop gives no window the focus, and SDL keeps pad events from windows
     // without it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     platform::WindowParams p;
     p.clientWidth = 80;
     p.clientHeight = 60;

@@ -222,14 +222,14 @@ TEST_F(Headless, DesktopServicesAreRecorded) {
 
 TEST_F(Headless, SoundIsSilentButLogged) {
     const uint8_t wave[4] = {'R', 'I', 'F', 'F'};
-    EXPECT_FALSE(be.openMixer());
-    EXPECT_LT(be.loadSound(wave, 4), 0);
-    be.playWave(wave, 4, true);
+    EXPECT_FALSE(be.sound().openMixer());
+    EXPECT_LT(be.sound().loadSound(wave, 4), 0);
+    be.sound().playWave(wave, 4, true);
     be.setMixerAvailable(true);
-    ASSERT_TRUE(be.openMixer());
-    const platform::SoundId id = be.loadSound(wave, 4);
+    ASSERT_TRUE(be.sound().openMixer());
+    const platform::SoundId id = be.sound().loadSound(wave, 4);
     EXPECT_GE(id, 0);
-    be.playSound(id);
+    be.sound().playSound(id);
     const auto& log = be.soundLog();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[1].kind, HeadlessBackend::SoundEvent::Wave);

@@ -8,6 +8,7 @@
 
 #include "SdlWindowSupport.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::vector<Pointer> pointerMessages(const std::vector<Message>& got) {
 }
 
 TEST(SdlPointerTest, APressWithoutMotionAndALeavingPointerReachTheEngineAsMoves) {
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     const sdltest::ShownWindow shown = sdltest::showWindow(*be, 80, 60);
     const platform::WindowId w = shown.id;
     ASSERT_NE(w, 0u);
@@ -63,17 +64,16 @@ TEST(SdlPointerTest, APressWithoutMotionAndALeavingPointerReachTheEngineAsMoves)
     // same place needs none.
     button(SDL_MOUSEBUTTONDOWN, 30, 20);
     button(SDL_MOUSEBUTTONUP, 30, 20);
-    EXPECT_EQ(pointerMessages(drain(*be)),
-              (std::vector<Pointer>{{MessageType::MouseMove, 30, 20},
-                                    {MessageType::MouseDown, 30, 20},
-                                    {MessageType::MouseUp, 30, 20}}));
+    EXPECT_EQ(pointerMessages(drain(*be)), (std::vector<Pointer>{{MessageType::MouseMove, 30, 20},
+                                                                 {MessageType::MouseDown, 30, 20},
+                                                                 {MessageType::MouseUp, 30, 20}}));
 
     // A press where the last motion left the pointer: nothing is added.
     motion(40, 25);
     button(SDL_MOUSEBUTTONDOWN, 40, 25);
-    EXPECT_EQ(pointerMessages(drain(*be)),
-              (std::vector<Pointer>{{MessageType::MouseMove, 40, 25},
-                                    {MessageType::MouseDown, 40, 25}}));
+    EXPECT_EQ(
+        pointerMessages(drain(*be)),
+        (std::vector<Pointer>{{MessageType::MouseMove, 40, 25}, {MessageType::MouseDown, 40, 25}}));
     button(SDL_MOUSEBUTTONUP, 40, 25);
     drain(*be);
 

@@ -10,6 +10,7 @@
 
 #include "SdlWindowSupport.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using platform::MessageType;
 using sdltest::drain;
 
 TEST(SdlScalingTest, AResizedWindowShowsThePictureScaledAndMapsThePointerBack) {
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     const sdltest::ShownWindow shown = sdltest::showWindow(*be, 80, 60, 0x00332211);
     const platform::WindowId w = shown.id;
     ASSERT_NE(w, 0u);
@@ -35,9 +36,9 @@ TEST(SdlScalingTest, AResizedWindowShowsThePictureScaledAndMapsThePointerBack) {
     EXPECT_EQ(ch, 60);
 
     // A picture with one red logical pixel at (5, 3) on black, presented whole.
-    const int stride = 80 * 3;
+    const int stride = 80 * 4;
     std::vector<uint8_t> pixels(size_t(stride) * 60, 0);
-    uint8_t* red = pixels.data() + size_t(60 - 1 - 3) * stride + 5 * 3;
+    uint8_t* red = pixels.data() + size_t(3) * stride + 5 * 4;
     red[2] = 255;
     const platform::PixelBuffer buf{pixels.data(), 80, 60, stride};
     const platform::Rect all{0, 0, 80, 60};
@@ -102,7 +103,7 @@ SDL_Window* sdlWindowOtherThan(SDL_Window* other) {
 }
 
 // A press pushed at window pixel (x, y) of the SDL window, and where the engine hears it.
-platform::Message pressAt(platform::Backend& be, SDL_Window* sw, int x, int y) {
+platform::Message pressAt(platform::SdlBackend& be, SDL_Window* sw, int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.windowID = SDL_GetWindowID(sw);
@@ -122,7 +123,7 @@ platform::Message pressAt(platform::Backend& be, SDL_Window* sw, int x, int y) {
 }
 
 TEST(SdlScalingTest, ADialogHasItsOwnersScaleSitsAtTheMappedPlaceAndFollowsTheOwner) {
-    auto be = platform::makeSdlBackend();
+    auto be = std::make_unique<platform::SdlBackend>();
     const sdltest::ShownWindow owner = sdltest::showWindow(*be, 80, 60);
     ASSERT_NE(owner.id, 0u);
     ASSERT_NE(owner.sdl, nullptr);

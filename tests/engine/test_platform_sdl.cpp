@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
 
@@ -83,10 +84,10 @@ struct SdlDesktop : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        be = platform::makeSdlBackend();
+        be = std::make_unique<platform::SdlBackend>();
         ASSERT_NE(be, nullptr);
     }
-    std::unique_ptr<platform::Backend> be;
+    std::unique_ptr<platform::SdlBackend> be;
 };
 
 // The passes run on the UI thread while it waits for messages, each at the time the previous
@@ -96,7 +97,7 @@ TEST_F(SdlDesktop, TickerRunsPassesWhileTheLoopWaitsUntilStopped) {
     std::atomic<bool> afterStop{false};
     std::atomic<bool> stopped{false};
     std::thread::id passThread;
-    platform::Backend* b = be.get();
+    platform::SdlBackend* b = be.get();
     be->startTicker([&] {
         passThread = std::this_thread::get_id();
         if (stopped) afterStop = true;
@@ -126,7 +127,7 @@ TEST_F(SdlDesktop, TickerRunsPassesWhileTheLoopWaitsUntilStopped) {
 // A window opened while the loop waits out a long pause gets its pass at once.
 TEST_F(SdlDesktop, AWakeEndsALongWait) {
     std::atomic<int> passes{0};
-    platform::Backend* b = be.get();
+    platform::SdlBackend* b = be.get();
     be->startTicker([&] {
         ++passes;
         return uint32_t(60000);
@@ -151,7 +152,7 @@ TEST_F(SdlDesktop, AWakeEndsALongWait) {
 
 TEST_F(SdlDesktop, PassMayStopItsOwnTicker) {
     std::atomic<int> passes{0};
-    platform::Backend* b = be.get();
+    platform::SdlBackend* b = be.get();
     be->startTicker([&] {
         ++passes;
         b->stopTicker(0);
@@ -235,27 +236,27 @@ TEST_F(SdlDesktop, RefusedLinksNeverReachTheBrowser) {
 
 TEST_F(SdlDesktop, SoundPlaysOnTheMixingDevice) {
     const std::vector<uint8_t> a = makeWave(2000), b = makeWave(500);
-    be->playWave(a.data(), a.size(), false);  // before the mixer: the device opens for it
-    be->playWave(b.data(), b.size(), true);
-    if (!be->openMixer()) GTEST_SKIP() << "no audio device, not even the dummy one";
-    EXPECT_TRUE(be->mixerOpen());
-    const platform::SoundId s1 = be->loadSound(a.data(), a.size());
-    const platform::SoundId s2 = be->loadSound(b.data(), b.size());
+    be->sound().playWave(a.data(), a.size(), false);  // before the mixer: the device opens for it
+    be->sound().playWave(b.data(), b.size(), true);
+    if (!be->sound().openMixer()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    EXPECT_TRUE(be->sound().mixerOpen());
+    const platform::SoundId s1 = be->sound().loadSound(a.data(), a.size());
+    const platform::SoundId s2 = be->sound().loadSound(b.data(), b.size());
     EXPECT_GE(s1, 0);
     EXPECT_GE(s2, 0);
     EXPECT_NE(s1, s2);
     const std::vector<uint8_t> listed = makeWave(300, true);
-    EXPECT_GE(be->loadSound(listed.data(), listed.size()), 0);
+    EXPECT_GE(be->sound().loadSound(listed.data(), listed.size()), 0);
     const uint8_t junk[] = {'R', 'I', 'F', 'F', 1, 2, 3};
-    EXPECT_LT(be->loadSound(junk, sizeof junk), 0);
-    be->playSound(s1);
-    be->playSound(s2);
-    be->playSound(s1);
-    be->playSound(-1);
-    be->playSound(99);
-    be->closeMixer();
-    EXPECT_FALSE(be->mixerOpen());
-    be->playSound(s1);  // closed: silent
+    EXPECT_LT(be->sound().loadSound(junk, sizeof junk), 0);
+    be->sound().playSound(s1);
+    be->sound().playSound(s2);
+    be->sound().playSound(s1);
+    be->sound().playSound(-1);
+    be->sound().playSound(99);
+    be->sound().closeMixer();
+    EXPECT_FALSE(be->sound().mixerOpen());
+    be->sound().playSound(s1);  // closed: silent
 }
 
 TEST(SdlNoAudio, EverySoundCallIsASilentNoOp) {
@@ -264,14 +265,14 @@ TEST(SdlNoAudio, EverySoundCallIsASilentNoOp) {
     const std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
-        auto be = platform::makeSdlBackend();
+        auto be = std::make_unique<platform::SdlBackend>();
         const std::vector<uint8_t> w = makeWave(100);
-        be->playWave(w.data(), w.size(), false);
-        EXPECT_FALSE(be->openMixer());
-        EXPECT_FALSE(be->mixerOpen());
-        EXPECT_LT(be->loadSound(w.data(), w.size()), 0);
-        be->playSound(0);
-        be->closeMixer();
+        be->sound().playWave(w.data(), w.size(), false);
+        EXPECT_FALSE(be->sound().openMixer());
+        EXPECT_FALSE(be->sound().mixerOpen());
+        EXPECT_LT(be->sound().loadSound(w.data(), w.size()), 0);
+        be->sound().playSound(0);
+        be->sound().closeMixer();
     }
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
@@ -359,7 +360,8 @@ std::function<bool(const std::vector<int16_t>&)> atLeast(int16_t value, size_t n
 
 // Plays through the disk audio driver, `play` listening as it goes, and returns the mixed
 // samples.
-std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&, const Ear&)>& play) {
+std::vector<int16_t> heardOnDisk(
+    const std::function<void(platform::SoundPort&, const Ear&)>& play) {
     const std::string out =
         std::string(GRUBLER_BUILD_DIR) + "/heard-" + std::to_string(getpid()) + ".raw";
     std::remove(out.c_str());
@@ -370,8 +372,8 @@ std::vector<int16_t> heardOnDisk(const std::function<void(platform::Backend&, co
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     {
         const Ear ear(out);
-        auto be = platform::makeSdlBackend();
-        play(*be, ear);
+        auto be = std::make_unique<platform::SdlBackend>();
+        play(be->sound(), ear);
     }
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
@@ -391,7 +393,7 @@ TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
     // The first is long, so that it still plays however late the test hands over the next.
     const auto first = constantWave(1000, 8000), dropped = constantWave(5000, 300),
                replacing = constantWave(-7000, 1000);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::SoundPort& be, const Ear& ear) {
         be.playWave(first.data(), first.size(), false);
         EXPECT_TRUE(ear.until(atLeast(1000, 1)));
         be.playWave(dropped.data(), dropped.size(), true);  // the first still plays
@@ -418,7 +420,7 @@ TEST(SdlSingleVoice, NoStopWaitsItsTurnAndAPlainSoundReplaces) {
 TEST(SdlMixing, DifferentSoundsSoundTogether) {
     // Long sounds, so that the first still plays however late the test starts the second.
     const auto low = constantWave(1000, 8000), high = constantWave(2000, 8000);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::SoundPort& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId a = be.loadSound(low.data(), low.size());
         const platform::SoundId b = be.loadSound(high.data(), high.size());
@@ -447,7 +449,7 @@ namespace {
 TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
     const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
                voice = constantWave(3600, 300);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::SoundPort& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId a = be.loadSound(first.data(), first.size());
         const platform::SoundId b = be.loadSound(later.data(), later.size());
@@ -476,7 +478,7 @@ TEST(SdlSilence, ASoundAfterSilenceIsHeard) {
 TEST(SdlSilence, TheDeviceSleepsThroughSilenceAndWakesForTheNextSound) {
     const auto first = constantWave(1200, 50), later = constantWave(2400, 300),
                voice = constantWave(3600, 300);
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::SoundPort& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId a = be.loadSound(first.data(), first.size());
         const platform::SoundId b = be.loadSound(later.data(), later.size());
@@ -536,7 +538,7 @@ TEST(SdlMixing, TheGamesEffectsComeOutSampleForSampleAndLoudSumsClip) {
         return size_t(std::count_if(pcm.begin(), pcm.end(), kept));
     };
     const size_t knockKept = keptOf(waveSamples(knock)), heartKept = keptOf(waveSamples(heart));
-    const std::vector<int16_t> pcm = heardOnDisk([&](platform::Backend& be, const Ear& ear) {
+    const std::vector<int16_t> pcm = heardOnDisk([&](platform::SoundPort& be, const Ear& ear) {
         ASSERT_TRUE(be.openMixer());
         const platform::SoundId k = be.loadSound(knock.data(), knock.size());
         const platform::SoundId a = be.loadSound(loud.data(), loud.size());

@@ -80,7 +80,7 @@ struct Intro : OWindow {
             platform::Message wake;
             wake.type = platform::MessageType::MouseMove;
             wake.window = windowId;
-            platform::backend().postMessage(wake);
+            platform::messagePort().postMessage(wake);
         }
     }
 };
@@ -111,7 +111,7 @@ struct Game : OWindow {
             m.type = platform::MessageType::User;
             m.window = windowId;
             m.code = 1;
-            platform::backend().postMessage(m);
+            platform::messagePort().postMessage(m);
         }
         if (story->childDeleted && !closing && ++afterChild == 10) postClose();
     }
@@ -180,7 +180,7 @@ TEST_F(RealWindowLifecycle, AModalChildSuspendsItsOwnerAndTheProgramEndsWithTheM
     // Should anything get stuck, the program is told to quit instead of hanging the run.
     std::atomic<bool> ended{false};
     std::thread watchdog([&] {
-        if (!waitFor([&] { return ended.load(); }, 30000)) platform::backend().postQuit(99);
+        if (!waitFor([&] { return ended.load(); }, 30000)) platform::messagePort().postQuit(99);
     });
     const int code = runProgram(windows);
     ended = true;

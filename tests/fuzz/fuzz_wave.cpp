@@ -115,7 +115,7 @@ void checkWave(const uint8_t* data, size_t size) {
     if (buffer.loadImage(std::vector<uint8_t>(data, data + size)) != (wave.dataSize() > 0))
         __builtin_trap();
     if (wave.dataSize() == 0) return;
-    if (!headless->mixerOpen() && !headless->openMixer()) __builtin_trap();
+    if (!headless->sound().mixerOpen() && !headless->sound().openMixer()) __builtin_trap();
     const size_t logged = headless->soundLog().size();
     if (!buffer.fill() || buffer.sound < 0) __builtin_trap();
     const auto& log = headless->soundLog();

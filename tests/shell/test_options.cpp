@@ -42,11 +42,11 @@ class OptionsTest : public shelltest::GameTest {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->keyDown(vk::Space, 0, 0);
         win->keyUp(vk::Space, 0, 0);
-        win->addScore(500);
+        win->world.addScore(500);
     }
     bool newGameStarted() const {
-        return gameValues.score == 0 && win->playState == OGameWindow::ready &&
-               win->currentField == gameSpace->levels[gameValues.skill][0];
+        return win->world.score == 0 && win->world.playState == OGameWindow::ready &&
+               win->world.field == gameSpace->levels[gameValues.skill][0];
     }
 
     WindowRef<OOptionsWindow> options = nullptr;
@@ -125,7 +125,7 @@ TEST_F(OptionsTest, EscapeRestoresThreeToggledBoxes) {
     EXPECT_TRUE(gameValues.soundOn);
     EXPECT_FALSE(gameValues.directSoundOn);
     EXPECT_TRUE(gameValues.autosave);
-    EXPECT_EQ(gameValues.dialogAnswer, 1);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNo) << "the game is told: no";
 }
 
 TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
@@ -196,7 +196,7 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
         EXPECT_EQ(gameValues.skill, c.skill);
         EXPECT_EQ(newGameStarted(), c.newGame);
         if (!c.newGame) {
-            EXPECT_EQ(gameValues.score, 500) << "the game goes on";
+            EXPECT_EQ(win->world.score, 500) << "the game goes on";
         }
         EXPECT_EQ(win->yesNoEventSource, 0);
         closeAll();
@@ -243,12 +243,12 @@ TEST_F(OptionsTest, MixedSoundStartsAndStopsOnOk) {
     click(options, options->okButton);
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(gameValues.directSoundOn, !before);
-    EXPECT_EQ(desk->mixerOpen(), !before);
+    EXPECT_EQ(desk->sound().mixerOpen(), !before);
     openOptions();
     click(options, options->mixBox);
     click(options, options->okButton);
     EXPECT_EQ(gameValues.directSoundOn, before);
-    EXPECT_EQ(desk->mixerOpen(), before);
+    EXPECT_EQ(desk->sound().mixerOpen(), before);
     desk->setMixerAvailable(false);
 }
 
@@ -262,7 +262,7 @@ TEST_F(OptionsTest, VolumeStepsByTenAndCancelPutsItBack) {
     openGame();
     Settings::current().volume = 100;
     openOptions();
-    auto* headless = dynamic_cast<platform::HeadlessBackend*>(&platform::backend());
+    platform::HeadlessBackend* headless = desk;
     ASSERT_NE(headless, nullptr);
     auto shown = [&] { return std::string(options->volumeText->getText()); };
     EXPECT_EQ(shown(), "Volume 100 %");
@@ -321,7 +321,7 @@ TEST_F(OptionsTest, MuteKeySwitchesSoundOnAndSaysSo) {
     EXPECT_FALSE(gameValues.soundOn);
     ASSERT_TRUE(win->soundNotice->banner.shown());
     EXPECT_EQ(win->soundNotice->banner.lines().front().text, "Sound Off");
-    EXPECT_EQ(win->playState, OGameWindow::ready) << "M starts no level";
+    EXPECT_EQ(win->world.playState, OGameWindow::ready) << "M starts no level";
     ticks(win, 2 * win->frameRate);
     EXPECT_FALSE(win->soundNotice->banner.shown()) << "the notice goes away by itself";
 

@@ -45,7 +45,7 @@ int runStartup(WindowRef<OWindow>* game = nullptr) {
         OWindow* w = makeGame();
         if (game) *game = w;
         // The player closes the window at once: the program must end normally.
-        platform::backend().requestClose(w->windowId);
+        platform::messagePort().requestClose(w->windowId);
         return w;
     };
     return runProgram(windows);

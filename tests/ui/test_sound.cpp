@@ -10,6 +10,7 @@
 
 #include "data/ParameterStore.h"
 #include "engine/DataPath.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
 #include "ui/ASoundBuffer.h"
 #include "ui/CMappedWave.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-// A desktop with nothing but a sound device that writes down what it is asked to play.
-class AudioOnlyBackend : public platform::Backend {
+// The test desktop with a sound device that writes down what it is asked to play.
+class AudioOnlyBackend : public platform::HeadlessBackend, public platform::SoundPort {
   public:
     struct Played {
         std::string how;             // "wave", "wave-nostop" or "mix"
@@ -27,36 +28,8 @@ class AudioOnlyBackend : public platform::Backend {
         bool operator==(const Played&) const = default;
     };
 
-    uint32_t nowMs() override { return 0; }
-    void startTicker(std::function<uint32_t()>) override {}
-    bool stopTicker(uint32_t) override { return true; }
-    bool tickerRunning() override { return false; }
-    platform::WindowId createWindow(const platform::WindowParams&) override { return 0; }
-    void destroyWindow(platform::WindowId) override {}
-    void showWindow(platform::WindowId) override {}
-    void moveWindow(platform::WindowId, int, int) override {}
-    bool windowRect(platform::WindowId, platform::Rect&) override { return false; }
-    void borderSizes(platform::WindowId, int&, int&, int&, int&) override {}
-    bool clientSize(platform::WindowId, int&, int&) override { return false; }
-    void screenSize(int&, int&) override {}
-    void setMinimized(platform::WindowId, bool) override {}
-    void setEnabled(platform::WindowId, bool) override {}
-    void activate(platform::WindowId) override {}
-    void requestClose(platform::WindowId) override {}
-    void setDragTest(platform::WindowId, std::function<bool(int, int)>) override {}
-    void setMouseCapture(platform::WindowId, bool) override {}
-    void present(platform::WindowId, const platform::PixelBuffer&, const platform::Rect*,
-                 size_t) override {}
-    bool getMessage(platform::Message&) override { return false; }
-    void postMessage(const platform::Message&) override {}
-    void postQuit(int) override {}
-    bool keyHeld(int) override { return false; }
-    bool cursorPosition(platform::WindowId, int&, int&) override { return false; }
-    void setClipboardText(std::string_view) override {}
-    std::string clipboardText() override { return ""; }
-    bool openUrl(std::string_view) override { return false; }
-    void messageBox(std::string_view, std::string_view) override {}
-    std::string programDirectory() override { return "/"; }
+    // The sound port is this one; everything else is the test desktop.
+    platform::SoundPort& sound() override { return *this; }
 
     void playWave(const uint8_t* wave, size_t size, bool noStop) override {
         played.push_back({noStop ? "wave-nostop" : "wave", {wave, wave + size}});

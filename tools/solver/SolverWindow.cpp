@@ -23,20 +23,22 @@
 namespace solver {
 
 // The window as the search sees it.
-class OSolverWindow::World : public SearchWorld {
+class OSolverWindow::WindowWorld : public SearchWorld {
   public:
-    explicit World(OSolverWindow& window) : w_(window) {}
-    const GameField* field() const override { return w_.currentField; }
+    explicit WindowWorld(OSolverWindow& window) : w_(window) {}
+    const GameField* field() const override { return currentField; }
     const Grubler* hero() const override { return heroObject; }
-    int playState() const override { return w_.playState; }
-    bool playing() const override { return w_.playState == OGameWindow::playing; }
+    int playState() const override { return w_.world.playState; }
+    bool playing() const override { return w_.world.playState == World::playing; }
     bool halted() const override {
-        return w_.playState == OGameWindow::gameOver || w_.playState == OGameWindow::paused;
+        return w_.world.playState == World::gameOver || w_.world.playState == World::paused;
     }
-    bool commandPending() const override { return w_.pendingCommand != noCommand; }
+    bool commandPending() const override { return w_.world.pendingCommand != noCommand; }
     int ticks() const override { return w_.ticksRun(); }
     bool levelWon() const override { return gameSpace->currentLevel > w_.startLevel_; }
-    bool heroLost() const override { return !heroObject || heroObject->dead || w_.lives() < 3; }
+    bool heroLost() const override {
+        return !heroObject || heroObject->dead || w_.world.livesLeft < 3;
+    }
     void step(const TickCommand& command) override {
         w_.press(command);
         w_.OReplayWindow::tick(w_.now_);
@@ -125,7 +127,7 @@ void onCrash(int signal) {
 OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resumed, int rank)
     : OReplayWindow(start),
       link_(link),
-      world_(std::make_unique<World>(*this)),
+      searchWorld_(std::make_unique<WindowWorld>(*this)),
       explorer_(link.maxTicks) {
     keys_.skill = start.skill;
     keys_.level = start.level;
@@ -193,7 +195,7 @@ void OSolverWindow::fail() {
     releasePermit();
     if (!reported_) {
         reported_ = true;
-        Report r = explorer_.report(*world_, Report::kFailed);
+        Report r = explorer_.report(*searchWorld_, Report::kFailed);
         r.pid = getpid();
         writeAll(link_.reportFd, &r, sizeof r);
     }
@@ -211,7 +213,8 @@ void OSolverWindow::writeAndEnd(const char* path) {
             if (pending.released & k.intent) game.keys.push_back({tick, false, k.code});
         for (const IntentKey& k : kIntentKeys)
             if (pending.pressed & k.intent) game.keys.push_back({tick, true, k.code});
-        closeHandOn(game, tick, explorer_.holes(), explorer_.closest(), describeWorld(*world_));
+        closeHandOn(game, tick, explorer_.holes(), explorer_.closest(),
+                    describeWorld(*searchWorld_));
     } else {
         closeWin(game, explorer_.wonAtTick(), frameRate);
     }
@@ -221,7 +224,7 @@ void OSolverWindow::writeAndEnd(const char* path) {
 }
 
 void OSolverWindow::checkpoint(Report::Status status) {
-    Report r = explorer_.report(*world_, status);
+    Report r = explorer_.report(*searchWorld_, status);
     r.pid = getpid();
     if (const char* t = std::getenv("SOLVER_TRACE"); t && t[0] == '2')
         std::fprintf(stderr, "[%d] tick %d status %d score %lld moves %d\n", ::getpid(), ticksRun(),
@@ -260,11 +263,11 @@ void OSolverWindow::checkpoint(Report::Status status) {
     s.used.store(0);
     if (order == Slot::kWrite) writeAndEnd(path);
     if (order != Slot::kExpand) _exit(0);
-    for (const int m : explorer_.offer(*world_)) {
+    for (const int m : explorer_.offer(*searchWorld_)) {
         const pid_t pid = fork();
         if (pid == 0) {
             adoptEngineLock();
-            explorer_.begin(*world_, m, rank);
+            explorer_.begin(*searchWorld_, m, rank);
             reported_ = false;
             takePermit();
             return;
@@ -293,18 +296,18 @@ void OSolverWindow::tick(uint32_t now) {
         resumeTick_ = -1;
         explorer_.resume(ticksRun(), explorer_.holes(), explorer_.closest(),
                          explorer_.parentRank());
-        if (!atDecisionPoint(*world_)) fail();
+        if (!atDecisionPoint(*searchWorld_)) fail();
         checkpoint(Report::kDecision);
         // The forked child goes on with the rest of this tick as any world does.
         crashTick = ticksRun();
-        if (explorer_.before(*world_) == Explorer::Status::kFailed) fail();
+        if (explorer_.before(*searchWorld_) == Explorer::Status::kFailed) fail();
     } else {
         crashTick = ticksRun();
-        const Explorer::Status s = explorer_.before(*world_);
+        const Explorer::Status s = explorer_.before(*searchWorld_);
         if (s == Explorer::Status::kFailed) fail();
         if (s == Explorer::Status::kDecision) checkpoint(Report::kDecision);
     }
-    switch (explorer_.step(*world_)) {
+    switch (explorer_.step(*searchWorld_)) {
         case Explorer::Status::kWon:
             checkpoint(Report::kWon);
             _exit(0);
