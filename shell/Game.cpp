@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "actors/Grubler.h"
 #include "data/GameFieldException.h"
@@ -338,7 +339,9 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, notice);
         return;
     }
-    if (std::string requested; takeLevelSetRequest(requested) && !closed) {
+    if (std::optional<std::string> chosen = std::exchange(levelSetChosen_, std::nullopt);
+        chosen && !closed) {
+        const std::string& requested = *chosen;
         if (requested != chosenLevelPack()) {
             // The game left is kept in its own set's saved game; the chosen set starts afresh.
             saveGame();
@@ -521,8 +524,11 @@ void OGameWindow::keyDown(int code, int x, int y) {
     if (code == platform::vk::F3 && world.playState != World::playing) {
         // The levels to play: the game's own or one of the player's packs.
         const std::string packs = levelPacksFolder(shippedSaveDirectory());
-        openDialog(makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs), packs,
-                                               chosenLevelPack()));
+        auto* choice = makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs),
+                                                   packs, chosenLevelPack());
+        if (choice)
+            choice->whenChosen = [this](const std::string& folder) { levelSetChosen_ = folder; };
+        openDialog(choice);
     }
     refreshHud();
     showNotices();
