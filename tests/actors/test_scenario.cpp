@@ -176,6 +176,7 @@ TEST(ScenarioCompile, AnActionTooShortForTheTickRateIsADataError) {
 class Recorder : public Actor {
   public:
     Recorder() : Actor(0, 0) {}
+    Actor* copy() const override { return new Recorder(*this); }
     void init(int) override {}
     void startPosition(int& x, int& y) override { x = y = 0; }
     void onEvent(Scenario* s, int code) override {
