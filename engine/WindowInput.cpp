@@ -83,8 +83,8 @@ void OWindow::charInput(char ch) {
     if (liveGraphOf(focusControl, focusGraph)) focusControl->charInput(ch);
 }
 
-void OWindow::command(const void* sourceObject, uint16_t code) {
-    if (OWindow* o = owner) o->command(sourceObject, code);
+void OWindow::command(const ControlEvent& event) {
+    if (OWindow* o = owner) o->command(event);
 }
 
 // --- Input -----------------------------------------------------------------------------------
