@@ -118,7 +118,7 @@ OGameWindow::~OGameWindow() {
 
 bool OGameWindow::open() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    lastErrorText() = "Could not read clip";
+    lastErrorText() = tr("Could not read clip");
     // A window that fails to open has no game to save: closing it must not write defaults
     // over the player's state.dat.
     this->saved = true;
@@ -136,19 +136,20 @@ bool OGameWindow::open() {
     font.height = 25;
     font.colour = 0xffffff;
     gameOverText->setFont(font);
-    gameOverText->moveTo(gamelayout::kGameOver.x, gamelayout::kGameOver.y, 0);
+    gameOverText->moveTo(gamelayout::kGameOver.x, gamelayout::kGameOver.y, gamelayout::kHudDepth);
 
     if (OClip* face = clipByName("Face")) {
         background = static_cast<OClip*>(face->clone());
-        background->moveTo(0, 0, 1000);
+        background->moveTo(0, 0, gamelayout::kBackgroundDepth);
         background->playToFrameAndStop(0, true);
         addGraph(background);
     }
     compose(false);
     buttons.make(this);
+    panelWords.make(this, Settings::current().keys);
 
     if (!gameSpace) {
-        lastErrorText() = "Could not load data";
+        lastErrorText() = tr("Could not load data");
         return false;
     }
     // From here on the game shows what goes wrong with its files over itself.
@@ -172,7 +173,7 @@ bool OGameWindow::open() {
     }
 
     if (gameSpace->levels[gameValues.skill].empty()) {
-        lastErrorText() = "Params.dat holds no levels";
+        lastErrorText() = tr("Params.dat holds no levels");
         return false;
     }
 
@@ -227,6 +228,7 @@ void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
     if (windowId) platform::inputPort().setKeyRemap(windowId, keys.remapTable());
+    panelWords.showKeys(keys);
 }
 
 void OGameWindow::showBackdrop(int index) {
@@ -237,7 +239,7 @@ void OGameWindow::showBackdrop(int index) {
     removeGraph(background);
     background->release();
     background = static_cast<OClip*>(prototype->clone());
-    background->moveTo(0, 0, 1000);
+    background->moveTo(0, 0, gamelayout::kBackgroundDepth);
     background->playToFrameAndStop(0, true);
     addGraph(background);
     backdropGroup = group;
@@ -277,6 +279,7 @@ bool OGameWindow::closeContents() {
     gameOverText = nullptr;
     background = nullptr;
     buttons.forget();
+    panelWords.forget();
     world.uninstall();
     if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
@@ -325,6 +328,7 @@ void OGameWindow::tick(uint32_t) {
 }
 
 void OGameWindow::step(const TickCommand& command) {
+    lastCommand_ = command;
     world.takeIntents(command);
     if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
@@ -559,7 +563,7 @@ void OGameWindow::command(const ControlEvent& event) {
             openScores();
             break;
         case GameButtons::moreGames:
-            openWebPage(moreGamesAddress(), tr("More Games"), this);
+            openWebPage(moreGamesAddress(), tr("the More Games page"), this);
             break;
         case GameButtons::blank:
         case GameButtons::count:

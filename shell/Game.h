@@ -14,6 +14,7 @@
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
 #include "shell/GameButtons.h"
+#include "shell/PanelWords.h"
 #include "ui/OpenDialog.h"
 #include "world/GameServices.h"
 #include "world/TickCommand.h"
@@ -61,6 +62,8 @@ class OGameWindow : public OWindow {
     // notice to show, another level set, a dialog's answer), then the world runs its tick
     // (World::advance) and the window shows what it did.
     void step(const TickCommand& command);
+    // The command the last tick was stepped with (what a recording notes).
+    const TickCommand& lastCommand() const { return lastCommand_; }
     void mouseMove(int x, int y) override;
     // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause, P and
     // Escape pause and resume; F2 starts a new game. Nothing reacts while a command is
@@ -161,6 +164,7 @@ class OGameWindow : public OWindow {
     std::unique_ptr<ForceScreen> strengthMeter;
     std::unique_ptr<WorldView> worldView;  // the level's sprites on this window
     GameButtons buttons;
+    PanelWords panelWords;  // the panel's captions and the legend of the player's keys
     std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
     std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key
     static constexpr int kMuteKey = 'M';
@@ -210,6 +214,8 @@ class OGameWindow : public OWindow {
     // The hero's intents the player's keys asked for since the last tick, and the answer of
     // a question closed since; `held` unused.
     TickCommand gathered_;
+    // The command the last tick was stepped with.
+    TickCommand lastCommand_;
     // The sounds the world reported since the last tick was presented, in order.
     std::vector<std::string> sounds_;
 };
