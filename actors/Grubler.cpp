@@ -175,7 +175,7 @@ void Grubler::walk(int side) {
         heroState = stand;
         clip.playToFrameAndStop(right ? kFrameStandRight : kFrameStandLeft, true);
         // Stepping off the pole takes as long as a turn; a key still held then walks on.
-        heldKeysIn = static_cast<int>((right ? turnToRight : turnToLeft)->ticks.size());
+        heldKeysIn = static_cast<int>((right ? turnToRight : turnToLeft)->ticks().size());
     }
 }
 

@@ -74,8 +74,14 @@ void Scenario::compile() {
     compile(actors::ticksPerSecond());
 }
 
+const std::vector<Tick>& Scenario::ticks() const {
+    static const std::vector<Tick> none;
+    return compiled_ ? *compiled_ : none;
+}
+
 void Scenario::compile(int ticksPerSecond) {
-    ticks.clear();
+    compiled_.reset();
+    std::vector<Tick> ticks;
     const long long count =
         (time > 0 && ticksPerSecond > 0) ? nearestRatio(1LL * ticksPerSecond * time, 100) : 0;
     if (count < 1) throw GameFieldException(dataError("The action gives no game tick", name));
@@ -108,6 +114,7 @@ void Scenario::compile(int ticksPerSecond) {
         py = y;
         ticks.push_back(std::move(t));
     }
+    compiled_ = std::make_shared<const std::vector<Tick>>(std::move(ticks));
 }
 
 void Scenario::start() {
@@ -122,6 +129,7 @@ void Scenario::finishAtEnd() {
 
 int Scenario::advance(int& event) {
     event = -1;
+    const std::vector<Tick>& ticks = this->ticks();
     if (!running || ticks.empty()) return kIdle;
     if (tickIndex >= static_cast<int>(ticks.size())) {
         event = endEvent;

@@ -2,6 +2,7 @@
 // A timed action of an actor (a step, a dig stroke, a fall): frames, movement, sounds and
 // events spread over game ticks, compiled once so that playing it is one list step per tick.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,10 @@ class Scenario {
     // deliver, or -1.
     int advance(int& event);
 
+    // One cycle, one entry per game tick (empty before compile); shared by copies.
+    const std::vector<Tick>& ticks() const;
+
     std::string name;                      // the key path it was built from
-    std::vector<Tick> ticks;               // one cycle, one entry per game tick
     std::vector<int> frames;               // clip frames of one cycle, in order
     std::vector<int> frameEvents;          // per frame: event code or -1
     std::vector<std::string> frameSounds;  // per frame: sound name or empty
@@ -67,6 +70,9 @@ class Scenario {
     bool stopAtEnd = false;  // stops instead of looping at the end of this cycle
     bool fade = false;       // the sprite fades out over one cycle
     int endEvent = -1;       // event delivered when the end is reached
+
+  private:
+    std::shared_ptr<const std::vector<Tick>> compiled_;  // never changed once made
 };
 
 // Rounds to the nearest integer with halves going toward zero (7.5 gives 7, -7.5 gives -7).
