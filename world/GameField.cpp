@@ -63,8 +63,9 @@ struct SearchEntry {
     int steps = 0;
 };
 
-// The table the route search grows its branches in; reused by every search.
-std::vector<SearchEntry> searchTable;
+// The table the route search grows its branches in; reused by every search of its thread, so
+// that fields played on two threads at once search apart.
+thread_local std::vector<SearchEntry> searchTable;
 
 void addEntry(Cell* cell, int direction, int parent) {
     SearchEntry e;
