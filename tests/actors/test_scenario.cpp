@@ -180,7 +180,7 @@ class Recorder : public Actor {
     void init(int) override {}
     void startPosition(int& x, int& y) override { x = y = 0; }
     void onEvent(Scenario* s, int code) override {
-        log.push_back(s->name + " " + std::to_string(code));
+        log.push_back(s->name() + " " + std::to_string(code));
     }
 
     Scenario* make(const char* name, bool repeat, int ticks, int endEvent = -1) {

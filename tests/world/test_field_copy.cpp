@@ -121,9 +121,9 @@ std::string actor(const Actor& a) {
     std::ostringstream s;
     s << (a.name() ? a.name() : "?") << " f" << a.floor << " p" << a.position << " k"
       << a.killThreshold << " c" << a.centreX << ',' << a.centreY << ' ' << sprite(a.clip);
-    s << " now " << (a.currentScenario ? a.currentScenario->name : "-");
+    s << " now " << (a.currentScenario ? a.currentScenario->name() : "-");
     if (a.currentScenario) s << '@' << a.currentScenario->tickIndex;
-    for (const Scenario* q : a.scenarioQueue) s << " then " << q->name;
+    for (const Scenario* q : a.scenarioQueue) s << " then " << q->name();
     // Every scenario plays on the actor's own sprite.
     for (const auto& owned : a.ownedScenarios)
         if (owned->clip && owned->clip != &a.clip) s << " FOREIGN SPRITE";
