@@ -105,7 +105,6 @@ void playWorldSoundsAtOnce() {
 
 OGameWindow::~OGameWindow() {
     world.uninstall();
-    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
@@ -191,7 +190,8 @@ bool OGameWindow::open() {
     gameValues.ticksPerSecond = frameRate;
     world.tickRate = frameRate;
 
-    setSpriteWindow(this);
+    // This window shows the level: its sprites play on the world's clock.
+    world.onScreen = true;
     gameWindowObject = this;
 
     // The score and the level counters inside their niches of the bottom panel.
@@ -281,7 +281,6 @@ bool OGameWindow::closeContents() {
     buttons.forget();
     panelWords.forget();
     world.uninstall();
-    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
