@@ -47,7 +47,7 @@ class OEditorWindow : public OWindow, public GameServices {
     void addScore(int) override {}
     void scheduleCommand(int, int) override {}
     void lifeLost() override {}
-    OWindow* gameWindow() override { return this; }
+    bool shown() const override { return true; }
     int skill() const override { return skill_; }
     int lives() const override { return 2; }
     void setLives(int) override {}

@@ -106,7 +106,6 @@ void playWorldSoundsAtOnce() {
 
 OGameWindow::~OGameWindow() {
     world.uninstall();
-    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
@@ -192,7 +191,8 @@ bool OGameWindow::open() {
     gameValues.ticksPerSecond = frameRate;
     world.tickRate = frameRate;
 
-    setSpriteWindow(this);
+    // This window shows the level: its sprites play on the world's clock.
+    world.onScreen = true;
     gameWindowObject = this;
 
     // The score and the level counters inside their niches of the bottom panel.
@@ -282,7 +282,6 @@ bool OGameWindow::closeContents() {
     buttons.forget();
     panelWords.forget();
     world.uninstall();
-    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
