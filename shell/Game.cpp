@@ -230,6 +230,8 @@ bool OGameWindow::startLevel(int index) {
     auto& list = gameSpace->levels[gameValues.skill];
     if (index < 0 || index >= static_cast<int>(list.size())) return false;
     currentField = list[index];
+    // The pictures of monsters no level shows any more go before this level's are read.
+    releaseUnusedClips();
     currentField->build();
     currentField->start();
     if (worldView) worldView->show(currentField);
@@ -240,10 +242,15 @@ bool OGameWindow::startLevel(int index) {
 void OGameWindow::showBackdrop(int index) {
     const int group = std::min(index / 6, 5);
     if (!background || group == backdropGroup) return;
-    OClip* prototype = clipByName(group == 0 ? "Face" : "Face" + std::to_string(group + 1));
-    if (!prototype) return;
+    const std::string name = group == 0 ? "Face" : "Face" + std::to_string(group + 1);
+    if (!scriptByName(name)) return;  // no such background: the one shown stays
+    // The background shown goes before the next one is read, so that two are never held.
     removeGraph(background);
     background->release();
+    background = nullptr;
+    releaseUnusedClips();
+    OClip* prototype = clipByName(name);
+    if (!prototype) return;
     background = static_cast<OClip*>(prototype->clone());
     background->moveTo(0, 0, 1000);
     background->playToFrameAndStop(0, true);
