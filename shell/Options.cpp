@@ -39,8 +39,13 @@ const char* const skillNames[] = {N_("Novice"), N_("Expert"), N_("Master")};
 // Whether a new game would throw away one under way: one with points or past its first level.
 bool gameUnderWay(const OWindow* owner) {
     const auto* game = dynamic_cast<const OGameWindow*>(owner);
-    return game && game->playState != OGameWindow::gameOver && gameSpace &&
-           (gameValues.score > 0 || gameSpace->currentLevel > 0);
+    return game && gameSpace && game->world.underWay();
+}
+
+// The points of the game under way behind the options.
+int gameScore(const OWindow* owner) {
+    const auto* game = dynamic_cast<const OGameWindow*>(owner);
+    return game ? game->world.score : 0;
 }
 
 OButton* templateButton(const char* path) {
@@ -246,7 +251,7 @@ void OOptionsWindow::confirm() {
             gameValues.skill >= 0 && gameValues.skill < 3 ? tr(skillNames[gameValues.skill]) : "";
         skillAsked = openQuestion(
             makeDialog<OWndSkillChange>(this, OWndSkillChange::width, OWndSkillChange::height,
-                                        skill, level, gameValues.score),
+                                        skill, level, gameScore(owner)),
             [this](DialogAnswer answer) {
                 skillAsked = false;
                 if (answer != DialogAnswer::yes) keepOldSkill();

@@ -49,7 +49,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
          }},
         {"new game question",
          [](DialogLookTest& t) {
-             gameValues.score = 40;  // a game worth asking about
+             t.win->world.score = 40;  // a game worth asking about
              t.tap(t.win, vk::F2);
              return t.top<OWndNewGame>();
          }},
@@ -88,7 +88,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
          }},
         {"question before a new skill",
          [](DialogLookTest& t) -> OWindow* {
-             gameValues.score = 40;  // a game under way
+             t.win->world.score = 40;  // a game under way
              t.win->openOptions();
              auto* options = t.top<OOptionsWindow>();
              if (!options) return nullptr;
