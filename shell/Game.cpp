@@ -330,6 +330,7 @@ void OGameWindow::tick(uint32_t) {
 }
 
 void OGameWindow::step(const TickCommand& command) {
+    lastCommand_ = command;
     world.takeIntents(command);
     if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
