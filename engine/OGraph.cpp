@@ -84,7 +84,7 @@ void OGraph::setParent(OGraph* p) {
 }
 
 void OGraph::attach(OWindow* w) {
-    if (OWindow* was = window; was && was != w && !was->closing) was->removeGraph(this);
+    if (OWindow* was = window; was && was != w && !was->closing()) was->removeGraph(this);
     window = w;
     absX = x;
     absY = y;
@@ -215,8 +215,8 @@ void OGraph::clipToBounds(GraphRect& r) const {
     } else if (window) {
         r.left = std::max(r.left, 0.0);
         r.top = std::max(r.top, 0.0);
-        r.right = std::min(r.right, window->logicalWidth);
-        r.bottom = std::min(r.bottom, window->logicalHeight);
+        r.right = std::min(r.right, window->logicalWidth());
+        r.bottom = std::min(r.bottom, window->logicalHeight());
     }
 }
 
@@ -227,8 +227,8 @@ void OGraph::applyAlign() {
         cw = parent->width;
         ch = parent->height;
     } else if (window) {
-        cw = window->logicalWidth;
-        ch = window->logicalHeight;
+        cw = window->logicalWidth();
+        ch = window->logicalHeight();
     } else {
         return;  // nothing to align to yet; attaching aligns it
     }

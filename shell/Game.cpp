@@ -178,14 +178,15 @@ bool OGameWindow::open() {
 
     setDragArea(0, 0, 800, 20);
     worldRandom().seed(platform::clockPort().nowMs());
-    pacePercent = Settings::goodSpeed(Settings::current().speed) ? Settings::current().speed : 100;
+    setPacePercent(Settings::goodSpeed(Settings::current().speed) ? Settings::current().speed
+                                                                  : 100);
     chooseStart();
-    slowestSpeed = pacePercent;
+    slowestSpeed = pacePercent();
 
     ParameterStore& params = globalParameterStore();
-    frameRate = params.getInt("Game:fps");
-    if (frameRate < 1) frameRate = 1;
-    gameValues.ticksPerSecond = frameRate;
+    setFrameRate(params.getInt("Game:fps"));
+    if (frameRate() < 1) setFrameRate(1);
+    gameValues.ticksPerSecond = frameRate();
 
     setGameServices(this);
     gameWindowObject = this;
@@ -203,14 +204,14 @@ bool OGameWindow::open() {
     if (!strengthMeter) {
         strengthMeter = std::make_unique<ForceScreen>(this, kStrengthBottle.x, kStrengthBottle.y);
         strength = Strength(strengthMeter->maximum, strengthInitial,
-                            params.getInt("ForceScreen:expenceTime"), frameRate);
+                            params.getInt("ForceScreen:expenceTime"), frameRate());
     }
     strength.restartCountdown();
 
     notices = std::make_unique<PlayNotices>(this);
     soundNotice = std::make_unique<SoundNotice>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
-    levelTimer = frameRate * levelSeconds;
+    levelTimer = frameRate() * levelSeconds;
     showNotices();
     this->saved = false;
     if (!OWindow::open()) return false;
@@ -221,7 +222,7 @@ bool OGameWindow::open() {
 void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
-    if (windowId) platform::inputPort().setKeyRemap(windowId, keys.remapTable());
+    if (windowId()) platform::inputPort().setKeyRemap(windowId(), keys.remapTable());
 }
 
 bool OGameWindow::startLevel(int index) {
@@ -322,7 +323,7 @@ uint32_t OGameWindow::clipClock() const {
 void OGameWindow::tick(uint32_t) {
     ++worldTicks;
     // The screen stays awake while a level is played, and may sleep when the game waits.
-    platform::desktopPort().setScreenSaverAllowed(playState != playing || closed);
+    platform::desktopPort().setScreenSaverAllowed(playState != playing || closed());
     if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
@@ -368,13 +369,13 @@ void OGameWindow::step(const TickCommand& command) {
     stepping_ = command;
     if (heroObject) actOnIntents(*heroObject, command);
     const uint32_t now = clipClock();
-    if (std::string notice; !closed && nextPlayerNotice(notice)) {
+    if (std::string notice; !closed() && nextPlayerNotice(notice)) {
         // Something went wrong with the game's files (a saved game or a score table kept
         // aside): said over the game, one sentence at a time.
         showMessage(this, notice);
         return;
     }
-    if (std::string requested; takeLevelSetRequest(requested) && !closed) {
+    if (std::string requested; takeLevelSetRequest(requested) && !closed()) {
         if (requested != chosenLevelPack()) {
             // The game left is kept in its own set's saved game; the chosen set starts afresh.
             saveGame();
@@ -390,7 +391,7 @@ void OGameWindow::step(const TickCommand& command) {
             newGame();
         }
     }
-    if (!levelPackProblem().empty() && !closed) {
+    if (!levelPackProblem().empty() && !closed()) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
         levelPackProblem().clear();
@@ -454,7 +455,7 @@ void OGameWindow::wakeFor(bool& flag) {
     flag = true;
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
-    wake.window = windowId;
+    wake.window = windowId();
     platform::messagePort().postMessage(wake);
 }
 
@@ -579,8 +580,8 @@ void OGameWindow::openScores() {
 }
 
 void OGameWindow::setSpeed(int percent) {
-    pacePercent = Settings::goodSpeed(percent) ? percent : 100;
-    slowestSpeed = std::min(slowestSpeed, pacePercent);
+    setPacePercent(Settings::goodSpeed(percent) ? percent : 100);
+    slowestSpeed = std::min(slowestSpeed, pacePercent());
 }
 
 std::string OGameWindow::scoreTablePath() const {
@@ -598,7 +599,7 @@ void OGameWindow::scheduleCommand(int cmd, int percent) {
     if (pendingCommand != noCommand)
         throw GameFieldException("Previous pendind Command is not executed yet");
     pendingCommand = cmd;
-    commandDelay = percent * frameRate / 100;
+    commandDelay = percent * frameRate() / 100;
 }
 
 void OGameWindow::lifeLost() {
@@ -658,10 +659,10 @@ void OGameWindow::newGame() {
     gameValues.score = 0;
     // A new game starts with no points to fall back on and the full time for its first level.
     gameValues.levelStartScore = 0;
-    levelTimer = frameRate * levelSeconds;
+    levelTimer = frameRate() * levelSeconds;
     addScore(0);
     // The new game is played at the pace of now.
-    slowestSpeed = pacePercent;
+    slowestSpeed = pacePercent();
     gameSpace->currentLevel = 0;
     levelCounter->show(1);
     setLives(3);
@@ -672,8 +673,8 @@ void OGameWindow::newGame() {
 }
 
 void OGameWindow::nextLevel() {
-    if (levelTimer > frameRate) addScore((levelTimer / frameRate) / 2);
-    levelTimer = frameRate * levelSeconds;
+    if (levelTimer > frameRate()) addScore((levelTimer / frameRate()) / 2);
+    levelTimer = frameRate() * levelSeconds;
     playState = ready;
     clearLevel();
     levelCounter->show(gameSpace->currentLevel + 1);

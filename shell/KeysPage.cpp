@@ -159,7 +159,7 @@ void OKeysPage::confirm() {
     settings.keys = keys;
     settings.saveToFile();
     // The game window under Options reads the keyboard with the new keys from now on.
-    for (OWindow* w = owner; w; w = w->owner)
+    for (OWindow* w = owner(); w; w = w->owner())
         if (auto* game = dynamic_cast<OGameWindow*>(w)) game->useKeys(keys);
     postClose();
 }

@@ -100,14 +100,14 @@ OBitmap* block(int w, int h, uint32_t colour) {
 }  // namespace
 
 void OWndHelp::buildContent() {
-    const double W = logicalWidth, H = logicalHeight;
+    const double W = logicalWidth(), H = logicalHeight();
     auto* play = makeDialogButton("CLP\\btPlay.clp");
     play->moveTo(W - play->width - 10, H - play->height - 1, play->z);
     addGraph(play);
     secondButton = play;
 
     addDialogHeading(this, "CLP\\lbHelp.clp", 4);
-    const size_t firstOfPage = objects.size();
+    const size_t firstOfPage = objects().size();
 
     for (const Picture& p : kPictures) {
         OClip* prototype = clipByName(p.clip);
@@ -193,8 +193,8 @@ void OWndHelp::buildContent() {
     line(N_("Heart - gets an extra life."));
     line(N_("Star - all stars on a level must be collected for the level to be completed."));
 
-    for (size_t i = firstOfPage; i < objects.size(); ++i)
-        if (OGraph* g = objects[i].get()) pages[0].push_back(g);
+    for (size_t i = firstOfPage; i < objects().size(); ++i)
+        if (OGraph* g = objects()[i].get()) pages[0].push_back(g);
     buildKeysPage();
 
     keysButton = makeDialogButton("CLP\\btKeys.clp");
@@ -208,8 +208,8 @@ void OWndHelp::buildContent() {
 }
 
 void OWndHelp::buildKeysPage() {
-    const size_t first = objects.size();
-    const int W = int(logicalWidth);
+    const size_t first = objects().size();
+    const int W = int(logicalWidth());
     auto text = [this](const char* words, double x, double y, int height, int weight,
                        uint32_t colour) {
         auto* t = new OText(words);
@@ -219,7 +219,7 @@ void OWndHelp::buildKeysPage() {
         f.colour = colour;
         t->setFont(f);
         addGraph(t);
-        t->moveTo(x < 0 ? std::floor((logicalWidth - t->width) / 2) : x, y, 0);
+        t->moveTo(x < 0 ? std::floor((logicalWidth() - t->width) / 2) : x, y, 0);
     };
     text(tr(kKeysTitle), -1, 38, 28, 700, kInk);
     for (int c = 1; c < 3; ++c)
@@ -250,8 +250,8 @@ void OWndHelp::buildKeysPage() {
     note.height = 17;
     note.colour = kInk;
     note.addParagraph(tr(kKeysNote));
-    for (size_t i = first; i < objects.size(); ++i)
-        if (OGraph* g = objects[i].get()) pages[1].push_back(g);
+    for (size_t i = first; i < objects().size(); ++i)
+        if (OGraph* g = objects()[i].get()) pages[1].push_back(g);
 }
 
 void OWndHelp::showPage(int which) {
@@ -260,7 +260,7 @@ void OWndHelp::showPage(int which) {
         for (OGraph* g : pages[p])
             if (isLiveGraph(g)) g->setVisible(p == page);
     // The button of the other page stands at the same place; the hidden one is out of reach.
-    const double y = logicalHeight - (keysButton ? keysButton->height : 0) - 1;
+    const double y = logicalHeight() - (keysButton ? keysButton->height : 0) - 1;
     if (isLiveGraph(keysButton)) keysButton->moveTo(page == 0 ? 10 : -1000, y, keysButton->z);
     if (isLiveGraph(backButton)) backButton->moveTo(page == 1 ? 10 : -1000, y, backButton->z);
     compose(false);

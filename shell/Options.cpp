@@ -237,7 +237,7 @@ void OOptionsWindow::confirm() {
     if (gameValues.directSoundOn != savedMix) {
         if (gameValues.directSoundOn) {
             startDirectSound();
-            if (gameValues.directSoundOn && owner) bindDirectSound(owner);
+            if (gameValues.directSoundOn && owner()) bindDirectSound(owner());
             if (!gameValues.directSoundOn) {
                 // No mixing device: the box shows it, the window stays for another look.
                 if (mixBox) mixBox->setState(0);
@@ -247,7 +247,7 @@ void OOptionsWindow::confirm() {
             stopDirectSound();
         }
     }
-    if (gameValues.skill != savedSkill && gameUnderWay(owner)) {
+    if (gameValues.skill != savedSkill && gameUnderWay(owner())) {
         // Asked here, before the window closes; the answer is acted on in the next tick.
         const int level = gameSpace->currentLevel + 1;
         const std::string skill =
@@ -262,7 +262,7 @@ void OOptionsWindow::confirm() {
 void OOptionsWindow::finishConfirm() {
     gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
     answered = true;
-    if (auto* game = dynamic_cast<OGameWindow*>(static_cast<OWindow*>(owner)))
+    if (auto* game = dynamic_cast<OGameWindow*>(static_cast<OWindow*>(owner())))
         game->setSpeed(Settings::current().speed);
     if (Settings::current().volume != savedVolume || Settings::current().speed != savedSpeed)
         Settings::current().saveToFile();

@@ -33,7 +33,7 @@ void ORecordingWindow::tick(uint32_t now) {
     if (yesNoEventSource != noDialog) noteAnswer();
     ++ticksRun_;
     // The recording notes the slowest pace any of it was played at.
-    recording_.speed = std::min(recording_.speed, int(pacePercent));
+    recording_.speed = std::min(recording_.speed, int(pacePercent()));
     OGameWindow::tick(now);
     if (gameSpace && gameSpace->currentLevel > levelSeen_) won_ = true;
     if (gameSpace) levelSeen_ = gameSpace->currentLevel;

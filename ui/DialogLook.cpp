@@ -40,7 +40,7 @@ void showLabel(OWindow* w, OClip* label, double x, double y) {
 }  // namespace
 
 void addDialogRim(OWindow* w) {
-    const double W = w->logicalWidth, H = w->logicalHeight;
+    const double W = w->logicalWidth(), H = w->logicalHeight();
     const struct {
         double inset, thickness;
         uint32_t colour;
@@ -67,5 +67,5 @@ void addDialogLabel(OWindow* w, const char* clip, double x, double y) {
 
 void addDialogHeading(OWindow* w, const char* clip, double y) {
     if (OClip* label = loadLabel(clip))
-        showLabel(w, label, (w->logicalWidth - label->width) / 2, y);
+        showLabel(w, label, (w->logicalWidth() - label->width) / 2, y);
 }

@@ -16,7 +16,7 @@ Dialog* makeDialog(OWindow* owner, int w, int h, Args&&... args) {
     setup.clientWidth = w;
     setup.clientHeight = h;
     auto* dialog = new Dialog(owner, std::forward<Args>(args)...);
-    if (dialog->failed) {
+    if (dialog->failed()) {
         dialog->destroy();
         return nullptr;
     }

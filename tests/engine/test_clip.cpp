@@ -145,7 +145,7 @@ TEST_F(ClipTest, AttachingReentersTheFrameAndRaisesTheWindowsRate) {
     EXPECT_FALSE(clip->stopped);
     win->addGraph(clip);
     EXPECT_TRUE(clip->stopped);  // frame 0's stop ran on attaching
-    EXPECT_EQ(win->frameRate, 60);
+    EXPECT_EQ(win->frameRate(), 60);
     EXPECT_EQ(clip->lastFrameTime, desk->nowMs());
     clip->release();
 }
@@ -286,33 +286,33 @@ TEST_F(ClipTest, ShowingAndHidingReportsTheCurrentFrame) {
     OClip* clip = readClipData(clipOf(10, {{}, {}}));
     win->addGraph(clip);
     clip->goToFrame(1, true);
-    win->composer.pendingChanges.clear();
+    win->composer().pendingChanges.clear();
     clip->setVisible(false);
-    ASSERT_EQ(win->composer.pendingChanges.size(), 1u);
-    EXPECT_EQ(win->composer.pendingChanges[0].object, clip->frames[1]);
-    EXPECT_EQ(win->composer.pendingChanges[0].removal, 1);
+    ASSERT_EQ(win->composer().pendingChanges.size(), 1u);
+    EXPECT_EQ(win->composer().pendingChanges[0].object, clip->frames[1]);
+    EXPECT_EQ(win->composer().pendingChanges[0].removal, 1);
     // Hidden: frame changes are not passed on.
     clip->goToFrame(0, true);
-    EXPECT_EQ(win->composer.pendingChanges.size(), 1u);
+    EXPECT_EQ(win->composer().pendingChanges.size(), 1u);
     clip->setVisible(true);
-    ASSERT_EQ(win->composer.pendingChanges.size(), 2u);
-    EXPECT_EQ(win->composer.pendingChanges[1].object, clip->frames[0]);
-    EXPECT_EQ(win->composer.pendingChanges[1].removal, 0);
-    EXPECT_EQ(win->composer.pendingChanges[1].topObject, clip);
+    ASSERT_EQ(win->composer().pendingChanges.size(), 2u);
+    EXPECT_EQ(win->composer().pendingChanges[1].object, clip->frames[0]);
+    EXPECT_EQ(win->composer().pendingChanges[1].removal, 0);
+    EXPECT_EQ(win->composer().pendingChanges[1].topObject, clip);
     clip->release();
 }
 
 TEST_F(ClipTest, MovingByAPixelRedrawsTheFrameWhereItWasAndWhereItIs) {
     OClip* clip = readClipData(clipOf(10, {{}, {}}));
     win->addGraph(clip);
-    win->composer.pendingChanges.clear();
+    win->composer().pendingChanges.clear();
     clip->moveTo(0.4, 0.2, 0);  // the rounded position stays: nothing to redraw
-    EXPECT_TRUE(win->composer.pendingChanges.empty());
+    EXPECT_TRUE(win->composer().pendingChanges.empty());
     EXPECT_DOUBLE_EQ(clip->frames[1]->absX, 1.4);  // frames follow all the same
     clip->moveTo(10, 20, 0);
-    ASSERT_EQ(win->composer.pendingChanges.size(), 2u);
-    const OGraphNotify& away = win->composer.pendingChanges[0];
-    const OGraphNotify& back = win->composer.pendingChanges[1];
+    ASSERT_EQ(win->composer().pendingChanges.size(), 2u);
+    const OGraphNotify& away = win->composer().pendingChanges[0];
+    const OGraphNotify& back = win->composer().pendingChanges[1];
     EXPECT_EQ(away.object, clip->frames[0]);
     EXPECT_EQ(away.removal, 1);
     EXPECT_EQ(away.left, 0);

@@ -32,7 +32,7 @@ class DialogLookTest : public shelltest::GameTest {
     static uint32_t pixel(OWindow* w, int x, int y) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         w->compose(true);
-        const platform::PixelBuffer& b = w->composer.logicalBuffer();
+        const platform::PixelBuffer& b = w->composer().logicalBuffer();
         const uint8_t* p = b.pixels + size_t(b.height - 1 - y) * b.stride + 3 * x;
         return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
     }
@@ -106,7 +106,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
         deliver();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(isLiveWindow(dialog));
-        const int W = dialog->logicalWidth, H = dialog->logicalHeight;
+        const int W = dialog->logicalWidth(), H = dialog->logicalHeight();
         // From the outside in, along the top, down the left and down the right edge.
         const struct {
             int depth;
@@ -125,7 +125,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
             dialog->compose(true);
         }
-        const platform::PixelBuffer& b = dialog->composer.logicalBuffer();
+        const platform::PixelBuffer& b = dialog->composer().logicalBuffer();
         auto at = [&b](int x, int y) {
             const uint8_t* p = b.pixels + size_t(b.height - 1 - y) * b.stride + 3 * x;
             return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);

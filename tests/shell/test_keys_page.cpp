@@ -40,8 +40,8 @@ class KeysPageTest : public shelltest::GameTest {
     std::string sentence() { return page->sentence->getText(); }
     // What a key typed into the game window reaches it as.
     int gameReads(int key) {
-        desk->injectKey(win->windowId, key, true);
-        desk->injectKey(win->windowId, key, false);
+        desk->injectKey(win->windowId(), key, true);
+        desk->injectKey(win->windowId(), key, false);
         platform::Message m;
         int code = 0;
         while (desk->pollMessage(m))

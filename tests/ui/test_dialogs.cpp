@@ -22,9 +22,9 @@ class DialogTest : public uitest::UiTest {
         windowSetup().clientWidth = 316;
         windowSetup().clientHeight = 185;
         dialog = new OWndQuit(win);
-        EXPECT_EQ(dialog->failed, 0);
+        EXPECT_EQ(dialog->failed(), 0);
         EXPECT_TRUE(dialog->open());
-        into = dialog->windowId;
+        into = dialog->windowId();
         deliver();
         return dialog;
     }
@@ -36,9 +36,9 @@ class DialogTest : public uitest::UiTest {
 TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
     makeWindow(800, 600);
     ask();
-    EXPECT_EQ(dialog->logicalWidth, 316);
-    EXPECT_EQ(dialog->logicalHeight, 185);
-    EXPECT_EQ(dialog->frameRate, 12);
+    EXPECT_EQ(dialog->logicalWidth(), 316);
+    EXPECT_EQ(dialog->logicalHeight(), 185);
+    EXPECT_EQ(dialog->frameRate(), 12);
     OButton* ok = dialog->firstButton;
     OButton* cancel = dialog->secondButton;
     ASSERT_TRUE(ok && cancel);
@@ -47,11 +47,11 @@ TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
     EXPECT_EQ(cancel->x, 168);
     EXPECT_EQ(cancel->y, 185 - cancel->height - 10);
     EXPECT_GT(ok->width, 60) << "drawn from the game's own OK clip";
-    EXPECT_EQ(dialog->focusControl, static_cast<OControlInput*>(ok));
+    EXPECT_EQ(dialog->focusControl(), static_cast<OControlInput*>(ok));
 
     std::string line;
     double left = 1e9, right = 0;
-    for (OGraph* g : dialog->objects) {
+    for (OGraph* g : dialog->objects()) {
         auto* word = dynamic_cast<OText*>(g);
         if (!word) continue;
         line += word->getText();
@@ -62,8 +62,8 @@ TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
     }
     EXPECT_EQ(line, "Are you sure? ");
     EXPECT_NEAR(left, 316 - right, 12) << "centred (the last word carries its space)";
-    EXPECT_TRUE(win->suspended) << "the owner stands still";
-    EXPECT_FALSE(desk->window(win->windowId)->enabled);
+    EXPECT_TRUE(win->suspended()) << "the owner stands still";
+    EXPECT_FALSE(desk->window(win->windowId())->enabled);
 }
 
 TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
@@ -88,7 +88,7 @@ TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
          1},
         {"the window manager closes it",
          [](DialogTest& t) {
-             t.desk->requestClose(t.dialog->windowId);
+             t.desk->requestClose(t.dialog->windowId());
              t.deliver();
          },
          1},
@@ -101,8 +101,8 @@ TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
         c.close(*this);
         EXPECT_FALSE(open());
         EXPECT_EQ(gameValues.dialogAnswer, c.answer);
-        EXPECT_FALSE(win->suspended);
-        EXPECT_TRUE(desk->window(win->windowId)->enabled);
+        EXPECT_FALSE(win->suspended());
+        EXPECT_TRUE(desk->window(win->windowId())->enabled);
         into = 0;
         win->destroy();
     }
@@ -114,7 +114,7 @@ TEST_F(DialogTest, TabCyclesOkCancelNoneOk) {
     std::vector<OControlInput*> seen;
     for (int i = 0; i < 3; ++i) {
         tap(vk::Tab);
-        seen.push_back(dialog->focusControl);
+        seen.push_back(dialog->focusControl());
     }
     EXPECT_EQ(seen,
               (std::vector<OControlInput*>{dialog->secondButton, nullptr, dialog->firstButton}));

@@ -114,7 +114,7 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
     keys_.seed = start.seed;
     startLevel_ = start.level - 1;
     // The search only needs the world: its frames are never looked at.
-    drawingOff = true;
+    setDrawingOff(true);
     if (resumed) {
         keys_.keys = start.keys;
         resumeTick_ = start.expect.level;  // where the older world stood (see writeAndEnd)
@@ -646,7 +646,7 @@ void OSolverWindow::writeAndEnd(const char* path) {
         const bool written = keys_.write(path, error);
         _exit(written ? 0 : 1);
     }
-    keys_.closeTick = wonAtTick_ + frameRate + 25;
+    keys_.closeTick = wonAtTick_ + frameRate() + 25;
     keys_.remarks = {"Level " + std::to_string(keys_.level) + " (" + kSkillNames[keys_.skill] +
                      ") won, as found by tools/solver; `make solutions` makes it again."};
     std::string error;
