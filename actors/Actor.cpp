@@ -4,7 +4,6 @@
 
 #include "actors/ActorSupport.h"
 #include "actors/Scenario.h"
-#include "engine/OClip.h"
 
 Actor::Actor(int floor, int position) : floor(floor), position(position) {}
 
@@ -12,8 +11,6 @@ Actor::~Actor() {
     currentScenario = nullptr;
     scenarioQueue.clear();
     ownedScenarios.clear();
-    actors::releaseSprite(clip);
-    clip = nullptr;
 }
 
 void Actor::tick(uint32_t) {
@@ -94,9 +91,9 @@ void Actor::hideSprite() {
 }
 
 void Actor::refreshCentre() {
-    if (!clip) return;
-    centreX = wholePixels(clip->absX + clip->width / 2);
-    centreY = wholePixels(clip->absY + clip->height / 2);
+    if (!clip.exists()) return;
+    centreX = ClipState::wholePixels(clip.x + clip.width() / 2);
+    centreY = ClipState::wholePixels(clip.y + clip.height() / 2);
 }
 
 bool Actor::touches(const Actor& other) const {

@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
-class OClip;
+#include "world/ClipState.h"
+
 class Scenario;
 
 class Actor {
   public:
     // An actor belonging to the cell at (floor, position); its sprite is made by init.
     Actor(int floor, int position);
-    // Releases the sprite and deletes the owned scenarios.
+    // Deletes the owned scenarios; the sprite goes with the actor.
     virtual ~Actor();
 
     Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;
 
-    // Creates the sprite at startPosition with the given depth, attaches it to the game
-    // window and builds the scenarios. Called when the level starts.
+    // Creates the sprite at startPosition with the given depth, puts it on the stage and
+    // builds the scenarios. Called when the level starts.
     virtual void init(int depth) = 0;
     // The sprite position for the actor's current cell.
     virtual void startPosition(int& x, int& y) = 0;
@@ -44,7 +45,7 @@ class Actor {
     void finishScenarios();
     // Drops everything at once, leaving the sprite where and as it is; no event follows.
     void abortScenarios();
-    // Takes the sprite off the game window (a collected widget kept for later).
+    // Takes the sprite off the stage (a collected widget kept for later).
     void hideSprite();
     // Recomputes centreX and centreY from the sprite.
     void refreshCentre();
@@ -56,7 +57,7 @@ class Actor {
 
     int floor = 0;          // floor of the actor's cell, 0 at the bottom
     int position = 0;       // position of the actor's cell, 0 at the left
-    OClip* clip = nullptr;  // the actor's sprite, owned
+    ClipState clip;         // the actor's sprite (none until init)
     int killThreshold = 0;  // floors a fall must span to kill a monster
     int cost = 0;           // points the actor is worth
     int centreX = 0;        // centre of the sprite, refreshed every tick

@@ -2,8 +2,6 @@
 
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
-#include "engine/OClip.h"
-#include "engine/OWindow.h"
 #include "world/Cell.h"
 #include "world/ClipLibrary.h"
 #include "world/Depths.h"
@@ -33,9 +31,9 @@ int floorDepth(int floor) {
 
 void cellSpritePosition(int floor, int position, int& x, int& y) {
     Cell* cell = cellAt(floor, position);
-    if (cell && cell->sprite && isLiveGraph(cell->sprite)) {
-        x = wholePixels(cell->sprite->absX);
-        y = wholePixels(cell->sprite->absY);
+    if (cell && cell->sprite.exists()) {
+        x = ClipState::wholePixels(cell->sprite.x);
+        y = ClipState::wholePixels(cell->sprite.y);
         return;
     }
     // An empty cell has no sprite; it stands where its sprite would be drawn.
@@ -43,26 +41,19 @@ void cellSpritePosition(int floor, int position, int& x, int& y) {
     y = 114 * (floorCount() - floor) + 4;
 }
 
-OClip* copyClip(const char* name) {
-    OClip* prototype = clipByName(name);
-    OClip* copy = prototype ? dynamic_cast<OClip*>(prototype->clone()) : nullptr;
-    if (!copy) throw GameFieldException(std::string("Clip '") + name + "' is not loaded");
-    copy->held = true;  // a frame that disposes of it empties it: its owner's pointer stays good
-    return copy;
+ClipState copyClip(const char* name) {
+    const ClipScript* script = scriptByName(name);
+    if (!script) throw GameFieldException(std::string("Clip '") + name + "' is not loaded");
+    return ClipState(script);
 }
 
-void attachSprite(OClip* sprite) {
+void attachSprite(ClipState& sprite) {
     GameServices* services = gameServices();
-    OWindow* window = services ? services->gameWindow() : nullptr;
-    if (sprite && window) window->addGraph(sprite);
+    if (services && services->gameWindow()) sprite.enterStage(services->clipClock());
 }
 
-void detachSprite(OClip* sprite) {
-    if (sprite && isLiveGraph(sprite) && sprite->window) sprite->window->removeGraph(sprite);
-}
-
-void releaseSprite(OClip* sprite) {
-    if (sprite && isLiveGraph(sprite)) sprite->release();
+void detachSprite(ClipState& sprite) {
+    sprite.leaveStage();
 }
 
 void play(const std::string& sound) {

@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "world/ClipState.h"
+
 class Cell;
 class GameField;
-class OClip;
 
 namespace actors {
 
@@ -18,15 +19,14 @@ Cell* cellAt(int floor, int position);
 int floorCount();
 // Base of the depth band an actor on `floor` is drawn in, upper floors nearer the front.
 int floorDepth(int floor);
-// A new copy of the library clip `name`, held by the caller (a frame's dispose command only
-// empties it) until releaseSprite; throws GameFieldException when the library lacks it.
-OClip* copyClip(const char* name);
-// Attaches a sprite to the game window, if there is one.
-void attachSprite(OClip* sprite);
-// Takes a sprite off its window.
-void detachSprite(OClip* sprite);
-// Disposes of a sprite the actor owns.
-void releaseSprite(OClip* sprite);
+// A new copy of the library clip `name`, not yet on the stage (a frame's dispose command only
+// empties it); throws GameFieldException when the library lacks it.
+ClipState copyClip(const char* name);
+// Puts a sprite on the stage when there is a game window to show it (else it stands still).
+void attachSprite(ClipState& sprite);
+// Takes a sprite off the stage.
+void detachSprite(ClipState& sprite);
+
 // Plays a sound by name.
 void play(const std::string& sound);
 // The world's game ticks per second.

@@ -31,6 +31,6 @@ void Cup::readRelaxTime() {
 }
 
 void Cup::buildAnimation() {
-    animation = own(std::make_unique<Scenario>(clip, 0, 0, "Cup:actions:steam", false));
+    animation = own(std::make_unique<Scenario>(&clip, 0, 0, "Cup:actions:steam", false));
     animation->compile();
 }

@@ -31,7 +31,7 @@ void Ghost::init(int depth) {
 
 void Ghost::buildAnimation() {
     auto make = [this](const std::string& key, int dx) {
-        Scenario* s = own(std::make_unique<Scenario>(clip, dx, 0, key, false));
+        Scenario* s = own(std::make_unique<Scenario>(&clip, dx, 0, key, false));
         s->compile();
         return s;
     };

@@ -3,7 +3,6 @@
 #include "actors/ActorSupport.h"
 #include "actors/Scenario.h"
 #include "actors/Widget.h"
-#include "engine/OClip.h"
 #include "world/Cell.h"
 #include "world/GameField.h"
 #include "world/TickCommand.h"
@@ -29,7 +28,8 @@ constexpr int kFrameClimbUp = 18;
 constexpr int kFrameClimbDown = 20;
 constexpr int kFrameArrived = 21;
 
-std::unique_ptr<Scenario> makeScenario(OClip* clip, int dx, int dy, const char* key, bool repeat) {
+std::unique_ptr<Scenario> makeScenario(ClipState* clip, int dx, int dy, const char* key,
+                                       bool repeat) {
     return std::make_unique<Scenario>(clip, dx, dy, key, repeat);
 }
 
@@ -52,45 +52,45 @@ void Grubler::init(int depth) {
     clip = actors::copyClip("Grubler");
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, depth);
-    clip->playToFrameAndStop(kFrameStandRight, true);
+    clip.moveTo(x, y, depth);
+    clip.playToFrameAndStop(kFrameStandRight, true);
     actors::attachSprite(clip);
 
-    stepRight = makeScenario(clip, 28, 0, "Grubler:actions:stepRight", true);
+    stepRight = makeScenario(&clip, 28, 0, "Grubler:actions:stepRight", true);
     stepRight->setFrameEvent(0, kEvStepRight);
     stepRight->setFrameSound(0, "grublerStepRight");
     stepRight->setFrameSound(2, "grublerStepRight");
-    stepLeft = makeScenario(clip, -28, 0, "Grubler:actions:stepLeft", true);
+    stepLeft = makeScenario(&clip, -28, 0, "Grubler:actions:stepLeft", true);
     stepLeft->setFrameEvent(0, kEvStepLeft);
     stepLeft->setFrameSound(0, "grublerStepLeft");
     stepLeft->setFrameSound(2, "grublerStepLeft");
-    turnToRight = makeScenario(clip, 0, 0, "Grubler:actions:turnToRight", false);
-    turnToLeft = makeScenario(clip, 0, 0, "Grubler:actions:turnToLeft", false);
-    stepUp = makeScenario(clip, 0, 0, "Grubler:actions:stepUp", false);
-    digRight = makeScenario(clip, 0, 0, "Grubler:actions:digRight", true);
+    turnToRight = makeScenario(&clip, 0, 0, "Grubler:actions:turnToRight", false);
+    turnToLeft = makeScenario(&clip, 0, 0, "Grubler:actions:turnToLeft", false);
+    stepUp = makeScenario(&clip, 0, 0, "Grubler:actions:stepUp", false);
+    digRight = makeScenario(&clip, 0, 0, "Grubler:actions:digRight", true);
     digRight->setFrameEvent(3, kEvDig);
-    digLeft = makeScenario(clip, 0, 0, "Grubler:actions:digLeft", true);
+    digLeft = makeScenario(&clip, 0, 0, "Grubler:actions:digLeft", true);
     digLeft->setFrameEvent(3, kEvDig);
-    fillRight = makeScenario(clip, 0, 0, "Grubler:actions:fillRight", true);
+    fillRight = makeScenario(&clip, 0, 0, "Grubler:actions:fillRight", true);
     fillRight->setFrameEvent(3, kEvFill);
-    fillLeft = makeScenario(clip, 0, 0, "Grubler:actions:fillLeft", true);
+    fillLeft = makeScenario(&clip, 0, 0, "Grubler:actions:fillLeft", true);
     fillLeft->setFrameEvent(3, kEvFill);
-    fallDownRight = makeScenario(clip, 0, 114, "Grubler:actions:fallDownRight", false);
-    fallDownLeft = makeScenario(clip, 0, 114, "Grubler:actions:fallDownLeft", false);
-    standUpRight = makeScenario(clip, 0, 0, "Grubler:actions:standUpRight", false);
+    fallDownRight = makeScenario(&clip, 0, 114, "Grubler:actions:fallDownRight", false);
+    fallDownLeft = makeScenario(&clip, 0, 114, "Grubler:actions:fallDownLeft", false);
+    standUpRight = makeScenario(&clip, 0, 0, "Grubler:actions:standUpRight", false);
     standUpRight->setFrameSound(0, "grublerFall");
     standUpRight->setFrameSound(2, "grublerOath");
     standUpRight->setFrameEvent(kEndEventIndex, kEvStoodUpRight);
-    standUpLeft = makeScenario(clip, 0, 0, "Grubler:actions:standUpLeft", false);
+    standUpLeft = makeScenario(&clip, 0, 0, "Grubler:actions:standUpLeft", false);
     standUpLeft->setFrameSound(0, "grublerFall");
     standUpLeft->setFrameSound(2, "grublerOath");
     standUpLeft->setFrameEvent(kEndEventIndex, kEvStoodUpLeft);
     for (int kind = 0; kind < 3; ++kind) {
         const std::string n = std::to_string(kind + 1);
         dieRight[kind] =
-            std::make_unique<Scenario>(clip, 0, 0, "Grubler:actions:dieRight" + n, false);
+            std::make_unique<Scenario>(&clip, 0, 0, "Grubler:actions:dieRight" + n, false);
         dieLeft[kind] =
-            std::make_unique<Scenario>(clip, 0, 0, "Grubler:actions:dieLeft" + n, false);
+            std::make_unique<Scenario>(&clip, 0, 0, "Grubler:actions:dieLeft" + n, false);
         for (Scenario* s : {dieRight[kind].get(), dieLeft[kind].get()}) {
             s->setFrameEvent(kEndEventIndex, kEvDied);
             s->fade = kind != 1;  // the fire monster's victim does not fade away
@@ -170,7 +170,7 @@ void Grubler::walk(int side) {
         queueScenario((right ? turnToRight : turnToLeft).get());
     } else if (heroState == kStandStairsEnd || heroState == kArrived) {
         heroState = stand;
-        clip->playToFrameAndStop(right ? kFrameStandRight : kFrameStandLeft, true);
+        clip.playToFrameAndStop(right ? kFrameStandRight : kFrameStandLeft, true);
         // Stepping off the pole takes as long as a turn; a key still held then walks on.
         heldKeysIn = static_cast<int>((right ? turnToRight : turnToLeft)->ticks.size());
     }
@@ -228,14 +228,14 @@ void Grubler::stopFill() {
 // --- Staircases ------------------------------------------------------------------------
 
 void Grubler::climbStepUp() {
-    clip->moveBy(0, -kClimbUpStep, 0);
+    clip.moveBy(0, -kClimbUpStep, 0);
     queueScenario(stepUp.get());
     actors::play("grublerStepUp");
 }
 
 void Grubler::climbStepDown(bool restartFrame) {
-    clip->moveBy(0, kClimbDownStep, 0);
-    clip->playToFrameAndStop(kFrameClimbDown, restartFrame);
+    clip.moveBy(0, kClimbDownStep, 0);
+    clip.playToFrameAndStop(kFrameClimbDown, restartFrame);
     actors::play("grublerStepDown");
 }
 
@@ -260,7 +260,7 @@ void Grubler::climbUp() {
             break;
         case kClimbDown:
             heroState = kClimbUp;
-            clip->goToFrame(kFrameClimbUp, true);
+            clip.goToFrame(kFrameClimbUp, true);
             break;
         case kOnStairs:
             if (reachedTop()) break;
@@ -290,9 +290,9 @@ void Grubler::climbDown() {
             floor = top->partner->floor;
             position = top->partner->position;
             heroState = kClimbDown;
-            clip->frameRate = 5;
-            clip->moveTo(clip->x, clip->y + kStairsDrop, actors::floorDepth(floor));
-            clip->playToFrameAndStop(kFrameClimbDown, true);
+            clip.frameRate = 5;
+            clip.moveTo(clip.x, clip.y + kStairsDrop, actors::floorDepth(floor));
+            clip.playToFrameAndStop(kFrameClimbDown, true);
             actors::play("grublerStepDown");
             break;
         }
@@ -301,8 +301,8 @@ void Grubler::climbDown() {
             climbStepDown(true);
             break;
         case kClimbDown:
-            if (!clip->stopped || reachedBottom()) break;
-            climbStepDown(clip->current != kFrameClimbDown);
+            if (!clip.stopped || reachedBottom()) break;
+            climbStepDown(clip.current != kFrameClimbDown);
             break;
         case kOnStairs:
             if (reachedBottom()) break;
@@ -325,17 +325,17 @@ bool Grubler::reachedTop() {
     if (!top) return false;
     int topY = 0, topX = 0;
     actors::cellSpritePosition(top->floor, top->position, topX, topY);
-    if (!(topY + 10 > clip->absY)) return false;
+    if (!(topY + 10 > clip.y)) return false;
     if (currentScenario) abortScenarios();
     actors::play("grublerStairsTop");
     floor = top->floor;
     position = top->position;
     heroState = kArrived;
-    clip->setVelocity(0, 0, 0);
+    clip.setVelocity(0, 0, 0);
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, actors::floorDepth(floor));
-    clip->playToFrameAndStop(kFrameArrived, true);
+    clip.moveTo(x, y, actors::floorDepth(floor));
+    clip.playToFrameAndStop(kFrameArrived, true);
     collectHere();
     heldKeysIn = 1;
     return true;
@@ -344,12 +344,12 @@ bool Grubler::reachedTop() {
 bool Grubler::reachedBottom() {
     int x = 0, y = 0;
     startPosition(x, y);
-    if (y - 14 > clip->absY) return false;
+    if (y - 14 > clip.y) return false;
     heroState = kArrived;
     actors::play("grublerStairsBottom");
-    clip->setVelocity(0, 0, 0);
-    clip->moveTo(x, y, clip->z);
-    clip->playToFrameAndStop(kFrameArrived, true);
+    clip.setVelocity(0, 0, 0);
+    clip.moveTo(x, y, clip.z);
+    clip.playToFrameAndStop(kFrameArrived, true);
     collectHere();
     heldKeysIn = 1;
     return true;
@@ -358,7 +358,7 @@ bool Grubler::reachedBottom() {
 // --- Events ----------------------------------------------------------------------------
 
 void Grubler::placeAtDepthOfFloor() {
-    clip->moveTo(clip->x, clip->y, actors::floorDepth(floor));
+    clip.moveTo(clip.x, clip.y, actors::floorDepth(floor));
 }
 
 void Grubler::onEvent(Scenario* scenario, int code) {
@@ -423,7 +423,7 @@ void Grubler::tick(uint32_t now) {
     Actor::tick(now);
     if (dead) return;
     // Climbing down has no scenario: a step is over when his pose holds its frame again.
-    if (heroState == kClimbDown && clip->stopped && heldKeysIn < 0) heldKeysIn = 0;
+    if (heroState == kClimbDown && clip.stopped && heldKeysIn < 0) heldKeysIn = 0;
     if (heldKeysIn > 0) --heldKeysIn;
     if (heldKeysIn == 0) {
         heldKeysIn = -1;
@@ -463,10 +463,10 @@ void Grubler::actOnHeldKeys() {
         if (!actors::intentHeld(c.intent)) continue;
         const uint8_t state = heroState;
         const Scenario* playing = currentScenario;
-        const double y = clip->y;
+        const double y = clip.y;
         (this->*c.press)();
         // The first held key that does something wins, as a fresh press would.
-        if (heroState != state || currentScenario != playing || clip->y != y) break;
+        if (heroState != state || currentScenario != playing || clip.y != y) break;
     }
 }
 
@@ -475,7 +475,7 @@ void Grubler::die(int kind) {
     const bool right = facingRight();
     dead = true;
     if (currentScenario) abortScenarios();
-    clip->moveTo(clip->x, clip->y, clip->z - kDyingLift);
+    clip.moveTo(clip.x, clip.y, clip.z - kDyingLift);
     queueScenario(right ? dieRight[kind].get() : dieLeft[kind].get());
     actors::play("grublerDeath");
 }

@@ -29,6 +29,6 @@ void Heart::readRelaxTime() {
 }
 
 void Heart::buildAnimation() {
-    animation = own(std::make_unique<Scenario>(clip, 0, 0, "Heart:actions:tick", false));
+    animation = own(std::make_unique<Scenario>(&clip, 0, 0, "Heart:actions:tick", false));
     animation->compile();
 }

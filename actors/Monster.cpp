@@ -5,7 +5,6 @@
 #include "actors/ActorSupport.h"
 #include "actors/Grubler.h"
 #include "actors/Scenario.h"
-#include "engine/OClip.h"
 #include "world/Cell.h"
 #include "world/Depths.h"
 #include "world/GameField.h"
@@ -38,7 +37,7 @@ void Monster::startPosition(int& x, int& y) {
     y -= 46;
 }
 
-void Monster::createSprite(OClip* sprite, int depth) {
+void Monster::createSprite(const ClipState& sprite, int depth) {
     clip = sprite;
     monsterState = kCreated;
     // The poses are read here too, so that the new monster faces the viewer at once.
@@ -46,8 +45,8 @@ void Monster::createSprite(OClip* sprite, int depth) {
     standFace = actors::paramInt(prefix + ":poses:standFace");
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, depth);
-    clip->playToFrameAndStop(standFace, true);
+    clip.moveTo(x, y, depth);
+    clip.playToFrameAndStop(standFace, true);
     actors::attachSprite(clip);
     refreshCentre();
 }
@@ -60,7 +59,7 @@ void Monster::buildScenarios() {
     standFace = actors::paramInt(prefix + ":poses:standFace");
     hangSeconds = 5;
     auto make = [this](const char* action, int dx, int dy, bool repeat) {
-        return own(std::make_unique<Scenario>(clip, dx, dy, actionKey(action), repeat));
+        return own(std::make_unique<Scenario>(&clip, dx, dy, actionKey(action), repeat));
     };
     stepRight = make("stepRight", 28, 0, false);
     stepRight->setFrameEvent(kEndEventIndex, kEvStepRight);
@@ -272,7 +271,7 @@ void Monster::executePlan() {
         case Route::kUp:
             if (cell && cell->hasUpStaircase()) {
                 monsterState = kClimbUp;
-                clip->moveBy(0, -kClimbStep, 0);
+                clip.moveBy(0, -kClimbStep, 0);
                 queueScenario(stepUp);
             } else {
                 route.clear();
@@ -284,7 +283,7 @@ void Monster::executePlan() {
                 floor = top->partner->floor;
                 position = top->partner->position;
                 monsterState = kClimbDown;
-                clip->moveTo(clip->x, clip->y + kHangDrop, actors::floorDepth(floor));
+                clip.moveTo(clip.x, clip.y + kHangDrop, actors::floorDepth(floor));
                 queueScenario(stepDown);
             } else {
                 route.clear();
@@ -318,7 +317,7 @@ void Monster::hang(bool right) {
     cell->hangingMonster = this;
     holeFloor = floor;
     floor = landing;
-    clip->moveTo(clip->x, clip->y + kHangDrop, actors::floorDepth(landing));
+    clip.moveTo(clip.x, clip.y + kHangDrop, actors::floorDepth(landing));
     queueScenario(right ? hangInHoleRight : hangInHoleLeft);
 }
 
@@ -363,8 +362,8 @@ void Monster::climbOut(bool right) {
     monsterState = right ? kStandRight : kStandLeft;
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, actors::floorDepth(floor) + depths::kActorStart);
-    clip->playToFrameAndStop(right ? standRight : standLeft, true);
+    clip.moveTo(x, y, actors::floorDepth(floor) + depths::kActorStart);
+    clip.playToFrameAndStop(right ? standRight : standLeft, true);
     actors::play("monsterOutHole");
     if (hole) hole->undoHole();
 }
@@ -383,24 +382,24 @@ bool Monster::reachedTop() {
     if (!foot || !foot->partner) return true;  // no staircase here: stop climbing
     int topX = 0, topY = 0;
     actors::cellSpritePosition(foot->partner->floor, foot->partner->position, topX, topY);
-    if (!(topY + 10 > clip->absY)) return false;
+    if (!(topY + 10 > clip.y)) return false;
     floor = foot->partner->floor;
     position = foot->partner->position;
     monsterState = kArrived;
-    clip->playToFrameAndStop(standBack, true);
+    clip.playToFrameAndStop(standBack, true);
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, actors::floorDepth(floor) + depths::kActorStart);
+    clip.moveTo(x, y, actors::floorDepth(floor) + depths::kActorStart);
     return true;
 }
 
 bool Monster::reachedBottom() {
     int x = 0, y = 0;
     startPosition(x, y);
-    if (y - 14 > clip->absY) return false;
+    if (y - 14 > clip.y) return false;
     monsterState = kArrived;
-    clip->moveTo(x, y, clip->z);
-    clip->playToFrameAndStop(standBack, true);
+    clip.moveTo(x, y, clip.z);
+    clip.playToFrameAndStop(standBack, true);
     return true;
 }
 
@@ -443,14 +442,14 @@ void Monster::onEvent(Scenario* scenario, int code) {
         }
     } else if (scenario == stepUp) {
         if (!reachedTop()) {
-            clip->moveBy(0, -kClimbStep, 0);
+            clip.moveBy(0, -kClimbStep, 0);
             queueScenario(stepUp);
         } else if (route.hasMore()) {
             executePlan();
         }
     } else if (scenario == stepDown) {
         if (!reachedBottom()) {
-            clip->moveBy(0, kClimbStep, 0);
+            clip.moveBy(0, kClimbStep, 0);
             queueScenario(stepDown);
         } else if (route.hasMore()) {
             executePlan();

@@ -9,7 +9,6 @@
 #include "actors/Route.h"
 
 class Cell;
-class OClip;
 class Scenario;
 
 class Monster : public Actor {
@@ -45,7 +44,7 @@ class Monster : public Actor {
     void startPosition(int& x, int& y) override;
 
     // Makes `sprite` the monster's own, facing the viewer, at its start position.
-    virtual void createSprite(OClip* sprite, int depth);
+    virtual void createSprite(const ClipState& sprite, int depth);
     // Reads the poses and builds every scenario of the monster's kind.
     virtual void buildScenarios();
     // A fill stroke on the hole it hangs in; the third one drops it through.

@@ -6,18 +6,12 @@
 #include "actors/Ghost.h"
 #include "actors/Grubler.h"
 #include "actors/Scenario.h"
-#include "engine/OClip.h"
 #include "world/GameField.h"
 
 MutableMonster::MutableMonster(int floor, int position, int killThreshold)
     : Monster(floor, position, killThreshold) {}
 
-MutableMonster::~MutableMonster() {
-    for (OClip*& sprite : colourSprites) {
-        if (sprite && sprite != clip) actors::releaseSprite(sprite);
-        sprite = nullptr;
-    }
-}
+MutableMonster::~MutableMonster() = default;
 
 const char* MutableMonster::name() const {
     return "MutableMonster";
@@ -29,21 +23,22 @@ void MutableMonster::init(int depth) {
     killThreshold = std::clamp(killThreshold, 1, 3);
     static const char* const kClips[3] = {"MutableMonster1", "MutableMonster2", "MutableMonster3"};
     for (int i = 0; i < 3; ++i) colourSprites[i] = actors::copyClip(kClips[i]);
-    createSprite(colourSprites[killThreshold - 1], depth);
+    shownColour = killThreshold - 1;
+    createSprite(colourSprites[shownColour], depth);
     buildScenarios();
 }
 
 void MutableMonster::switchSprite() {
-    OClip* next = colourSprites[std::clamp(killThreshold, 1, 3) - 1];
-    OClip* old = clip;
-    if (!next || next == old) return;
-    next->moveTo(old->x, old->y, old->z);
-    actors::detachSprite(old);
+    const int to = std::clamp(killThreshold, 1, 3) - 1;
+    if (to == shownColour || !colourSprites[to].exists()) return;
+    ClipState next = colourSprites[to];
+    next.moveTo(clip.x, clip.y, clip.z);
+    actors::detachSprite(clip);
+    colourSprites[shownColour] = clip;
     actors::attachSprite(next);
-    for (auto& scenario : ownedScenarios) {
-        if (scenario->clip == old) scenario->clip = next;
-    }
+    // The scenarios play on the actor's clip, which is now the new colour's.
     clip = next;
+    shownColour = to;
 }
 
 void MutableMonster::tick(uint32_t now) {

@@ -7,7 +7,6 @@
 class MutableMonster : public Monster {
   public:
     MutableMonster(int floor, int position, int killThreshold);
-    // Releases the two colour sprites that are not the current one.
     ~MutableMonster() override;
 
     void init(int depth) override;
@@ -21,7 +20,10 @@ class MutableMonster : public Monster {
     // Shows the sprite of the current kill threshold in place of the old one.
     void switchSprite();
 
-    OClip* colourSprites[3] = {nullptr, nullptr, nullptr};  // thresholds 1, 2 and 3
+    // The sprites of thresholds 1, 2 and 3; the one shown is the actor's clip, its slot here
+    // holds it as it was when it was last put away.
+    ClipState colourSprites[3];
+    int shownColour = 0;  // the slot of the sprite shown
 
   private:
     // Plans along the field's route search; false when there is no way.

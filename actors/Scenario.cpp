@@ -7,7 +7,7 @@
 #include "actors/ActorSupport.h"
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
-#include "engine/OClip.h"
+#include "world/ClipState.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int nearestHalfDown(double v) {
     return static_cast<int>(whole) - (fraction < -0.5 ? 1 : 0);
 }
 
-Scenario::Scenario(OClip* clip, int dx, int dy, const std::string& keyPath, bool repeat)
+Scenario::Scenario(ClipState* clip, int dx, int dy, const std::string& keyPath, bool repeat)
     : name(keyPath), clip(clip), dx(dx), dy(dy), repeat(repeat) {
     const ParameterStore& store = globalParameterStore().getStore(keyPath);
     const IntVector& list = store.getIntVector("frames");
@@ -44,7 +44,7 @@ Scenario::Scenario(OClip* clip, int dx, int dy, const std::string& keyPath, bool
     frameSounds.assign(frames.size(), std::string());
 }
 
-Scenario::Scenario(OClip* clip, int dx, int dy, const std::string& keyPath, bool repeat,
+Scenario::Scenario(ClipState* clip, int dx, int dy, const std::string& keyPath, bool repeat,
                    std::vector<int> frameList, int cycleTime)
     : name(keyPath),
       frames(std::move(frameList)),

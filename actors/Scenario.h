@@ -7,7 +7,7 @@
 
 #include "actors/Tick.h"
 
-class OClip;
+class ClipState;
 
 // Reserved event codes every actor may receive from its scenarios.
 constexpr int kEventCycleStarted = 1001;   // the first tick of a cycle was just played
@@ -28,9 +28,9 @@ class Scenario {
 
     // Reads the frames and the cycle time of the action at `keyPath` from the global
     // parameter store; throws the store's GameFieldException when they are missing.
-    Scenario(OClip* clip, int dx, int dy, const std::string& keyPath, bool repeat);
+    Scenario(ClipState* clip, int dx, int dy, const std::string& keyPath, bool repeat);
     // A scenario from frames and a time given directly (hundredths of a second per cycle).
-    Scenario(OClip* clip, int dx, int dy, const std::string& keyPath, bool repeat,
+    Scenario(ClipState* clip, int dx, int dy, const std::string& keyPath, bool repeat,
              std::vector<int> frames, int time);
 
     // The event delivered when frame `index` of the list is shown; kEndEventIndex sets the
@@ -58,7 +58,7 @@ class Scenario {
     std::vector<int> frames;               // clip frames of one cycle, in order
     std::vector<int> frameEvents;          // per frame: event code or -1
     std::vector<std::string> frameSounds;  // per frame: sound name or empty
-    OClip* clip = nullptr;                 // the sprite it animates (its actor's)
+    ClipState* clip = nullptr;             // the sprite it animates (its actor's)
     int tickIndex = 0;                     // next tick to play
     int time = 0;                          // one cycle in hundredths of a second
     bool running = false;

@@ -2,7 +2,6 @@
 
 #include "actors/ActorSupport.h"
 #include "actors/Scenario.h"
-#include "engine/OClip.h"
 #include "world/Cell.h"
 #include "world/GameField.h"
 
@@ -27,18 +26,13 @@ void Widget::startPosition(int& x, int& y) {
 void Widget::createSprite(int depth) {
     // A widget coming back from the reserve is shown again with a fresh sprite; whatever it
     // was playing when it was taken is dropped with the old one.
-    if (clip) {
-        abortScenarios();
-        actors::releaseSprite(clip);
-        clip = nullptr;
-    }
+    if (clip.exists()) abortScenarios();
     clip = actors::copyClip(prototype());
     int x = 0, y = 0;
     startPosition(x, y);
-    clip->moveTo(x, y, depth);
-    clip->playToFrameAndStop(0, true);
+    clip.moveTo(x, y, depth);
+    clip.playToFrameAndStop(0, true);
     actors::attachSprite(clip);
-    for (auto& scenario : ownedScenarios) scenario->clip = clip;
     refreshCentre();
 }
 

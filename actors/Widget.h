@@ -12,7 +12,7 @@ class Widget : public Actor {
     // Widgets lie 23 pixels left of and 35 above their cell's sprite.
     void startPosition(int& x, int& y) override;
 
-    // Makes the sprite from the prototype at startPosition, attached to the game window.
+    // Makes the sprite from the prototype at startPosition, on the stage.
     virtual void createSprite(int depth);
     // The hero takes it: the widget's own reward, then the points and it leaves the level.
     virtual void use();

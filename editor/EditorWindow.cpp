@@ -16,6 +16,7 @@
 #include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "ui/Wndyesno.h"
+#include "ui/WorldView.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -152,6 +153,7 @@ bool OEditorWindow::closeContents() {
     proof_.cancel();
     if (shown_) shown_->clear();
     shown_.reset();
+    showField();
     markBoxes_.clear();
     return OWindow::closeContents();
 }
@@ -185,6 +187,7 @@ void OEditorWindow::rebuild() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     if (shown_) shown_->clear();
     shown_.reset();
+    showField();
     for (OBitmap* box : markBoxes_) removeGraph(box);
     markBoxes_.clear();
     const EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
@@ -199,6 +202,7 @@ void OEditorWindow::rebuild() {
         built->build();
         built->start();
         shown_ = std::move(built);
+        showField();
     } catch (const GameFieldException&) {
         built->clear();
     }
@@ -298,13 +302,6 @@ void OEditorWindow::cancelProof() {
 
 void OEditorWindow::tick(uint32_t now) {
     if (playEnded_) finishPlay();
-    if (askedToClose_) {
-        askedToClose_ = false;
-        if (gameValues.dialogAnswer == 0) {
-            closeAllowed_ = true;
-            postClose();
-        }
-    }
     if (proving_) {
         if (proof_.poll()) {
             const double seconds = (platform::clockPort().nowMs() - proofStartedMs_) / 1000.0;
@@ -342,7 +339,15 @@ void OEditorWindow::tick(uint32_t now) {
             setStatus(text);
         }
     }
+    // The field stands still, but its sprites play their frames.
+    if (shown_) shown_->advanceClips(now);
+    showField();
     OWindow::tick(now);
+}
+
+void OEditorWindow::showField() {
+    if (!view_) view_ = std::make_unique<WorldView>(this);
+    view_->show(shown_.get());
 }
 
 void OEditorWindow::askToClose() {
@@ -351,7 +356,11 @@ void OEditorWindow::askToClose() {
         postClose();
         return;
     }
-    if (openDialog(makeDialog<OWndDiscard>(this, 360, 190))) askedToClose_ = true;
+    openQuestion(makeDialog<OWndDiscard>(this, 360, 190), [this](DialogAnswer answer) {
+        if (answer != DialogAnswer::yes) return;
+        closeAllowed_ = true;
+        postClose();
+    });
 }
 
 bool OEditorWindow::queryClose() {
@@ -524,6 +533,7 @@ bool OEditorWindow::openPlayWindow(const std::function<OWindow*()>& make) {
     // The game builds its own copy of the field; the one shown here goes until it is back.
     if (shown_) shown_->clear();
     shown_.reset();
+    showField();
     savedSpace_ = gameSpace;
     playSpace_ = std::move(space);
     gameSpace = playSpace_.get();

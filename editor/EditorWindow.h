@@ -22,6 +22,7 @@ class GameSpace;
 class OBitmap;
 class OClip;
 class OText;
+class WorldView;
 
 class OEditorWindow : public OWindow, public GameServices {
   public:
@@ -52,6 +53,8 @@ class OEditorWindow : public OWindow, public GameServices {
     void setLives(int) override {}
     int strengthPercent() const override { return 100; }
     void addStrengthPercent(int) override {}
+    // The field's sprites keep the window's own clock.
+    uint32_t clipClock() const override { return OWindow::clipClock(); }
 
     // --- What the editor does, for the keys and the tests -----------------------------
     // Puts the piece `tool` (a symbol of the level text) at a cell, or takes away what is
@@ -101,6 +104,9 @@ class OEditorWindow : public OWindow, public GameServices {
     char tool_ = '-';
     int poleStart_ = -1, poleStartPos_ = -1;
     std::unique_ptr<GameField> shown_;
+    std::unique_ptr<WorldView> view_;  // the sprites of the field shown
+    // Brings the sprites on the window up to date with the field shown (none: no sprites).
+    void showField();
     OClip* background_ = nullptr;
     OBitmap* panel_ = nullptr;
     std::vector<OBitmap*> markBoxes_;
@@ -114,7 +120,6 @@ class OEditorWindow : public OWindow, public GameServices {
     ProofRun proof_;
     bool proving_ = false;
     uint32_t proofStartedMs_ = 0;
-    bool askedToClose_ = false;
     std::unique_ptr<GameSpace> playSpace_;
     GameSpace* savedSpace_ = nullptr;
     bool playing_ = false;

@@ -116,7 +116,7 @@ void OWndInsert::storeAndClose() {
     lastStoredResult() = storeResult(tablePath, nameField->getText(), gameValues.skill, score,
                                      dateText(today.year, today.month, today.day));
     nameField = nullptr;  // stored once, however often Yes is pressed before the window goes
-    answer(0);
+    answer(DialogAnswer::yes);
 }
 
 // --- Score window ------------------------------------------------------------------------------
@@ -186,7 +186,6 @@ bool OWndScores::open() {
         unreadableNotice = TScoresTable::describeUnreadable(tablePath);
     fillRows();
 
-    gameValues.dialogAnswer = 1;
     setFrameRate(12);
     return OWindow::open();
 }
@@ -252,13 +251,6 @@ void OWndScores::tick(uint32_t now) {
         logPlayerNotice(notice, std::filesystem::path(tablePath).parent_path().string());
         showMessage(this, notice);
     }
-    if (clearAsked) {
-        clearAsked = false;
-        if (gameValues.dialogAnswer == 0) {
-            gameValues.dialogAnswer = 1;
-            clearSkill();
-        }
-    }
     OWindow::tick(now);
 }
 
@@ -289,9 +281,11 @@ void OWndScores::command(const void* source, uint16_t code) {
     if (isSender(source, closeButton)) {
         postClose();
     } else if (isSender(source, clearButton)) {
-        gameValues.dialogAnswer = 1;
-        clearAsked = openDialog(
-            makeDialog<OWndScoresClear>(this, OWndScoresClear::width, OWndScoresClear::height));
+        openQuestion(
+            makeDialog<OWndScoresClear>(this, OWndScoresClear::width, OWndScoresClear::height),
+            [this](DialogAnswer answer) {
+                if (answer == DialogAnswer::yes) clearSkill();
+            });
     } else if (isSender(source, publishButton)) {
         publish();
     }
@@ -321,10 +315,13 @@ void OWndScores::publish() {
 
 // --- Opening -------------------------------------------------------------------------------------
 
-bool openNameEntry(OWindow* gameWindow, int score, const std::string& tablePath) {
+bool openNameEntry(OWindow* gameWindow, int score, const std::string& tablePath,
+                   PendingAnswer::Handler whenAnswered) {
     auto* entry = makeDialog<OWndInsert>(gameWindow, OWndInsert::width, OWndInsert::height, score);
     if (entry && !tablePath.empty()) entry->tablePath = tablePath;
-    return openDialog(entry);
+    return openQuestion(entry, [told = std::move(whenAnswered)](DialogAnswer answer) {
+        if (told) told(answer);
+    });
 }
 
 bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked,

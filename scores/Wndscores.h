@@ -59,13 +59,13 @@ class OWndScores : public OWindow {
     // Builds the buttons, headings and rows and fills the rows from table.dat.
     bool open() override;
     bool closeContents() override;
-    // Once the clear question has been answered yes, deletes the skill's results; on the
-    // first tick tells the player, in a message over the window, of a table that could not
-    // be read.
+    // On the first tick tells the player, in a message over the window, of a table that
+    // could not be read.
     void tick(uint32_t now) override;
     // Enter and Escape close the window.
     void keyDown(int code, int x, int y) override;
-    // Close closes, Clear asks before deleting, Publish sends the best result.
+    // Close closes, Clear asks before deleting (the skill's results go once the question
+    // is answered yes), Publish sends the best result.
     void command(const void* source, uint16_t code) override;
 
     // --- Own operations ---------------------------------------------------------------
@@ -88,13 +88,14 @@ class OWndScores : public OWindow {
     OBitmap* markBar = nullptr;     // behind the marked row
     std::string tablePath;
     std::optional<StoredResult> marked;  // the result to mark, if any
-    bool clearAsked = false;             // the clear question is open
     std::string unreadableNotice;        // what is wrong with the table, until it is shown
 };
 
 // Opens the name entry over the game window for a game that ended with `score` points; the
-// result goes to the table at `tablePath` ("": table.dat).
-bool openNameEntry(OWindow* gameWindow, int score, const std::string& tablePath = "");
+// result goes to the table at `tablePath` ("": table.dat). `whenAnswered` is told, as the
+// entry closes, whether the result was stored (yes) or not.
+bool openNameEntry(OWindow* gameWindow, int score, const std::string& tablePath = "",
+                   PendingAnswer::Handler whenAnswered = nullptr);
 // Opens the score window over the game window with the table at `tablePath` ("": table.dat),
 // marking `marked` if it is given.
 bool openScoreWindow(OWindow* gameWindow, std::optional<StoredResult> marked = std::nullopt,

@@ -47,7 +47,7 @@ bool CatchMark::follow(const GameField* field, const Grubler* hero) {
         }
     }
     if (!stillThere) catcher = nearest;
-    if (!catcher || !catcher->clip || !isLiveGraph(catcher->clip)) return false;
+    if (!catcher || !catcher->clip.exists()) return false;
     if (!burst || !isLiveGraph(burst)) {
         burst = new OClip();
         if (!burst->load("CLP\\CatchMark.clp")) {
@@ -59,8 +59,8 @@ bool CatchMark::follow(const GameField* field, const Grubler* hero) {
         window->addGraph(burst);
     }
     const double x = catcher->centreX - burst->width / 2;
-    const double y = std::max(20.0, catcher->clip->y - burst->height - kAboveSprite);
-    const double z = catcher->clip->z - 10;
+    const double y = std::max(20.0, catcher->clip.y - burst->height - kAboveSprite);
+    const double z = catcher->clip.z - 10;
     if (burst->visible && burst->x == x && burst->y == y && burst->z == z) return false;
     burst->moveTo(x, y, z);
     burst->setVisible(true);

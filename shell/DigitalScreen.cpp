@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "actors/ActorSupport.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "world/ClipLibrary.h"
 
 DigitalScreen::DigitalScreen(OWindow* window, int x, int y, int digitCount, int spacing, int value)
     : spacing(spacing), digitCount(digitCount < 0 ? 0 : (digitCount > 9 ? 9 : digitCount)) {
     for (int i = 0; i < this->digitCount; ++i) {
-        OClip* digit = actors::copyClip("Digit");
+        OClip* digit = copyOfClip("Digit");
         digit->moveTo(x + i * spacing, y, 0);
         digits.push_back(digit);
     }
@@ -21,7 +21,7 @@ DigitalScreen::DigitalScreen(OWindow* window, int x, int y, int digitCount, int 
 }
 
 DigitalScreen::~DigitalScreen() {
-    for (OClip* digit : digits) actors::releaseSprite(digit);
+    for (OClip* digit : digits) releaseClipCopy(digit);
 }
 
 void DigitalScreen::show(int newValue) {

@@ -2,32 +2,32 @@
 
 #include <algorithm>
 
-#include "actors/ActorSupport.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "world/ClipLibrary.h"
 #include "world/Strength.h"
 
 ForceScreen::ForceScreen(OWindow* window, int x, int y) : x(x), y(y) {
-    bottleTop = actors::copyClip("BottleTop");
+    bottleTop = copyOfClip("BottleTop");
     bottleTop->moveTo(x, y, 10);
     bottleTop->playToFrameAndStop(0, true);
     if (window) window->addGraph(bottleTop);
     maximum = wholePixels(bottleTop->height - 2);
     if (maximum < 1) maximum = 1;  // a degenerate bottle still divides safely
-    bottleBottom = actors::copyClip("BottleBottom");
+    bottleBottom = copyOfClip("BottleBottom");
     bottleBottom->moveTo(x, y + bottleTop->height, 0);
     bottleBottom->playToFrameAndStop(0, true);
     if (window) window->addGraph(bottleBottom);
-    liquid = actors::copyClip("Liquid");
+    liquid = copyOfClip("Liquid");
     liquid->moveTo(x, y + maximum + 2, 5);
     liquid->playToFrameAndStop(0, true);
     if (window) window->addGraph(liquid);
 }
 
 ForceScreen::~ForceScreen() {
-    actors::releaseSprite(liquid);
-    actors::releaseSprite(bottleBottom);
-    actors::releaseSprite(bottleTop);
+    releaseClipCopy(liquid);
+    releaseClipCopy(bottleBottom);
+    releaseClipCopy(bottleTop);
 }
 
 void ForceScreen::show(const Strength& strength) {

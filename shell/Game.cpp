@@ -38,6 +38,7 @@
 #include "ui/Sound.h"
 #include "ui/WebLinks.h"
 #include "ui/Wndyesno.h"
+#include "ui/WorldView.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -210,6 +211,7 @@ bool OGameWindow::open() {
 
     notices = std::make_unique<PlayNotices>(this);
     soundNotice = std::make_unique<SoundNotice>(this);
+    if (!worldView) worldView = std::make_unique<WorldView>(this);
     if (!startLevel(gameSpace->currentLevel)) return false;
     levelTimer = frameRate() * levelSeconds;
     showNotices();
@@ -231,6 +233,7 @@ bool OGameWindow::startLevel(int index) {
     currentField = list[index];
     currentField->build();
     currentField->start();
+    if (worldView) worldView->show(currentField);
     showBackdrop(index);
     return true;
 }
@@ -252,6 +255,7 @@ void OGameWindow::showBackdrop(int index) {
 
 void OGameWindow::clearLevel() {
     if (currentField) currentField->clear();
+    if (worldView) worldView->show(nullptr);
 }
 
 void OGameWindow::saveGame() {
@@ -275,6 +279,7 @@ bool OGameWindow::closeContents() {
     // of whatever is left.
     clearLevel();
     currentField = nullptr;
+    worldView.reset();
     notices.reset();
     soundNotice.reset();
     scoreCounter.reset();
@@ -332,6 +337,7 @@ void OGameWindow::tick(uint32_t) {
     for (int key : heroKeys())
         if (keyHeld(key)) command.held |= heroIntentOfKey(key);
     step(command);
+    if (worldView) worldView->show(currentField);
     refreshHud();
 }
 
@@ -368,6 +374,7 @@ void actOnIntents(Grubler& hero, const TickCommand& command) {
 void OGameWindow::step(const TickCommand& command) {
     stepping_ = command;
     if (heroObject) actOnIntents(*heroObject, command);
+    if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
     if (std::string notice; !closed() && nextPlayerNotice(notice)) {
         // Something went wrong with the game's files (a saved game or a score table kept
@@ -403,27 +410,6 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, words);
         return;
     }
-    if (yesNoEventSource != noDialog) {
-        const YesNoSource source = yesNoEventSource;
-        yesNoEventSource = noDialog;
-        switch (source) {
-            case quitQuestion:
-                if (gameValues.dialogAnswer == 0) postClose();
-                break;
-            case optionsDialog:
-            case newGameQuestion:
-                if (gameValues.dialogAnswer == 0) newGame();
-                break;
-            case nameEntryDialog:
-                // A stored result is shown in the score table at once.
-                if (gameValues.dialogAnswer == 0) wakeFor(scoresAfterEntry);
-                break;
-            case helpPage:
-                break;
-            default:
-                throw GameFieldException("Unknown yesNoEventSource");
-        }
-    }
     if (pendingCommand != noCommand) {
         if (commandDelay > 0) {
             --commandDelay;
@@ -447,8 +433,37 @@ void OGameWindow::step(const TickCommand& command) {
     strength.tick();
     if (heroObject) heroObject->tick(now);
     if (currentField) currentField->tick(now);
+    // The sprites play their frames after the actors have moved, as the window used to tick
+    // them; the picture follows.
+    if (currentField && !closed()) currentField->advanceClips(now);
+    if (worldView) worldView->show(currentField);
     if (notices) notices->followHero();
     OWindow::tick(now);
+}
+
+void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
+    // The question the answer belongs to is the one the game opened last.
+    const YesNoSource source = yesNoEventSource;
+    yesNoEventSource = noDialog;
+    const bool yes = answer == TickCommand::Answer::kYes;
+    switch (source) {
+        case quitQuestion:
+            if (yes) postClose();
+            break;
+        case optionsDialog:
+        case newGameQuestion:
+            if (yes) newGame();
+            break;
+        case nameEntryDialog:
+            // A stored result is shown in the score table at once.
+            if (yes) wakeFor(scoresAfterEntry);
+            break;
+        case helpPage:
+        case noDialog:  // a window that asks nothing (the scores, a notice)
+            break;
+        default:
+            throw GameFieldException("Unknown yesNoEventSource");
+    }
 }
 
 void OGameWindow::wakeFor(bool& flag) {
@@ -469,7 +484,8 @@ void OGameWindow::mouseMove(int x, int y) {
     if (nameEntryPending) {
         nameEntryPending = false;
         yesNoEventSource = nameEntryDialog;
-        if (!openNameEntry(this, nameEntryScore, nameEntryTable)) yesNoEventSource = noDialog;
+        if (!openNameEntry(this, nameEntryScore, nameEntryTable, answerHandler()))
+            yesNoEventSource = noDialog;
     }
     OWindow::mouseMove(x, y);
 }

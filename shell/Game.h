@@ -4,6 +4,7 @@
 // score, lives, level and strength, starts new games and levels and ends games.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@ class OText;
 class KeyBindings;
 class PlayNotices;
 class SoundNotice;
+class WorldView;
 
 class OGameWindow : public OWindow, public GameServices {
   public:
@@ -116,18 +118,22 @@ class OGameWindow : public OWindow, public GameServices {
         newGameQuestion = 6,  // "Start a new game?" after F2
     };
     // Opens a modal window of w x h over the game, which stands still until it closes; its
-    // answer is acted on in the first tick after that, by `source` (yesNoEventSource).
+    // answer goes into the command of the next tick, which acts on it as the answer to
+    // `source` (yesNoEventSource).
     template <class Dialog>
     Dialog* openModal(int w, int h, YesNoSource source) {
         auto* dialog = makeDialog<Dialog>(this, w, h);
         if (!dialog) return nullptr;
         yesNoEventSource = source;
-        if (!openDialog(dialog)) {
+        if (!openQuestion(dialog, answerHandler())) {
             yesNoEventSource = noDialog;
             return nullptr;
         }
         return dialog;
     }
+    // The answer of the question that has just closed, waiting for the command of the next
+    // tick (kNone: none is waiting).
+    TickCommand::Answer answerWaiting() const { return gathered_.answer; }
     // "Are you sure?": OK saves the game and ends the program.
     void openQuitQuestion();
     // The help page.
@@ -156,6 +162,7 @@ class OGameWindow : public OWindow, public GameServices {
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
     std::unique_ptr<ForceScreen> strengthMeter;
+    std::unique_ptr<WorldView> worldView;  // the level's sprites on this window
     GameButtons buttons;
     std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
     std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key
@@ -170,6 +177,16 @@ class OGameWindow : public OWindow, public GameServices {
     virtual void chooseStart() {}
     // Whether closing the window writes state.dat; a replay leaves the player's game alone.
     bool savesGame = true;
+    // The answer the next tick's command brings, in place of one given so far: the closing
+    // question's, or a replay's recorded one.
+    void answerWith(TickCommand::Answer answer) { gathered_.answer = answer; }
+    // What a question the game opens does with its answer: it waits for the next tick.
+    std::function<void(DialogAnswer)> answerHandler() {
+        return [this](DialogAnswer answer) {
+            answerWith(answer == DialogAnswer::yes ? TickCommand::Answer::kYes
+                                                   : TickCommand::Answer::kNo);
+        };
+    }
 
   private:
     friend class Demo;
@@ -185,11 +202,16 @@ class OGameWindow : public OWindow, public GameServices {
     // Brings the strength meter and the lives display up to date with the game, and plays
     // the sounds the world reported since.
     void refreshHud();
+    // Acts on the answer a tick's command brings to the question the game opened last:
+    // quit closes the window, options and "Start a new game?" start a new game, a stored
+    // name opens the score table; an unknown question throws.
+    void actOnAnswer(TickCommand::Answer answer);
     // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
     // flag asks for on the thread that handles the window's messages.
     void wakeFor(bool& flag);
     bool saved = false;
-    // The hero's intents the player's keys asked for since the last tick; `held` unused.
+    // The hero's intents the player's keys asked for since the last tick, and the answer of
+    // a question closed since; `held` unused.
     TickCommand gathered_;
     // The command of the tick being run: what the hero is told is held.
     TickCommand stepping_;

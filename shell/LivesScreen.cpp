@@ -1,8 +1,8 @@
 #include "shell/LivesScreen.h"
 
-#include "actors/ActorSupport.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "world/ClipLibrary.h"
 
 namespace {
 constexpr int kFigures = 3;
@@ -13,7 +13,7 @@ constexpr int kFigureFrame = 22;
 // Three figures always, so that lives gained later than a saved game with fewer can show.
 LivesScreen::LivesScreen(OWindow* window, int x, int y, int lives) {
     for (int i = 0; i < kFigures; ++i) {
-        OClip* figure = actors::copyClip("Grubler");
+        OClip* figure = copyOfClip("Grubler");
         figure->moveTo(x + kFigureSpacing * i, y, 0);
         figure->playToFrameAndStop(kFigureFrame, true);
         figures.push_back(figure);
@@ -23,7 +23,7 @@ LivesScreen::LivesScreen(OWindow* window, int x, int y, int lives) {
 }
 
 LivesScreen::~LivesScreen() {
-    for (OClip* figure : figures) actors::releaseSprite(figure);
+    for (OClip* figure : figures) releaseClipCopy(figure);
 }
 
 void LivesScreen::setLives(int n) {

@@ -54,7 +54,7 @@ void OWndLevelChoice::showChoice() {
 
 void OWndLevelChoice::take() {
     requestLevelSet(folders_[static_cast<size_t>(chosen_)]);
-    answer(0);
+    answer(DialogAnswer::yes);
 }
 
 void OWndLevelChoice::keyDown(int code, int x, int y) {

@@ -71,6 +71,7 @@ bool OOptionsWindow::open() {
     savedMix = gameValues.directSoundOn;
     savedAutosave = gameValues.autosave;
     answered = false;
+    answer_.set(DialogAnswer::no);
 
     addDialogRim(this);
 
@@ -161,18 +162,9 @@ bool OOptionsWindow::closeContents() {
     volumeDown = volumeUp = speedDown = speedUp = keysButton = nullptr;
     volumeText = speedText = nullptr;
     skillRadios.clear();
-    return OWindow::closeContents();
-}
-
-void OOptionsWindow::tick(uint32_t now) {
-    if (skillAsked) {
-        // The question over this window has been answered (this window ticks again only once
-        // it is gone).
-        skillAsked = false;
-        if (gameValues.dialogAnswer != 0) keepOldSkill();
-        finishConfirm();
-    }
-    OWindow::tick(now);
+    const bool released = OWindow::closeContents();
+    answer_.deliver();
+    return released;
 }
 
 void OOptionsWindow::keepOldSkill() {
@@ -248,19 +240,25 @@ void OOptionsWindow::confirm() {
         }
     }
     if (gameValues.skill != savedSkill && gameUnderWay(owner())) {
-        // Asked here, before the window closes; the answer is acted on in the next tick.
+        // Asked here, before the window closes; the answer decides how it closes.
         const int level = gameSpace->currentLevel + 1;
         const std::string skill =
             gameValues.skill >= 0 && gameValues.skill < 3 ? tr(skillNames[gameValues.skill]) : "";
-        skillAsked = openDialog(makeDialog<OWndSkillChange>(
-            this, OWndSkillChange::width, OWndSkillChange::height, skill, level, gameValues.score));
+        skillAsked = openQuestion(
+            makeDialog<OWndSkillChange>(this, OWndSkillChange::width, OWndSkillChange::height,
+                                        skill, level, gameValues.score),
+            [this](DialogAnswer answer) {
+                skillAsked = false;
+                if (answer != DialogAnswer::yes) keepOldSkill();
+                finishConfirm();
+            });
         if (skillAsked) return;
     }
     finishConfirm();
 }
 
 void OOptionsWindow::finishConfirm() {
-    gameValues.dialogAnswer = gameValues.skill == savedSkill ? 1 : 0;
+    answer_.set(gameValues.skill == savedSkill ? DialogAnswer::no : DialogAnswer::yes);
     answered = true;
     if (auto* game = dynamic_cast<OGameWindow*>(static_cast<OWindow*>(owner())))
         game->setSpeed(Settings::current().speed);
@@ -282,7 +280,7 @@ void OOptionsWindow::restoreSettings() {
     gameValues.autosave = savedAutosave;
     setVolume(savedVolume);
     setSpeed(savedSpeed);
-    gameValues.dialogAnswer = 1;
+    answer_.set(DialogAnswer::no);
     answered = true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/OWindow.h"
+#include "ui/DialogAnswer.h"
 
 class OButton;
 class OCheckbox;
@@ -28,8 +29,8 @@ class OOptionsWindow : public OWindow {
     // Remembers the four settings and builds the buttons, headings, boxes and radios.
     bool open() override;
     // A close that neither OK nor Cancel asked for (the window manager's) acts as Cancel.
+    // Then the opener is told the answer: yes when a changed skill was kept, else no.
     bool closeContents() override;
-    void tick(uint32_t now) override;
     void mouseMove(int x, int y) override;
     // Escape cancels, Enter confirms; then the keys go to the controls.
     void keyDown(int code, int x, int y) override;
@@ -37,14 +38,18 @@ class OOptionsWindow : public OWindow {
     void command(const void* source, uint16_t code) override;
 
     // --- Own operations ---------------------------------------------------------------
+    // The opener's handler for the answer (see PendingAnswer); openQuestion binds it.
+    void whenAnswered(PendingAnswer::Handler handler) { answer_.bind(std::move(handler)); }
+    // The answer as it stands: yes once OK kept a changed skill, else no.
+    DialogAnswer answerGiven() const { return answer_.value(); }
     // Keeps the settings: switches the mixed sound if it changed (staying open if it cannot
-    // start), plays on at the chosen speed, answers 0 when the skill changed, else 1, and closes. A
-    // changed skill that would throw away a game under way is asked about first; No keeps the old
-    // skill.
+    // start), plays on at the chosen speed, answers yes when the skill changed, else no, and
+    // closes. A changed skill that would throw away a game under way is asked about first; No keeps
+    // the old skill.
     void confirm();
-    // Puts the four settings back, answers 1 and closes.
+    // Puts the four settings back, answers no and closes.
     void cancel();
-    // Puts the four settings back and answers 1, without closing.
+    // Puts the four settings back and answers no, without closing.
     void restoreSettings();
     // Sets the effects volume (0 to 100 per cent in steps of 10) at once and shows it.
     void setVolume(int percent);
@@ -81,6 +86,7 @@ class OOptionsWindow : public OWindow {
     bool skillAsked = false;  // the question about a new skill is open over the window
 
   private:
+    PendingAnswer answer_;
     // Answers by whether the skill changed and closes.
     void finishConfirm();
     // Puts the skill and its radio back as they were when the window opened.

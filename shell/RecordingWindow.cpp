@@ -30,7 +30,7 @@ void ORecordingWindow::chooseStart() {
 
 void ORecordingWindow::tick(uint32_t now) {
     // A question has just closed: the game acts on its answer in this tick.
-    if (yesNoEventSource != noDialog) noteAnswer();
+    if (answerWaiting() != TickCommand::Answer::kNone) noteAnswer();
     ++ticksRun_;
     // The recording notes the slowest pace any of it was played at.
     recording_.speed = std::min(recording_.speed, int(pacePercent()));
@@ -110,7 +110,7 @@ void ORecordingWindow::noteAction(Recording::Action::Kind kind, const std::strin
 }
 
 void ORecordingWindow::noteAnswer() {
-    const int value = gameValues.dialogAnswer == 0 ? 0 : 1;
+    const int value = answerWaiting() == TickCommand::Answer::kYes ? 0 : 1;
     switch (yesNoEventSource) {
         case quitQuestion:
             noteAction(Recording::Action::answer, "quit", value);

@@ -227,7 +227,7 @@ bool OReplayWindow::answerQuestion() {
             // Closed: the game acts on the answer in its next tick, as it did when recorded.
             questionOpen_ = false;
             if (marker_ && marker_->setHidden(false)) compose(false);
-            gameValues.dialogAnswer = static_cast<uint8_t>(answer_);
+            answerWith(answer_ == 0 ? TickCommand::Answer::kYes : TickCommand::Answer::kNo);
             if (questionSource_ == optionsDialog)
                 gameValues.skill = answerSkill_ >= 0 ? answerSkill_ : skillBefore_;
         }

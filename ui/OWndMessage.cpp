@@ -32,7 +32,7 @@ void OWndMessage::buildContent() {
 
 void OWndMessage::command(const void* source, uint16_t code) {
     // No question was asked: the answer stays "no", so no opener reads it as a yes.
-    if (code == OControl::clicked && isSender(source, firstButton)) answer(1);
+    if (code == OControl::clicked && isSender(source, firstButton)) answer(DialogAnswer::no);
 }
 
 void showMessage(OWindow* owner, const std::string& text) {

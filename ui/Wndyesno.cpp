@@ -12,9 +12,13 @@
 
 OWndYesNo::OWndYesNo(OWindow* owner) : OWindow(owner) {}
 
+OWndYesNo::~OWndYesNo() {
+    answer_.deliver();
+}
+
 bool OWndYesNo::open() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    gameValues.dialogAnswer = 1;
+    answer_.set(DialogAnswer::no);
     if (gameValues.directSoundOn) bindDirectSound(this);
     addDialogRim(this);
     buildContent();
@@ -23,25 +27,27 @@ bool OWndYesNo::open() {
 }
 
 bool OWndYesNo::closeContents() {
-    return OWindow::closeContents();
+    const bool released = OWindow::closeContents();
+    answer_.deliver();
+    return released;
 }
 
-void OWndYesNo::answer(uint8_t value) {
-    gameValues.dialogAnswer = value;
+void OWndYesNo::answer(DialogAnswer value) {
+    answer_.set(value);
     postClose();
 }
 
 void OWndYesNo::keyDown(int code, int x, int y) {
-    if (code == platform::vk::Escape) answer(1);
+    if (code == platform::vk::Escape) answer(DialogAnswer::no);
     OWindow::keyDown(code, x, y);
 }
 
 void OWndYesNo::command(const void* source, uint16_t code) {
     if (code != OControl::clicked) return;
     if (isSender(source, firstButton))
-        answer(0);
+        answer(DialogAnswer::yes);
     else if (isSender(source, secondButton))
-        answer(1);
+        answer(DialogAnswer::no);
 }
 
 void OWndYesNo::buildContent() {}

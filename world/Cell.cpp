@@ -1,17 +1,11 @@
 #include "world/Cell.h"
 
-#include "engine/OClip.h"
-#include "engine/OGraph.h"
-#include "engine/OWindow.h"
 #include "world/GameServices.h"
 #include "world/WorldSound.h"
 
 Cell::Cell(int floor, int position) : floor(floor), position(position) {}
 
-Cell::~Cell() {
-    if (sprite && isLiveGraph(sprite)) sprite->release();
-    sprite = nullptr;
-}
+Cell::~Cell() = default;
 
 bool Cell::isPassable() const {
     return false;
@@ -33,18 +27,15 @@ bool Cell::canFallThrough() const {
     return false;
 }
 
-OClip* Cell::makeSprite() const {
+const ClipScript* Cell::makeSprite() const {
     return nullptr;
 }
 
 void Cell::placeSprite(int x, int y, int z) {
-    OClip* prototype = makeSprite();
+    const ClipScript* prototype = makeSprite();
     if (!prototype) return;
-    if (sprite && isLiveGraph(sprite)) sprite->release();
-    sprite = static_cast<OClip*>(prototype->clone());
-    if (!sprite) return;
-    sprite->held = true;  // a frame that disposes of it only empties it
-    sprite->moveTo(x, y, z);
+    sprite = ClipState(prototype);
+    sprite.moveTo(x, y, z);
     selectFrame(0);
     attachToGameWindow(sprite);
 }
@@ -64,11 +55,10 @@ Cell* Cell::partnerCell() const {
 }
 
 void Cell::selectFrame(int n) {
-    if (sprite) sprite->goToFrame(n, true);
+    if (sprite.exists()) sprite.goToFrame(n, true);
 }
 
-void Cell::attachToGameWindow(OGraph* graph) {
+void Cell::attachToGameWindow(ClipState& sprite) {
     GameServices* services = gameServices();
-    OWindow* window = services ? services->gameWindow() : nullptr;
-    if (window && graph) window->addGraph(graph);
+    if (services && services->gameWindow()) sprite.enterStage(services->clipClock());
 }

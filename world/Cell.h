@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-class OClip;
-class OGraph;
+#include "world/ClipState.h"
+
+struct ClipScript;
 class Monster;
 class Widget;
 
@@ -14,7 +15,6 @@ class Cell {
   public:
     // A cell at (floor, position); floor 0 is the bottom floor, position 0 the left end.
     Cell(int floor, int position);
-    // Releases the sprite.
     virtual ~Cell();
 
     Cell(const Cell&) = delete;
@@ -30,9 +30,9 @@ class Cell {
     virtual int otherEndFloor() const;
     // Whether an actor standing here drops to a lower floor.
     virtual bool canFallThrough() const;
-    // The library prototype the cell is drawn with, or nullptr for none.
-    virtual OClip* makeSprite() const;
-    // Shows the cell: a copy of its prototype at (x, y) with depth z on the game window.
+    // The script of the library clip the cell is drawn with, or nullptr for none.
+    virtual const ClipScript* makeSprite() const;
+    // Shows the cell: a copy of its clip at (x, y) with depth z on the stage.
     virtual void placeSprite(int x, int y, int z);
     // One dig stroke of the given strength (0 to 100 per cent).
     virtual void knock(int strengthPercent);
@@ -45,7 +45,7 @@ class Cell {
 
     int floor = 0;
     int position = 0;
-    OClip* sprite = nullptr;            // the cell's own copy of its clip, once shown
+    ClipState sprite;                   // the cell's own copy of its clip, once shown
     Monster* hangingMonster = nullptr;  // the monster hanging in this cell's hole
     Widget* widgetHere = nullptr;       // the widget lying on this cell
     int32_t searchStamp = 0;            // visited mark of the route search
@@ -53,6 +53,6 @@ class Cell {
   protected:
     // Shows frame n of the sprite at once, if the cell has one.
     void selectFrame(int n);
-    // Attaches a sprite of the cell to the game window, when there is one.
-    static void attachToGameWindow(OGraph* graph);
+    // Puts a sprite of the cell on the stage, when there is a game window to show it.
+    static void attachToGameWindow(ClipState& sprite);
 };

@@ -1,10 +1,13 @@
 #include "world/ClipLibrary.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "data/GameFieldException.h"
 #include "engine/DataPath.h"
 #include "engine/OClip.h"
+#include "world/ClipScript.h"
 
 namespace {
 
@@ -52,6 +55,47 @@ std::map<std::string, OClip*>& library() {
 
 int loadPosition = 0;
 
+// The scripts by name, and the prototype each was read from. Scripts are never freed: the
+// sprites of a world keep pointing at theirs.
+std::map<std::string, const ClipScript*>& scripts() {
+    static auto* byName = new std::map<std::string, const ClipScript*>;
+    return *byName;
+}
+std::map<const ClipScript*, OClip*>& sources() {
+    static auto* bySource = new std::map<const ClipScript*, OClip*>;
+    return *bySource;
+}
+
+// Reads what the rules need of a prototype.
+const ClipScript* makeScript(const std::string& name, const OClip& clip) {
+    auto* script = new ClipScript;
+    script->name = name;
+    script->frameRate = clip.frameRate;
+    script->width = clip.width;
+    script->height = clip.height;
+    for (const GraphRef<OGraph>& frame : clip.frames)
+        script->frameCommands.push_back(isLiveGraph(frame) ? frame->commands
+                                                           : std::vector<int32_t>());
+    script->x = clip.x;
+    script->y = clip.y;
+    script->z = clip.z;
+    script->visible = clip.visible;
+    script->translucency = clip.translucency;
+    script->current = clip.current;
+    script->next = clip.next;
+    return script;
+}
+
+void enterScript(const std::string& name, OClip* clip) {
+    if (!clip) {
+        scripts()[name] = nullptr;
+        return;
+    }
+    const ClipScript* script = makeScript(name, *clip);
+    scripts()[name] = script;
+    sources()[script] = clip;
+}
+
 }  // namespace
 
 bool loadNextClip() {
@@ -64,12 +108,36 @@ bool loadNextClip() {
     }
     clip->setKeep(true);
     library()[kClipNames[loadPosition]] = clip;
+    enterScript(kClipNames[loadPosition], clip);
     ++loadPosition;
     return true;
 }
 
 OClip* clipByName(const std::string& name) {
     return library()[name];
+}
+
+const ClipScript* scriptByName(const std::string& name) {
+    auto it = scripts().find(name);
+    return it == scripts().end() ? nullptr : it->second;
+}
+
+OClip* clipOfScript(const ClipScript* script) {
+    auto it = sources().find(script);
+    if (it == sources().end() || !isLiveGraph(it->second)) return nullptr;
+    return it->second;
+}
+
+OClip* copyOfClip(const char* name) {
+    OClip* prototype = clipByName(name);
+    OClip* copy = prototype ? dynamic_cast<OClip*>(prototype->clone()) : nullptr;
+    if (!copy) throw GameFieldException(std::string("Clip '") + name + "' is not loaded");
+    copy->held = true;  // a frame that disposes of it empties it: its holder's pointer stays good
+    return copy;
+}
+
+void releaseClipCopy(OClip* copy) {
+    if (copy && isLiveGraph(copy)) copy->release();
 }
 
 int clipLoadPosition() {
@@ -83,4 +151,5 @@ const char* clipNameAt(int i) {
 void registerClip(const std::string& name, OClip* clip) {
     if (clip) clip->setKeep(true);
     library()[name] = clip;
+    enterScript(name, clip);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The prototype clips every sprite of the game world is copied from, loaded once at start-up
-// from the CLP folder of the game's data directory and kept for the whole run.
+// from the CLP folder of the game's data directory and kept for the whole run. The rules see
+// each one only as its script (ClipScript): frames, rate, size and frame commands; the
+// pictures themselves are for the views.
 
 #include <string>
 
 class OClip;
+struct ClipScript;
 
 // Number of prototypes the library loads.
 constexpr int kClipCount = 31;
@@ -15,6 +18,17 @@ bool loadNextClip();
 // The prototype of that name, or nullptr (the name is remembered without a clip). Callers
 // clone it; they never attach the prototype itself.
 OClip* clipByName(const std::string& name);
+// The script of the prototype of that name, or nullptr when there is none. A script stays
+// valid for the whole run, even after its name is given another prototype.
+const ClipScript* scriptByName(const std::string& name);
+// The prototype a script was read from, or nullptr when that prototype is gone.
+OClip* clipOfScript(const ClipScript* script);
+// A new copy of the prototype `name` for a picture (the HUD, a view), kept by the caller until
+// releaseClipCopy: a frame's dispose command only empties it. Throws GameFieldException when
+// the library lacks it.
+OClip* copyOfClip(const char* name);
+// Disposes of a copy made by copyOfClip (nullptr or one already gone: nothing).
+void releaseClipCopy(OClip* copy);
 // Index of the next prototype to load, 0 to kClipCount.
 int clipLoadPosition();
 // The name of prototype i of the loading list.

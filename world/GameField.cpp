@@ -282,6 +282,27 @@ void GameField::tick(uint32_t now) {
     for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i]->tick(now);
 }
 
+void GameField::advanceClips(uint32_t now) {
+    visitClips([now](ClipState& clip) { clip.advance(now); });
+}
+
+void GameField::visitClips(const std::function<void(ClipState&)>& visit) {
+    for (auto& row : rows)
+        for (Cell* cell : row) {
+            visit(cell->sprite);
+            if (auto* foot = dynamic_cast<TileWithUpStaircase*>(cell); foot && foot->staircase)
+                visit(foot->staircase->sprite);
+        }
+    if (heroObject) visit(heroObject->clip);
+    for (Monster* monster : monsters) visit(monster->clip);
+    for (Widget* widget : widgets) visit(widget->clip);
+    for (Ghost* ghost : ghosts) visit(ghost->clip);
+}
+
+void GameField::visitClips(const std::function<void(const ClipState&)>& visit) const {
+    const_cast<GameField*>(this)->visitClips([&visit](ClipState& clip) { visit(clip); });
+}
+
 Cell* GameField::cellAt(int floor, int pos) const {
     const std::vector<Cell*>& row = rows.at(static_cast<size_t>(floor));
     if (pos < 0 || pos >= floorLength || static_cast<size_t>(pos) >= row.size()) return nullptr;

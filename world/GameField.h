@@ -4,6 +4,7 @@
 // and asked by the actors about the floors.
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "world/Depths.h"
 
 class Cell;
+class ClipState;
 class Ghost;
 class Monster;
 class Route;
@@ -41,6 +43,13 @@ class GameField {
     void clear();
     // One game tick: widget reappearance, then every monster, widget and ghost.
     void tick(uint32_t now);
+    // The sprites' part of a game tick at world time `now`, after the actors': every sprite
+    // on the stage shows its next frame when its time has come (ClipState::advance).
+    void advanceClips(uint32_t now);
+    // Every sprite of the level: the cells', the poles', the hero's, the monsters', the
+    // widgets' lying on the level and the ghosts'. Sprites off the stage are visited too.
+    void visitClips(const std::function<void(ClipState&)>& visit);
+    void visitClips(const std::function<void(const ClipState&)>& visit) const;
 
     // The cell at (floor, pos); nullptr when pos is off the floor. A floor outside the field
     // throws std::out_of_range.

@@ -17,3 +17,7 @@ void setGameServices(GameServices* services) {
 bool GameServices::intentHeld(uint8_t) const {
     return false;
 }
+
+uint32_t GameServices::clipClock() const {
+    return 0;
+}

@@ -37,6 +37,9 @@ class GameServices {
     virtual int strengthPercent() const = 0;
     // Raises the strength by p per cent of the maximum, never above it.
     virtual void addStrengthPercent(int p) = 0;
+    // The world's clock in milliseconds (game ticks times the tick period): what a sprite put
+    // on the game window starts its frame clock from. 0 unless the window keeps one.
+    virtual uint32_t clipClock() const;
     // Whether the player holds down now what asks for the hero's `intent` (one
     // TickCommand::Intent), as far as the input delivered so far tells; false without input.
     virtual bool intentHeld(uint8_t intent) const;
@@ -59,7 +62,6 @@ struct GameValues {
     int score = 0;               // current score
     int levelStartScore = 0;     // the score when the current level began
     int lives = 3;               // lives before the lives display exists
-    uint8_t dialogAnswer = 0;    // answer of the last modal dialog: 0 yes / OK, 1 no / cancel
     int ticksPerSecond = 50;     // the world's ticks per second ("Game:fps" once the game opens)
 };
 

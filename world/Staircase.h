@@ -1,12 +1,13 @@
 #pragma once
 // A staircase between a foot tile and a top tile, possibly over empty floors between them.
 
-class OClip;
+#include "world/ClipState.h"
+
 class TileWithUpStaircase;
 class TileWithDownStaircase;
 
 struct Staircase {
-    OClip* sprite = nullptr;                 // the staircase drawing, owned by the foot tile
+    ClipState sprite;                        // the staircase drawing
     int span = 1;                            // floors between the foot and the top
     TileWithUpStaircase* lower = nullptr;    // the foot
     TileWithDownStaircase* upper = nullptr;  // the top

@@ -15,8 +15,8 @@ bool Tile::canFallThrough() const {
     return holeState == kHoleOpen;
 }
 
-OClip* Tile::makeSprite() const {
-    return clipByName("Tile");
+const ClipScript* Tile::makeSprite() const {
+    return scriptByName("Tile");
 }
 
 void Tile::knock(int strengthPercent) {

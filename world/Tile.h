@@ -13,7 +13,7 @@ class Tile : public Cell {
     // An intact tile or an open hole lets actors pass; a cracked one is a barrier.
     bool isPassable() const override;
     bool canFallThrough() const override;
-    OClip* makeSprite() const override;
+    const ClipScript* makeSprite() const override;
     // Accumulates stroke strength; each 100 reached advances the hole one stage.
     void knock(int strengthPercent) override;
     // Lowers the hole one stage and tells a monster hanging in it.

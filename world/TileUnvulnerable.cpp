@@ -8,6 +8,6 @@ bool TileUnvulnerable::isPassable() const {
     return true;
 }
 
-OClip* TileUnvulnerable::makeSprite() const {
-    return clipByName("TileUnv");
+const ClipScript* TileUnvulnerable::makeSprite() const {
+    return scriptByName("TileUnv");
 }

@@ -8,5 +8,5 @@ class TileUnvulnerable : public Cell {
     TileUnvulnerable(int floor, int position);
 
     bool isPassable() const override;
-    OClip* makeSprite() const override;
+    const ClipScript* makeSprite() const override;
 };

@@ -15,7 +15,7 @@ class TileWithDownStaircase : public Cell {
     bool isPassable() const override;
     bool hasDownStaircase() const override;
     int otherEndFloor() const override;
-    OClip* makeSprite() const override;
+    const ClipScript* makeSprite() const override;
     Cell* partnerCell() const override;
     // Shows the tile, then the staircase below it in the depth band of the foot's floor.
     void placeSprite(int x, int y, int z) override;

@@ -1,7 +1,5 @@
 #include "world/TileWithUpStaircase.h"
 
-#include "engine/OClip.h"
-#include "engine/OGraph.h"
 #include "world/ClipLibrary.h"
 #include "world/Staircase.h"
 #include "world/TileWithDownStaircase.h"
@@ -10,7 +8,6 @@ TileWithUpStaircase::TileWithUpStaircase(int floor, int position) : Cell(floor, 
 
 TileWithUpStaircase::~TileWithUpStaircase() {
     if (staircase) {
-        if (staircase->sprite && isLiveGraph(staircase->sprite)) staircase->sprite->release();
         if (partner && partner->staircase == staircase) partner->staircase = nullptr;
         delete staircase;
         staircase = nullptr;
@@ -31,8 +28,8 @@ int TileWithUpStaircase::otherEndFloor() const {
     return partner ? partner->floor : -1;
 }
 
-OClip* TileWithUpStaircase::makeSprite() const {
-    return clipByName("TileUp");
+const ClipScript* TileWithUpStaircase::makeSprite() const {
+    return scriptByName("TileUp");
 }
 
 Cell* TileWithUpStaircase::partnerCell() const {

@@ -15,7 +15,7 @@ class TileWithUpStaircase : public Cell {
     bool isPassable() const override;
     bool hasUpStaircase() const override;
     int otherEndFloor() const override;
-    OClip* makeSprite() const override;
+    const ClipScript* makeSprite() const override;
     Cell* partnerCell() const override;
     // A foot on the bottom floor shows its second frame.
     void placeSprite(int x, int y, int z) override;

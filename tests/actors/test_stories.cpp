@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "support_level.h"
 #include "world/Cell.h"
+#include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/Tile.h"
 
@@ -45,7 +46,7 @@ TEST(HeroStory, WalksWhileTheKeyIsHeldAndStopsOnTheCellHeWasWalkingTo) {
     Level level(kOpenFloor);
     Grubler* hero = level.hero();
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(hero->clip->absX, cellX(0) - 19);
+    EXPECT_EQ(hero->clip.x, cellX(0) - 19);
     hero->moveRight();
     level.tick(11);  // two steps done, the third begun: his cell changes as a step starts
     EXPECT_EQ(hero->position, 3);
@@ -54,7 +55,7 @@ TEST(HeroStory, WalksWhileTheKeyIsHeldAndStopsOnTheCellHeWasWalkingTo) {
     EXPECT_EQ(hero->heroState, Grubler::kStandRight);
     ASSERT_TRUE(level.tickUntil([&] { return idle(hero); }, 20));
     EXPECT_EQ(hero->position, 3);
-    EXPECT_EQ(hero->clip->absX, cellX(3) - 19);
+    EXPECT_EQ(hero->clip.x, cellX(3) - 19);
     level.tick(20);
     EXPECT_EQ(hero->position, 3);
 }
@@ -80,7 +81,7 @@ TEST(HeroStory, StopsBeforeACrackedTileOrTheEndOfTheFloor) {
         hero->moveRight();
         level.tick(20);
         EXPECT_EQ(hero->position, c.stopsAt);
-        EXPECT_EQ(hero->clip->absX, cellX(c.stopsAt) - 19);
+        EXPECT_EQ(hero->clip.x, cellX(c.stopsAt) - 19);
     }
 }
 
@@ -91,7 +92,7 @@ TEST(HeroStory, TurnsBeforeWalkingTheOtherWay) {
     EXPECT_EQ(hero->heroState, Grubler::kTurnLeft);
     level.tick(2);
     EXPECT_EQ(hero->position, 5);
-    EXPECT_EQ(hero->clip->current, 4);
+    EXPECT_EQ(hero->clip.current, 4);
     hero->moveLeft();  // the key's repeat walks once the turn is over
     EXPECT_EQ(hero->heroState, Grubler::kWalkLeft);
     level.tick(1);
@@ -242,7 +243,7 @@ TEST(HeroStory, DiggingWhileWalkingFinishesTheStepFirst) {
     EXPECT_EQ(hero->heroState, Grubler::kDigRight);
     ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 2) == Tile::kHoleOpen; }, 40));
     EXPECT_EQ(hero->position, 1);
-    EXPECT_EQ(hero->clip->absX, cellX(1) - 19);
+    EXPECT_EQ(hero->clip.x, cellX(1) - 19);
 }
 
 TEST(HeroStory, StaircaseKeysDoNothingWhileBusyOrAwayFromAStaircase) {
@@ -293,9 +294,9 @@ TEST(HeroStory, FallsThroughAHoleTwoFloorsAndStandsUpFacingTheWayHeWent) {
     ASSERT_TRUE(level.tickUntil([&] { return hero->heroState == Grubler::kStandRight; }, 40));
     EXPECT_EQ(level.soundCount("grublerFall"), 1);
     EXPECT_EQ(level.soundCount("grublerOath"), 1);
-    EXPECT_EQ(hero->clip->absY, 114 * 3 + 4 - 51);
-    EXPECT_EQ(hero->clip->absX, cellX(4) - 19);
-    EXPECT_EQ(hero->clip->absZ, 600);
+    EXPECT_EQ(hero->clip.y, 114 * 3 + 4 - 51);
+    EXPECT_EQ(hero->clip.x, cellX(4) - 19);
+    EXPECT_EQ(hero->clip.z, 600);
     level.tick(20);
     EXPECT_EQ(hero->floor, 0);
     EXPECT_EQ(hero->position, 4);
@@ -304,7 +305,7 @@ TEST(HeroStory, FallsThroughAHoleTwoFloorsAndStandsUpFacingTheWayHeWent) {
 TEST(HeroStory, ClimbsAStaircaseOfSpanOneInFourStepsAndComesDownAgain) {
     Level level({"            ", "---v--------", "   M        ", "---^--------"});
     Grubler* hero = level.hero();
-    const double footY = hero->clip->absY;
+    const double footY = hero->clip.y;
     int pressesInClimb = 0;
     hero->climbUp();
     EXPECT_EQ(hero->heroState, Grubler::kClimbUp);
@@ -320,8 +321,8 @@ TEST(HeroStory, ClimbsAStaircaseOfSpanOneInFourStepsAndComesDownAgain) {
     EXPECT_EQ(hero->heroState, Grubler::kArrived);
     EXPECT_EQ(hero->floor, 1);
     EXPECT_EQ(hero->position, 3);
-    EXPECT_EQ(hero->clip->current, 21);
-    EXPECT_EQ(hero->clip->absY, footY - 114);
+    EXPECT_EQ(hero->clip.current, 21);
+    EXPECT_EQ(hero->clip.y, footY - 114);
 
     hero->climbDown();
     EXPECT_EQ(hero->heroState, Grubler::kClimbDown);
@@ -331,11 +332,11 @@ TEST(HeroStory, ClimbsAStaircaseOfSpanOneInFourStepsAndComesDownAgain) {
         hero->climbDown();
     }
     EXPECT_EQ(hero->heroState, Grubler::kArrived);
-    EXPECT_EQ(hero->clip->absY, footY);
+    EXPECT_EQ(hero->clip.y, footY);
     EXPECT_EQ(level.soundCount("grublerStairsBottom"), 1);
     hero->moveLeft();  // after a staircase end a press only turns him
     EXPECT_EQ(hero->heroState, Grubler::kStandLeft);
-    EXPECT_EQ(hero->clip->current, 4);
+    EXPECT_EQ(hero->clip.current, 4);
 }
 
 TEST(HeroStory, CollectsWidgetsAndTheLastStarWinsTheLevel) {
@@ -384,9 +385,9 @@ TEST(MonsterStory, CatchesTheHeroWhoPlaysTheDeathOfItsKind) {
         ASSERT_TRUE(level.tickUntil([&] { return hero->dead; }, 200));
         EXPECT_EQ(level.soundCount("grublerDeath"), 1);
         EXPECT_LE(std::abs(level.monster()->centreX - hero->centreX), 14);
-        EXPECT_LT(hero->clip->absZ, level.monster()->clip->absZ) << "his death shows in front";
+        EXPECT_LT(hero->clip.z, level.monster()->clip.z) << "his death shows in front";
         ASSERT_TRUE(level.tickUntil([&] { return level.services.livesLost == 1; }, 20));
-        EXPECT_EQ(hero->clip->translucency > 0, c.fades);
+        EXPECT_EQ(hero->clip.translucency > 0, c.fades);
         const auto decided = level.monster()->route.remaining();
         level.tick(30);  // no new hunt while the hero is dead
         EXPECT_EQ(level.monster()->route.remaining(), decided);
@@ -403,7 +404,7 @@ TEST(MonsterStory, HangsInAnOpenHoleAndClimbsOutAfterFiveSeconds) {
     EXPECT_EQ(monster->floor, 0);  // the floor it would land on
     EXPECT_EQ(monster->holeFloor, 1);
     EXPECT_EQ(level.field->cellAt(1, 4)->hangingMonster, monster);
-    EXPECT_EQ(monster->clip->absY, 114 * 1 + 4 - 46 + 53);
+    EXPECT_EQ(monster->clip.y, 114 * 1 + 4 - 46 + 53);
     level.tick(5 * 50 - 1);
     EXPECT_EQ(monster->monsterState, Monster::kHangLeft);
     ASSERT_TRUE(level.tickUntil([&] { return monster->monsterState == Monster::kStandLeft; }, 10));
@@ -411,7 +412,7 @@ TEST(MonsterStory, HangsInAnOpenHoleAndClimbsOutAfterFiveSeconds) {
     EXPECT_EQ(level.holeState(1, 4), Tile::kIntact);
     EXPECT_EQ(level.soundCount("monsterOutHole"), 1);
     EXPECT_EQ(level.field->cellAt(1, 4)->hangingMonster, nullptr);
-    EXPECT_EQ(monster->clip->absY, 114 * 1 + 4 - 46);
+    EXPECT_EQ(monster->clip.y, 114 * 1 + 4 - 46);
 }
 
 // The hero digs a hole beside him on the top floor, the monster walks into it, and he fills
@@ -469,7 +470,7 @@ TEST(MonsterStory, FilledThreeTimesItFallsAndDiesOrSurvivesByItsThreshold) {
             ASSERT_TRUE(
                 level.tickUntil([&] { return monster->monsterState == Monster::kStandLeft; }, 40));
             EXPECT_EQ(monster->floor, 0);
-            EXPECT_EQ(monster->clip->absY, 114 * (top + 1) + 4 - 46);
+            EXPECT_EQ(monster->clip.y, 114 * (top + 1) + 4 - 46);
             EXPECT_EQ(monster->killThreshold, c.thresholdAfter);
             EXPECT_EQ(level.soundCount("monsterFall"), 1);
             EXPECT_EQ(level.monsterCount(), 1u);
@@ -521,7 +522,7 @@ TEST(DwarfStory, ChangesColourWithFallsAndGhosts) {
     Level level({"  M        6", "------------", "            ", "------------"});
     Grubler* hero = level.hero();
     auto* dwarf = static_cast<MutableMonster*>(level.monster());
-    EXPECT_EQ(dwarf->clip, dwarf->colourSprites[2]);
+    EXPECT_EQ(dwarf->clip.script, scriptByName("MutableMonster3"));
     hero->startDig();
     ASSERT_TRUE(level.tickUntil([&] { return level.holeState(1, 3) == Tile::kHoleOpen; }, 40));
     hero->stopDig();
@@ -531,19 +532,19 @@ TEST(DwarfStory, ChangesColourWithFallsAndGhosts) {
     hero->stopFill();
     ASSERT_TRUE(level.tickUntil([&] { return dwarf->killThreshold == 2; }, 40));
     EXPECT_EQ(dwarf->monsterState, Monster::kFallLeft);  // its stand-up has just begun
-    EXPECT_EQ(dwarf->clip, dwarf->colourSprites[1]);
+    EXPECT_EQ(dwarf->clip.script, scriptByName("MutableMonster2"));
     ASSERT_TRUE(level.tickUntil([&] { return dwarf->monsterState == Monster::kStandLeft; }, 10));
     EXPECT_EQ(dwarf->floor, 0);
-    for (auto& s : dwarf->ownedScenarios) EXPECT_EQ(s->clip, dwarf->colourSprites[1]);
+    for (auto& s : dwarf->ownedScenarios) EXPECT_EQ(s->clip, &dwarf->clip);
 
     // A yellow dwarf absorbs a ghost and turns red; a red one passes ghosts by.
-    const double x = dwarf->clip->absX;
+    const double x = dwarf->clip.x;
     level.field->addGhost(dwarf);
     level.tick();
     EXPECT_EQ(level.ghostCount(), 0u);
     EXPECT_EQ(dwarf->killThreshold, 3);
-    EXPECT_EQ(dwarf->clip, dwarf->colourSprites[2]);
-    EXPECT_NEAR(dwarf->clip->absX, x, 6);
+    EXPECT_EQ(dwarf->clip.script, scriptByName("MutableMonster3"));
+    EXPECT_NEAR(dwarf->clip.x, x, 6);
     level.field->addGhost(dwarf);
     level.tick();
     EXPECT_EQ(level.ghostCount(), 1u);
@@ -568,7 +569,7 @@ TEST(DwarfStory, AGreenDwarfKilledLeavesAGhostOnTheFloorItFellTo) {
     level.tick(300);
     ASSERT_EQ(level.ghostCount(), 1u);
     EXPECT_EQ(level.ghost()->floor, 0);
-    EXPECT_EQ(level.ghost()->clip->absY, 114 * 2 + 4 - 55);
+    EXPECT_EQ(level.ghost()->clip.y, 114 * 2 + 4 - 55);
 }
 
 // The fire monster's way to the hero below leads left past a cracked tile to a staircase.

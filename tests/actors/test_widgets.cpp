@@ -50,8 +50,8 @@ TEST(CupStory, ATakenCupComesBackWhenTheHeroIsWeak) {
     // The reappearance test runs every two seconds from the start of the level.
     ASSERT_TRUE(level.tickUntil([&] { return level.widgetCount() == 1; }, 100));
     EXPECT_EQ(level.field->cellAt(1, 1)->widgetHere, cup);
-    ASSERT_NE(cup->clip, nullptr);
-    EXPECT_EQ(cup->clip->absX, 28 * 1 + 8 - 20);
+    ASSERT_TRUE(cup->clip.exists());
+    EXPECT_EQ(cup->clip.x, 28 * 1 + 8 - 20);
     // Off and back on: taken again.
     hero->moveRight();
     hero->stopRight();
@@ -73,12 +73,12 @@ TEST(GhostStory, NeverEntersAnUnfinishedHoleNorLeavesTheFloor) {
     auto* ghost = new Ghost(1, 5);
     level.field->ghosts.push_back(ghost);
     ghost->init(level.field->depthBase(1));
-    const double x = ghost->clip->absX;
+    const double x = ghost->clip.x;
     for (int i = 0; i < 500; ++i) {
         level.tick();
         ASSERT_EQ(ghost->position, 5);
     }
-    EXPECT_EQ(ghost->clip->absX, x);
+    EXPECT_EQ(ghost->clip.x, x);
     EXPECT_EQ(level.ghostCount(), 1u);
 }
 

@@ -27,7 +27,6 @@
 #include "data/Recording.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
-#include "engine/OClip.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "shell/ReplayWindow.h"
 #include "world/Cell.h"
@@ -64,12 +63,12 @@ std::string format(const char* f, double a) {
 }
 
 // Where a sprite stands, exactly as the world keeps it, and which frame it shows.
-std::string spriteState(const OClip* clip) {
-    if (!clip) return "no sprite";
+std::string spriteState(const ClipState& clip) {
+    if (!clip.exists()) return "no sprite";
     std::ostringstream s;
-    s << format("%.17g", clip->x) << ',' << format("%.17g", clip->y) << " v"
-      << format("%.17g", clip->vx) << ',' << format("%.17g", clip->vy) << " frame " << clip->current
-      << (clip->stopped ? " stopped" : "");
+    s << format("%.17g", clip.x) << ',' << format("%.17g", clip.y) << " v"
+      << format("%.17g", clip.vx) << ',' << format("%.17g", clip.vy) << " frame " << clip.current
+      << (clip.stopped ? " stopped" : "");
     return s.str();
 }
 

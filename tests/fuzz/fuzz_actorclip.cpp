@@ -26,6 +26,7 @@
 #include "shell/ForceScreen.h"
 #include "shell/LivesScreen.h"
 #include "tests/support/TinyWorld.h"
+#include "ui/WorldView.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
 #include "world/GameServices.h"
@@ -154,8 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             field.build();
             field.start();
+            WorldView view(services.window);
             for (int round = 0; round < 8; ++round) {
                 tinyworld::playWithRandomKeys(field, 20, 3);
+                // The sprites play their frames in the rules and the view draws them.
+                uint32_t clock = now;
+                for (int i = 0; i < 20; ++i) field.advanceClips(clock += 20);
+                view.show(&field);
                 tickWindow(now, 20);
                 score.show(round * 111);
                 lives.setLives(round % 4);

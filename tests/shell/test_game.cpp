@@ -372,7 +372,7 @@ TEST_F(GameWindowTest, TheMonsterThatCaughtTheHeroIsMarkedWhileHeDies) {
     EXPECT_TRUE(mark.mark()->visible);
     EXPECT_EQ(mark.marked(), nearest);
     EXPECT_NEAR(mark.mark()->x + mark.mark()->width / 2, nearest->centreX, 1);
-    EXPECT_LT(mark.mark()->y, nearest->clip->y) << "over the monster";
+    EXPECT_LT(mark.mark()->y, nearest->clip.y) << "over the monster";
     heroObject->dead = false;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
@@ -595,6 +595,39 @@ TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
     key(F2);  // nothing to lose yet: no question
     deliver();
     EXPECT_EQ(desk->windows().size(), windowsBefore);
+    EXPECT_EQ(win->playState, OGameWindow::ready);
+}
+
+// The closed question's answer waits for the next tick and comes in its command, so a
+// command that brings it from elsewhere (a replay) is acted on the same way.
+TEST_F(GameWindowTest, TheAnswerToAQuestionComesWithTheNextTicksCommand) {
+    open();
+    key(Space);
+    gameValues.score = 340;
+    key(F2);
+    deliver();
+    EXPECT_EQ(win->yesNoEventSource, OGameWindow::newGameQuestion);
+    answerQuestion(platform::vk::Return);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kYes);
+    EXPECT_EQ(gameValues.score, 340) << "nothing happens before the tick";
+    ticks(1);
+    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNone);
+    EXPECT_EQ(win->yesNoEventSource, OGameWindow::noDialog);
+
+    key(Space);
+    gameValues.score = 120;
+    win->yesNoEventSource = OGameWindow::newGameQuestion;
+    TickCommand command;
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->step(command);
+        EXPECT_EQ(gameValues.score, 120) << "no answer in the command: the question waits";
+        EXPECT_EQ(win->yesNoEventSource, OGameWindow::newGameQuestion);
+        command.answer = TickCommand::Answer::kYes;
+        win->step(command);
+    }
+    EXPECT_EQ(gameValues.score, 0);
     EXPECT_EQ(win->playState, OGameWindow::ready);
 }
 

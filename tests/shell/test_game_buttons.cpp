@@ -234,17 +234,17 @@ TEST_F(GameButtonsTest, CancellingTheQuitQuestionLeavesTheGamePausedWhereItWas) 
 TEST_F(GameButtonsTest, AQuitQuestionClosedByTheWindowManagerIsACancel) {
     open();
     play();
-    gameValues.dialogAnswer = 0;
     const WindowRef<OGameWindow> game = win;
     clickButton(GameButtons::close);
     OWndQuit* q = dialogOpen<OWndQuit>();
     ASSERT_NE(q, nullptr);
     desk->requestClose(q->windowId());
     deliver();
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNo) << "for the next tick's command";
     ticks(5);
     EXPECT_TRUE(isLiveWindow(game));
     EXPECT_TRUE(quitCodes.empty());
-    EXPECT_EQ(gameValues.dialogAnswer, 1);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNone) << "taken by the tick";
 }
 
 TEST_F(GameButtonsTest, OkInTheQuitQuestionSavesAndEndsWithZero) {
@@ -382,7 +382,9 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
 
 TEST_F(GameButtonsTest, AnUnknownDialogSourceEndsTheProgramThroughTheFailureBox) {
     open();
+    clickButton(GameButtons::close);
     win->yesNoEventSource = OGameWindow::YesNoSource(4);  // no dialog has this number
+    tap(vk::Escape);  // the question answered: its answer comes to the unknown source
     tickPass();
     EXPECT_EQ(tickFailure(), "Unknown yesNoEventSource");
     deliver();

@@ -125,7 +125,7 @@ TEST_F(OptionsTest, EscapeRestoresThreeToggledBoxes) {
     EXPECT_TRUE(gameValues.soundOn);
     EXPECT_FALSE(gameValues.directSoundOn);
     EXPECT_TRUE(gameValues.autosave);
-    EXPECT_EQ(gameValues.dialogAnswer, 1);
+    EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNo) << "the game is told: no";
 }
 
 TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {

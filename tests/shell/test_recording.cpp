@@ -588,13 +588,14 @@ class WatchedReplay : public OReplayWindow {
   public:
     WatchedReplay(const Recording& r, int hold, Seen& seen) : OReplayWindow(r, hold), seen(seen) {
         whenFinished = [this](const OReplayWindow&) {
-            this->seen.heroAtEnd = heroObject && heroObject->clip ? heroObject->clip->x : -1;
+            this->seen.heroAtEnd =
+                heroObject && heroObject->clip.exists() ? heroObject->clip.x : -1;
             this->seen.ticksAtEnd = ticksRun();
             this->seen.markerPlaying = markerLines();
         };
     }
     bool closeContents() override {
-        seen.heroAtClose = heroObject && heroObject->clip ? heroObject->clip->x : -1;
+        seen.heroAtClose = heroObject && heroObject->clip.exists() ? heroObject->clip.x : -1;
         seen.ticksAtClose = ticksRun();
         seen.markerAtClose = markerLines();
         return OReplayWindow::closeContents();

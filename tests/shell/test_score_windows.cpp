@@ -225,7 +225,7 @@ TEST_F(ScoreWindowsTest, NoAndEscapeKeepNothing) {
         ASSERT_TRUE(entry);
         close(*this, entry);
         EXPECT_FALSE(isLiveWindow(entry));
-        EXPECT_EQ(gameValues.dialogAnswer, 1);
+        EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNo);
         EXPECT_EQ(inspectDataFile(tablePath()).status, DataFileStatus::cannotOpen);
         closeAll();
     }

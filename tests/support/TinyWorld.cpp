@@ -11,6 +11,7 @@
 #include "actors/Grubler.h"
 #include "engine/ClipWriter.h"
 #include "engine/DataPath.h"
+#include "engine/OWindow.h"
 #include "tests/support/ScratchFolder.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -173,6 +174,10 @@ bool writeClip(const std::filesystem::path& dataDir, const std::string& name, co
 }
 
 }  // namespace
+
+uint32_t QuietServices::clipClock() const {
+    return window ? window->clipClock() : 0;
+}
 
 std::string parameterText(const Pace& pace, const std::string& extra) {
     return "{\nGame = { fps = 50 widgetAppearTime = " + std::to_string(pace.widgetAppearTime) +

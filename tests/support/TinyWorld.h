@@ -16,8 +16,8 @@ class OWindow;
 namespace tinyworld {
 
 // The game window as a tiny world sees it: it keeps nothing but the lives (two, below three,
-// so a heart placed in a level stays) and the window sprites attach to, if any; the hero is
-// weak, so collected widgets come back.
+// so a heart placed in a level stays) and the window that shows the sprites, if any; the hero
+// is weak, so collected widgets come back.
 class QuietServices : public GameServices {
   public:
     void addScore(int) override {}
@@ -29,6 +29,8 @@ class QuietServices : public GameServices {
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
     int strengthPercent() const override { return 40; }
     void addStrengthPercent(int) override {}
+    // The window's clock, which sprites put on it start from (0 without a window).
+    uint32_t clipClock() const override;
 
     OWindow* window = nullptr;
     int livesLeft = 2;

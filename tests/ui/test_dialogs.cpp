@@ -1,5 +1,5 @@
 // The quit question over a window on the headless desktop: what it shows, that its owner
-// stands still while it is open, and the answer every way of closing it leaves behind.
+// stands still while it is open, and the answer every way of closing it hands to the owner.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "ui/OButton.h"
+#include "ui/OpenDialog.h"
 #include "ui/Otext.h"
 #include "ui/Wndyesno.h"
 
@@ -21,9 +22,10 @@ class DialogTest : public uitest::UiTest {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         windowSetup().clientWidth = 316;
         windowSetup().clientHeight = 185;
-        dialog = new OWndQuit(win);
-        EXPECT_EQ(dialog->failed(), 0);
-        EXPECT_TRUE(dialog->open());
+        auto* quit = new OWndQuit(win);
+        dialog = quit;
+        EXPECT_EQ(quit->failed(), 0);
+        EXPECT_TRUE(openQuestion(quit, [this](DialogAnswer a) { answers.push_back(a); }));
         into = dialog->windowId();
         deliver();
         return dialog;
@@ -31,6 +33,7 @@ class DialogTest : public uitest::UiTest {
     bool open() const { return isLiveWindow(dialog); }
 
     WindowRef<OWndQuit> dialog = nullptr;
+    std::vector<DialogAnswer> answers;  // as the owner was handed them
 };
 
 TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
@@ -70,37 +73,38 @@ TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
     struct Case {
         const char* name;
         std::function<void(DialogTest&)> close;
-        int answer;
+        DialogAnswer answer;
     } cases[] = {
-        {"Enter at once presses OK", [](DialogTest& t) { t.tap(vk::Return); }, 0},
-        {"Escape", [](DialogTest& t) { t.tap(vk::Escape); }, 1},
+        {"Enter at once presses OK", [](DialogTest& t) { t.tap(vk::Return); }, DialogAnswer::yes},
+        {"Escape", [](DialogTest& t) { t.tap(vk::Escape); }, DialogAnswer::no},
         {"OK clicked",
          [](DialogTest& t) { t.click(midX(t.dialog->firstButton), midY(t.dialog->firstButton)); },
-         0},
+         DialogAnswer::yes},
         {"Cancel clicked",
          [](DialogTest& t) { t.click(midX(t.dialog->secondButton), midY(t.dialog->secondButton)); },
-         1},
+         DialogAnswer::no},
         {"Tab to Cancel, then Enter",
          [](DialogTest& t) {
              t.tap(vk::Tab);
              t.tap(vk::Return);
          },
-         1},
+         DialogAnswer::no},
         {"the window manager closes it",
          [](DialogTest& t) {
              t.desk->requestClose(t.dialog->windowId());
              t.deliver();
          },
-         1},
+         DialogAnswer::no},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeWindow(800, 600);
-        gameValues.dialogAnswer = 0;  // what an earlier question may have left
+        answers.clear();
         ask();
+        EXPECT_TRUE(answers.empty()) << "nothing is answered while the question is open";
         c.close(*this);
         EXPECT_FALSE(open());
-        EXPECT_EQ(gameValues.dialogAnswer, c.answer);
+        EXPECT_EQ(answers, std::vector<DialogAnswer>{c.answer}) << "handed over once";
         EXPECT_FALSE(win->suspended());
         EXPECT_TRUE(desk->window(win->windowId())->enabled);
         into = 0;
@@ -135,7 +139,21 @@ TEST_F(DialogTest, AQuestionWithoutItsButtonClipsStillAnswersByKeys) {
     tap(vk::Tab);
     tap(vk::Return);
     EXPECT_FALSE(open());
-    EXPECT_EQ(gameValues.dialogAnswer, 1);
+    EXPECT_EQ(answers, std::vector<DialogAnswer>{DialogAnswer::no});
+}
+
+TEST_F(DialogTest, AnOwnerThatIsClosingIsToldNothing) {
+    // The owner's own end takes the question with it: no answer reaches a window on its way
+    // out.
+    makeWindow(800, 600);
+    ask();
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->destroy();
+    }
+    deliver();
+    EXPECT_FALSE(open());
+    EXPECT_TRUE(answers.empty());
 }
 
 }  // namespace

@@ -76,18 +76,18 @@ TEST_F(LevelRun, StartShowsEveryCellStaircaseAndActorInItsPlace) {
         for (int p = 0; p < 9; ++p) {
             Cell* cell = field->cellAt(f, p);
             if (!cell->makeSprite()) {
-                EXPECT_EQ(cell->sprite, nullptr);
+                EXPECT_FALSE(cell->sprite.exists());
                 continue;
             }
-            ASSERT_NE(cell->sprite, nullptr) << f << "," << p;
-            EXPECT_EQ(cell->sprite->absX, 28 * p + 8);
-            EXPECT_EQ(cell->sprite->absY, 114 * (4 - f) + 4);
+            ASSERT_TRUE(cell->sprite.exists()) << f << "," << p;
+            EXPECT_EQ(cell->sprite.x, 28 * p + 8);
+            EXPECT_EQ(cell->sprite.y, 114 * (4 - f) + 4);
             // The rightmost cell lies in front, each one further left one step behind.
-            EXPECT_EQ(cell->sprite->absZ, 200 * (4 - f) + 50 + (8 - p));
+            EXPECT_EQ(cell->sprite.z, 200 * (4 - f) + 50 + (8 - p));
         }
     // A staircase foot on the bottom floor shows its second frame, elsewhere its first.
-    EXPECT_EQ(field->cellAt(0, 1)->sprite->current, 1);
-    EXPECT_EQ(field->cellAt(1, 0)->sprite->current, 0);
+    EXPECT_EQ(field->cellAt(0, 1)->sprite.current, 1);
+    EXPECT_EQ(field->cellAt(1, 0)->sprite.current, 0);
 
     struct StairCase {
         int floor, pos;
@@ -99,21 +99,21 @@ TEST_F(LevelRun, StartShowsEveryCellStaircaseAndActorInItsPlace) {
           StairCase{1, 2, "Staircase1", 0}, StairCase{3, 5, "Staircase3", 0}}) {
         auto* top = dynamic_cast<TileWithDownStaircase*>(field->cellAt(s.floor, s.pos));
         ASSERT_NE(top, nullptr);
-        OClip* stairs = top->staircase->sprite;
-        ASSERT_NE(stairs, nullptr);
-        EXPECT_EQ(stairs->source, clipByName(s.clip)) << s.floor << "," << s.pos;
+        const ClipState& stairs = top->staircase->sprite;
+        ASSERT_TRUE(stairs.exists());
+        EXPECT_EQ(stairs.script, scriptByName(s.clip)) << s.floor << "," << s.pos;
         const double width1 = clipByName("Staircase1")->width;
-        EXPECT_EQ(stairs->absX, int((top->sprite->width - width1) * 0.5 + top->sprite->absX - 1));
-        EXPECT_EQ(stairs->absY, int(top->sprite->absY + top->sprite->height));
-        EXPECT_EQ(stairs->absZ, (4 - s.footFloor) * 200 + 45);
+        EXPECT_EQ(stairs.x, int((top->sprite.width() - width1) * 0.5 + top->sprite.x - 1));
+        EXPECT_EQ(stairs.y, int(top->sprite.y + top->sprite.height()));
+        EXPECT_EQ(stairs.z, (4 - s.footFloor) * 200 + 45);
     }
 
     ASSERT_NE(heroObject, nullptr);
-    EXPECT_EQ(heroObject->clip->absZ, 4 * 200 - 1);
+    EXPECT_EQ(heroObject->clip.z, 4 * 200 - 1);
     ASSERT_EQ(field->monsters.size(), 1u);
-    EXPECT_EQ(field->monsters[0]->clip->absZ, 2 * 200 - 1);
+    EXPECT_EQ(field->monsters[0]->clip.z, 2 * 200 - 1);
     ASSERT_EQ(field->widgets.size(), 1u);
-    EXPECT_EQ(field->widgets[0]->clip->absZ, 3 * 200 + 40);
+    EXPECT_EQ(field->widgets[0]->clip.z, 3 * 200 + 40);
     EXPECT_EQ(field->cellAt(1, 2)->widgetHere, field->widgets[0]);
 }
 
@@ -146,7 +146,7 @@ TEST_F(LevelRun, ATakenCupComesBackOnlyWhileTheHeroIsWeak) {
     EXPECT_EQ(field->widgets, (std::vector<Widget*>{star, cup}));
     EXPECT_TRUE(field->reserveWidgets.empty());
     EXPECT_EQ(field->cellAt(1, 3)->widgetHere, cup);
-    EXPECT_EQ(cup->clip->absZ, 1 * 200 + 40);
+    EXPECT_EQ(cup->clip.z, 1 * 200 + 40);
 
     // A star that is taken never comes back.
     star->use();
