@@ -61,7 +61,8 @@ void play(const std::string& sound) {
 }
 
 int ticksPerSecond() {
-    return gameValues.ticksPerSecond;
+    GameServices* services = gameServices();
+    return services ? services->ticksPerSecond() : gameValues.ticksPerSecond;
 }
 
 int paramInt(const std::string& path) {
@@ -87,15 +88,11 @@ void lifeLost() {
 
 int lives() {
     GameServices* services = gameServices();
-    return services ? services->lives() : gameValues.lives;
+    return services ? services->lives() : 3;
 }
 
 void setLives(int n) {
-    if (GameServices* services = gameServices()) {
-        services->setLives(n);
-    } else {
-        gameValues.lives = n > 3 ? 3 : n;
-    }
+    if (GameServices* services = gameServices()) services->setLives(n);
 }
 
 int strengthPercent() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the actors need from the world around them, in one place: the running level, the
-// clip library, sound by name, the parameters and the game window's services.
+// clip library, sound by name, the parameters and the services of the world (GameServices).
 
 #include <string>
 
@@ -39,7 +39,8 @@ int skillParam(const std::string& path);
 int skill();
 // The sprite position of the cell at (floor, position), drawn or not.
 void cellSpritePosition(int floor, int position, int& x, int& y);
-// The game window's services; each does nothing sensible without a game window.
+// The world's services; without any installed nothing changes, the lives stand at 3 and the
+// strength at 100 per cent.
 void addScore(int points);
 void lifeLost();
 int lives();

@@ -89,7 +89,7 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
         const std::vector<platform::Rect>& rects = w->composer().compose(false);
         pieces += rects.size();
         for (const platform::Rect& r : rects)
-            dirty += uint64_t(r.right - r.left) * (r.bottom - r.top) * 3;
+            dirty += uint64_t(r.right - r.left) * (r.bottom - r.top) * 4;
         platform::videoPort().present(w->windowId(), w->composer().drawingBuffer(), rects.data(),
                                       rects.size());
     }
@@ -112,12 +112,12 @@ void BM_FillBackground(benchmark::State& state) {
         desk.window->fillBackground({0, 0, 800, 600});
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 800 * 600 * 3);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 800 * 600 * 4);
 }
 BENCHMARK(BM_FillBackground);
 
 void BM_MemcpyFrame(benchmark::State& state) {
-    std::vector<uint8_t> from(800 * 600 * 3, 7), to(800 * 600 * 3);
+    std::vector<uint8_t> from(800 * 600 * 4, 7), to(800 * 600 * 4);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), to.size());
         benchmark::ClobberMemory();
@@ -130,16 +130,15 @@ BENCHMARK(BM_MemcpyFrame);
 // 3 keyed with a fading tolerance, 4 an actor-like figure (an ellipse on its key, with
 // a few key holes), 5 short key runs (1 to 4 key pixels between runs of 2 to 12).
 void BM_BlendPixels(benchmark::State& state) {
-    const int n = 256, stride = n * 3;
+    const int n = 256, stride = n;
     std::mt19937 rng(3);
-    std::vector<uint8_t> src(size_t(stride) * n), dst(size_t(stride) * n, 0x40);
+    std::vector<uint32_t> src(size_t(stride) * n), dst(size_t(stride) * n, 0x404040);
     const uint32_t key = 0x00FF00;
     const int kind = int(state.range(0));
     for (int y = 0; y < n; ++y) {
         int run = 0;
         bool keyRun = false;
         for (int x = 0; x < n; ++x) {
-            uint8_t* p = src.data() + size_t(y) * stride + 3 * x;
             bool isKey = false;
             if (kind == 1 || kind == 3) isKey = (x / 8 + y / 8) % 4 == 0;
             if (kind == 4) {
@@ -151,10 +150,7 @@ void BM_BlendPixels(benchmark::State& state) {
                 isKey = keyRun;
                 --run;
             }
-            const uint32_t v = isKey ? key : (rng() & 0xFEFEFE) | 0x010101;
-            p[0] = uint8_t(v);
-            p[1] = uint8_t(v >> 8);
-            p[2] = uint8_t(v >> 16);
+            src[size_t(y) * stride + x] = isKey ? key : (rng() & 0xFEFEFE) | 0x010101;
         }
     }
     const int translucency = kind == 2 ? 128 : 0;
@@ -164,7 +160,7 @@ void BM_BlendPixels(benchmark::State& state) {
                     kind == 0 ? 0x000000 : key, tolerance);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()) * 4);
     const char* labels[] = {"opaque",          "keyed", "translucent",
                             "keyed+tolerance", "actor", "short key runs"};
     state.SetLabel(labels[kind]);
@@ -172,50 +168,47 @@ void BM_BlendPixels(benchmark::State& state) {
 BENCHMARK(BM_BlendPixels)->DenseRange(0, 5);
 
 // What the game draws most: a 40 x 60 actor (an ellipse figure on its key) into an
-// 800 x 600 frame stored bottom-up, at 64 places over the frame; against copying the
-// same rows with memcpy.
+// 800 x 600 frame, at 64 places over the frame; against copying the same rows with memcpy.
 struct ActorScene {
     static constexpr int w = 40, h = 60, frameW = 800, frameH = 600;
-    static constexpr long frameStride = frameW * 3;
-    ActorScene() : actor(w * h * 3), frame(size_t(frameStride) * frameH, 0x30) {
+    static constexpr long frameStride = frameW;
+    ActorScene() : actor(w * h), frame(size_t(frameStride) * frameH, 0x303030) {
         std::mt19937 rng(11);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1;
                 const uint32_t v = dx * dx + dy * dy <= 1 ? (rng() & 0xFEFEFE) | 0x010101 : key;
-                for (int c = 0; c < 3; ++c)
-                    actor[size_t(y * w + x) * 3 + c] = uint8_t(v >> (8 * c));
+                actor[size_t(y * w + x)] = v;
             }
         for (int i = 0; i < 64; ++i)
-            places.push_back(frame.data() +
-                             size_t(frameH - 1 - int(rng() % (frameH - h))) * frameStride +
-                             3 * (rng() % (frameW - w)));
+            places.push_back(frame.data() + size_t(rng() % (frameH - h)) * frameStride +
+                             rng() % (frameW - w));
     }
     static constexpr uint32_t key = 0xFF00FF;
-    std::vector<uint8_t> actor, frame;
-    std::vector<uint8_t*> places;
+    std::vector<uint32_t> actor, frame;
+    std::vector<uint32_t*> places;
 };
 
 void BM_BlendActor(benchmark::State& state) {
     ActorScene a;
     for (auto _ : state) {
-        for (uint8_t* d : a.places)
-            blendPixels(d, -a.frameStride, a.actor.data(), 3 * a.w, a.w, a.h, 0, a.key, 0);
+        for (uint32_t* d : a.places)
+            blendPixels(d, a.frameStride, a.actor.data(), a.w, a.w, a.h, 0, a.key, 0);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 64 * a.w * a.h * 3);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 64 * a.w * a.h * 4);
 }
 BENCHMARK(BM_BlendActor);
 
 void BM_MemcpyActorRows(benchmark::State& state) {
     ActorScene a;
     for (auto _ : state) {
-        for (uint8_t* d : a.places)
+        for (uint32_t* d : a.places)
             for (int y = 0; y < a.h; ++y)
-                std::memcpy(d - y * a.frameStride, a.actor.data() + y * 3 * a.w, 3 * a.w);
+                std::memcpy(d + y * a.frameStride, a.actor.data() + y * a.w, 4 * a.w);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 64 * a.w * a.h * 3);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 64 * a.w * a.h * 4);
 }
 BENCHMARK(BM_MemcpyActorRows);
 
@@ -223,7 +216,7 @@ BENCHMARK(BM_MemcpyActorRows);
 // their pages, as the blend benchmark's do; some processors copy such buffers far more
 // slowly, so 64 moves the destination off that alignment for a fair yardstick.
 void BM_MemcpySprite(benchmark::State& state) {
-    const size_t size = 256 * 256 * 3, shift = size_t(state.range(0));
+    const size_t size = 256 * 256 * 4, shift = size_t(state.range(0));
     std::vector<uint8_t> from(size, 9), to(size + shift);
     for (auto _ : state) {
         std::memcpy(to.data() + shift, from.data(), size);

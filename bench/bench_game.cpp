@@ -87,8 +87,8 @@ void BM_PlayingTick(benchmark::State& state) {
             direction = direction == platform::vk::Right ? platform::vk::Left : platform::vk::Right;
             win->keyDown(direction, 0, 0);
         }
-        if (win->playState == OGameWindow::gameOver) win->newGame();
-        if (win->playState == OGameWindow::ready) win->keyDown(direction, 0, 0);
+        if (win->world.playState == OGameWindow::gameOver) win->newGame();
+        if (win->world.playState == OGameWindow::ready) win->keyDown(direction, 0, 0);
         now += 1000 / win->frameRate();
         win->tick(now);
     }
@@ -140,7 +140,7 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
             }
             platform::Message m;
             while (desk->pollMessage(m)) OWindow::dispatch(m);
-            if (win->playState == OGameWindow::gameOver) win->newGame();
+            if (win->world.playState == OGameWindow::gameOver) win->newGame();
             const uint32_t wait = std::max<uint32_t>(desk->runPass(), 1);
             desk->advance(wait);
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));

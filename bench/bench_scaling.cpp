@@ -23,9 +23,9 @@ std::vector<Rect> twelveSprites() {
 }
 
 void copyInto(benchmark::State& state, int windowW, int windowH, std::vector<Rect> rects) {
-    std::vector<uint8_t> back(size_t(800 * 3) * 600);
-    for (size_t i = 0; i < back.size(); ++i) back[i] = uint8_t(i * 7);
-    const platform::PixelBuffer src{back.data(), 800, 600, 800 * 3};
+    std::vector<uint8_t> back(size_t(800 * 4) * 600);
+    for (size_t i = 0; i < back.size(); ++i) back[i] = i % 4 == 3 ? 0 : uint8_t(i * 7);
+    const platform::PixelBuffer src{back.data(), 800, 600, 800 * 4};
     std::vector<uint32_t> window(size_t(windowW) * size_t(windowH));
     platform::Surface32 dst;
     dst.pixels = reinterpret_cast<uint8_t*>(window.data());

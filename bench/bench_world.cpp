@@ -1,5 +1,7 @@
 // How fast the world runs without drawing: game ticks of a busy four-floor level per second
-// of CPU time (the goal is well above 20,000), and one route search on the largest field.
+// of CPU time (the goal is well above 20,000), the same ticks as the game's World steps them
+// by one command each (the cost of one tick without a view), and one route search on the
+// largest field.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "world/GameField.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
+#include "world/World.h"
 #include "world/WorldRandom.h"
 
 namespace {
@@ -168,6 +171,77 @@ void BM_BusyLevelTicks(benchmark::State& state) {
     setGameServices(nullptr);
 }
 BENCHMARK(BM_BusyLevelTicks);
+
+// The same rhythm as the command of each tick: an intent pressed, held, let go of.
+TickCommand scriptedCommand(int tick) {
+    struct Span {
+        int from, to;
+        uint8_t intent;
+    };
+    static const Span spans[] = {
+        {0, 60, TickCommand::kWalkRight},  {70, 150, TickCommand::kDig},
+        {160, 230, TickCommand::kFill},    {240, 300, TickCommand::kWalkLeft},
+        {310, 360, TickCommand::kClimbUp},
+    };
+    TickCommand command;
+    const int t = tick % 400;
+    for (const Span& s : spans) {
+        if (t == s.from) command.pressed |= s.intent;
+        if (t == s.to) command.released |= s.intent;
+        if (t >= s.from && t < s.to) command.held |= s.intent;
+    }
+    return command;
+}
+
+// One tick of the game's World without a view: the hero takes the command, the level
+// timer, the strength, the hero and every actor of the busy level run.
+void BM_WorldStep(benchmark::State& state) {
+    if (!prepareWorld()) {
+        state.SkipWithError("the clips could not be written");
+        return;
+    }
+    World world;
+    world.install();
+    world.random.seed(7);
+    world.skillLevel = 1;
+    // Low on strength, so that taken widgets come back.
+    world.strength = Strength(90, 40, 200, 50);
+    world.strengthInitial = 40;
+    auto field = parseBusyField();
+    world.field = field.get();
+    auto restart = [&] {
+        field->clear();
+        world.pendingCommand = GameServices::noCommand;
+        world.setLives(3);
+        world.levelTimer = 50 * World::kLevelSeconds;
+        startBusyLevel(*field);
+        world.playState = World::playing;
+        world.takeEvents();
+    };
+    restart();
+    int tick = 0;
+    int restarts = 0;
+    for (auto _ : state) {
+        if (world.pendingCommand != GameServices::noCommand || !heroObject) {
+            state.PauseTiming();
+            restart();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(world.step(scriptedCommand(tick++)));
+        if ((tick & 255) == 0) world.takeEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["us_per_tick"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+    state.counters["restarts"] = restarts;
+    field->clear();
+    world.field = nullptr;
+    world.uninstall();
+}
+BENCHMARK(BM_WorldStep);
 
 void BM_FindRouteLargestField(benchmark::State& state) {
     if (!prepareWorld()) {

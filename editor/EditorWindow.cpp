@@ -117,7 +117,6 @@ bool OEditorWindow::open() {
         return false;
     }
     setGameServices(this);
-    gameValues.lives = 2;  // hearts show
     if (OClip* face = clipByName("Face")) {
         background_ = static_cast<OClip*>(face->clone());
         background_->moveTo(0, 0, 1000);
@@ -616,6 +615,5 @@ void OEditorWindow::finishPlay() {
     gameSpace = savedSpace_;
     playSpace_.reset();
     setGameServices(this);
-    gameValues.lives = 2;
     rebuild();
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-// Bytes per row of a 24-bit buffer `width` pixels wide, padded to four bytes.
+// Bytes per row of a buffer `width` pixels wide.
 int rowBytes(int width) {
-    return ((width * 24 + 31) / 32) * 4;
+    return width * 4;
 }
 
 platform::Rect toIntRect(const GraphRect& r) {
@@ -67,27 +67,46 @@ int unionBands(const platform::Rect& a, const platform::Rect& b, platform::Rect 
 
 }  // namespace
 
-void FrameComposer::makeBackgroundRow(std::vector<uint8_t>& row, int stride, uint32_t bg) {
-    row.assign(size_t(stride) + 3, 0);
-    for (int o = 0; o < stride; o += 3) {
-        row[o] = uint8_t(bg >> 16);  // blue
-        row[o + 1] = uint8_t(bg >> 8);
-        row[o + 2] = uint8_t(bg);  // red
-    }
+void FrameComposer::makeBackgroundRow(std::vector<uint32_t>& row, int width, uint32_t bg) {
+    // The colour is 0x00BBGGRR; the buffer's pixels are 0x00RRGGBB.
+    row.assign(size_t(width), (bg & 0xFF) << 16 | (bg & 0xFF00) | (bg >> 16 & 0xFF));
+}
+
+void FrameComposer::ownBackBuffer() {
+    const int stride = rowBytes(logicalWidth);
+    backPixels.assign(size_t(stride) * logicalHeight, 0);
+    backBuffer = {backPixels.data(), logicalWidth, logicalHeight, stride};
+    inPlace = false;
 }
 
 void FrameComposer::createBuffers(int w, int h, uint32_t bg) {
     logicalWidth = std::max(w, 0);
     logicalHeight = std::max(h, 0);
     background = bg;
-    const int stride = rowBytes(logicalWidth);
-    backPixels.assign(size_t(stride) * logicalHeight + 4, 0);
-    backBuffer = {backPixels.data(), logicalWidth, logicalHeight, stride};
-    makeBackgroundRow(backRow, stride, bg);
+    ownBackBuffer();
+    makeBackgroundRow(backRow, logicalWidth, bg);
     dirtyGrid.reset(logicalWidth, logicalHeight);
     for (uint32_t i = 0; i < dirtyRects.size(); ++i) dirtyGrid.add(dirtyRects, i);
     scaledMode = false;
     sx = sy = 1.0;
+}
+
+bool FrameComposer::composeInto(const platform::PixelBuffer& canvas, uint32_t generation) {
+    const bool usable = canvas.pixels && !scaledMode && canvas.width == logicalWidth &&
+                        canvas.height == logicalHeight && canvas.stride >= rowBytes(logicalWidth);
+    if (usable) {
+        if (inPlace && canvas.pixels == backBuffer.pixels && generation == canvasGeneration)
+            return false;
+        // The picture the desktop shows is the back buffer now: ours is not needed.
+        std::vector<uint8_t>().swap(backPixels);
+        backBuffer = canvas;
+        inPlace = true;
+        canvasGeneration = generation;
+        return true;
+    }
+    if (!inPlace) return false;
+    ownBackBuffer();
+    return true;
 }
 
 void FrameComposer::setClientSize(int w, int h) {
@@ -95,11 +114,12 @@ void FrameComposer::setClientSize(int w, int h) {
     sx = double(w) / logicalWidth;
     sy = double(h) / logicalHeight;
     scaledMode = w != logicalWidth || h != logicalHeight;
+    if (scaledMode && inPlace) ownBackBuffer();
     if (scaledMode && (screenBuffer.width != w || screenBuffer.height != h)) {
         const int stride = rowBytes(w);
-        screenPixels.assign(size_t(stride) * h + 4, 0);
+        screenPixels.assign(size_t(stride) * h, 0);
         screenBuffer = {screenPixels.data(), w, h, stride};
-        makeBackgroundRow(screenRow, stride, background);
+        makeBackgroundRow(screenRow, w, background);
     }
 }
 
@@ -208,13 +228,13 @@ platform::Rect FrameComposer::toDrawingPixels(platform::Rect d) const {
 
 void FrameComposer::fillBackground(platform::Rect logical) {
     const platform::PixelBuffer& buf = drawingBuffer();
-    const std::vector<uint8_t>& row = scaledMode ? screenRow : backRow;
+    const std::vector<uint32_t>& row = scaledMode ? screenRow : backRow;
     const platform::Rect d = toDrawingPixels(logical);
     if (d.empty() || !buf.pixels) return;
-    const size_t bytes = size_t(d.right - d.left) * 3;
-    const uint8_t* from = row.data() + 3 * d.left;
-    for (int r = buf.height - d.bottom; r <= buf.height - d.top - 1; ++r)
-        std::memcpy(buf.pixels + size_t(r) * buf.stride + 3 * d.left, from, bytes);
+    const size_t bytes = size_t(d.right - d.left) * 4;
+    const uint32_t* from = row.data() + d.left;
+    for (int r = d.top; r < d.bottom; ++r)
+        std::memcpy(buf.pixels + size_t(r) * buf.stride + 4 * size_t(d.left), from, bytes);
     counters.cleared += bytes * (d.bottom - d.top);
 }
 
@@ -433,7 +453,7 @@ const std::vector<platform::Rect>& FrameComposer::compose(bool full) {
         const platform::Rect p = toDrawingPixels(d);
         if (p.empty()) continue;
         presentRects.push_back(p);
-        counters.presented += uint64_t(p.right - p.left) * (p.bottom - p.top) * 3;
+        counters.presented += uint64_t(p.right - p.left) * (p.bottom - p.top) * 4;
     }
     ++counters.frames;
     dirtyRects.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The frame state of one window: its back buffer, the change records gathered
 // since the last frame, what is on screen, and the dirty rectangles. Each frame
-// clears, redraws and presents only what changed.
+// clears, redraws and presents only what changed. The back buffer is the picture the
+// window system shows where the desktop lends it (composed in place), else one of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,11 @@ class FrameComposer {
 
     // Makes the back buffer (logical size, black) and its prepared background row.
     void createBuffers(int logicalWidth, int logicalHeight, uint32_t background);
+    // The frames from now on are composed in `canvas` (the desktop's picture of the window,
+    // of generation `generation`), or in a buffer of the composer's own when it has no pixels,
+    // is not of the logical size or the window is scaled. True when that is not where the
+    // last frame was composed: the next frame must then be composed in full.
+    bool composeInto(const platform::PixelBuffer& canvas, uint32_t generation);
     // The client area is now w x h pixels: while it differs from the logical size
     // everything is drawn into a screen buffer of that size instead.
     void setClientSize(int w, int h);
@@ -63,7 +69,7 @@ class FrameComposer {
     Counters counters;
 
   private:
-    static void makeBackgroundRow(std::vector<uint8_t>& row, int stride, uint32_t background);
+    static void makeBackgroundRow(std::vector<uint32_t>& row, int width, uint32_t background);
     // The logical rectangle in drawing buffer pixels, cut to the buffer.
     platform::Rect toDrawingPixels(platform::Rect logical) const;
     void collapse(std::vector<OGraphNotify>& work);
@@ -74,8 +80,13 @@ class FrameComposer {
     void toRuns();
 
     std::vector<uint8_t> backPixels, screenPixels;
-    std::vector<uint8_t> backRow, screenRow;
+    std::vector<uint32_t> backRow, screenRow;
     platform::PixelBuffer backBuffer, screenBuffer;
+    // Whether backBuffer is the desktop's picture, and which one.
+    bool inPlace = false;
+    uint32_t canvasGeneration = 0;
+    // Gives the back buffer pixels of the composer's own again.
+    void ownBackBuffer();
     bool scaledMode = false;
     double sx = 1.0, sy = 1.0;
     // A displayed record with its rectangle in whole pixels.

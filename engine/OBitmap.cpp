@@ -14,27 +14,19 @@ namespace {
 // Largest side of a bitmap we accept from a file or a caller.
 constexpr int32_t maxSide = 1 << 15;
 
-uint32_t readValue(const uint8_t* p, int32_t bpp) {
-    switch (bpp) {
-        case 16:
-            return p[0] | (p[1] << 8);
-        case 24:
-            return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
-        case 32:
-            return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-        default:
-            return 0;
-    }
-}
-
-std::shared_ptr<BitmapPixels> makePixels(int32_t w, int32_t h, int32_t bpp) {
+std::shared_ptr<BitmapPixels> makePixels(int32_t w, int32_t h) {
     auto p = std::make_shared<BitmapPixels>();
     p->width = w;
     p->height = h;
-    p->bitsPerPixel = bpp;
-    p->stride = BitmapPixels::strideFor(w, bpp);
-    p->bytes.assign(size_t(std::abs(h)) * p->stride + 4, 0);
+    p->stride = BitmapPixels::strideFor(w);
+    p->bytes.assign(size_t(h) * size_t(p->stride), 0);
     return p;
+}
+
+// n pixels of 3 bytes (blue, green, red) as the composer's 0x00RRGGBB.
+void widenRow(const uint8_t* from, uint32_t* to, int n) {
+    for (int x = 0; x < n; ++x, from += 3)
+        to[x] = uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16;
 }
 
 }  // namespace
@@ -119,9 +111,13 @@ bool OBitmap::load(const char* path) {
     if (!decodeBmp(file.data(), file.size(), image)) return false;
     if (image.width <= 0 || image.height <= 0 || image.width > maxSide || image.height > maxSide)
         return false;
-    auto p = makePixels(image.width, image.height, 24);
-    const size_t n = std::min(p->bytes.size() - 4, image.pixels.size());
-    std::memcpy(p->bytes.data(), image.pixels.data(), n);
+    auto p = makePixels(image.width, image.height);
+    // The file's rows are bottom-up.
+    for (int y = 0; y < image.height; ++y) {
+        const size_t at = size_t(image.height - 1 - y) * size_t(image.stride);
+        if (at + size_t(image.width) * 3 > image.pixels.size()) break;
+        widenRow(image.pixels.data() + at, p->row(y), image.width);
+    }
     pixels = p;
     width = image.width;
     height = image.height;
@@ -140,12 +136,20 @@ bool OBitmap::read(std::istream& in, int32_t size) {
     std::memcpy(&h, head + 4, 4);
     std::memcpy(&key, head + 8, 4);
     const int32_t bpp = head[12] + head[13] + head[14];
-    if (w < 0 || w > maxSide || h < -maxSide || h > maxSide || bpp <= 0 || bpp > 32) return false;
-    const int64_t imageSize = int64_t(std::abs(h)) * BitmapPixels::strideFor(w, bpp);
+    // Only 24-bit pictures exist in clip files (the parser refuses the others).
+    if (w < 0 || w > maxSide || h < -maxSide || h > maxSide || bpp != 24) return false;
+    const int32_t fileStride = ((w * 24 + 31) / 32) * 4;
+    const int64_t imageSize = int64_t(std::abs(h)) * fileStride;
     if (imageSize > int64_t(size) - 16) return false;  // the record cannot hold its rows
-    auto p = makePixels(w, h, bpp);
-    if (imageSize > 0 && !in.read(reinterpret_cast<char*>(p->bytes.data()), imageSize))
-        return false;
+    const int rows = std::abs(h);
+    auto p = makePixels(w, rows);
+    // One row at a time through a row of the file's own, so that no second copy of the
+    // picture is ever held; rows are stored bottom-up when the height is positive.
+    std::vector<uint8_t> line(static_cast<size_t>(fileStride));
+    for (int i = 0; i < rows; ++i) {
+        if (!in.read(reinterpret_cast<char*>(line.data()), fileStride)) return false;
+        widenRow(line.data(), p->row(h > 0 ? rows - 1 - i : i), w);
+    }
     pixels = p;
     width = w;
     height = std::abs(h);
@@ -187,12 +191,13 @@ void OBitmap::create(double w, double h, int32_t bitsPerPixel, int32_t fill) {
     unload();
     const int32_t iw = std::clamp(roundPixel(w), 0, maxSide);
     const int32_t ih = std::clamp(roundPixel(h), -maxSide, maxSide);
-    pixels = makePixels(iw, ih, bitsPerPixel);
+    (void)bitsPerPixel;
+    pixels = makePixels(iw, std::abs(ih));
     width = iw;
     height = std::abs(ih);
     if (fill != 0) {
-        for (int py = 0; py < std::abs(ih); ++py)
-            for (int px = 0; px < iw; ++px) setPixel(px, py, uint32_t(fill));
+        for (int py = 0; py < height; ++py)
+            std::fill(pixels->row(py), pixels->row(py) + iw, uint32_t(fill) & 0xFFFFFF);
     }
     colourKey = fill;
     keyTolerance = 0;
@@ -201,31 +206,14 @@ void OBitmap::create(double w, double h, int32_t bitsPerPixel, int32_t fill) {
 void OBitmap::setPixel(int px, int py, uint32_t value) {
     if (!pixels) return;
     const BitmapPixels& p = *pixels;
-    if (px < 0 || py < 0 || px >= p.width || py >= std::abs(p.height)) return;
-    uint8_t* at = pixels->bytes.data() + p.rowOffset(py);
-    switch (p.bitsPerPixel) {
-        case 16:
-            at += 2 * px;
-            break;
-        case 24:
-            at += 3 * px;
-            break;
-        case 32:
-            at += 4 * px;
-            break;
-        default:
-            return;
-    }
-    const int n = p.bitsPerPixel / 8;
-    for (int i = 0; i < n; ++i) at[i] = uint8_t(value >> (8 * i));
+    if (px < 0 || py < 0 || px >= p.width || py >= p.height) return;
+    pixels->row(py)[px] = value & 0xFFFFFF;
 }
 
 uint32_t OBitmap::getPixel(int px, int py) const {
-    if (!pixels || pixels->width <= 0 || pixels->height == 0) return 0;
+    if (!pixels || pixels->width <= 0 || pixels->height <= 0) return 0;
     const BitmapPixels& p = *pixels;
-    px = std::clamp(px, 0, p.width - 1);
-    py = std::clamp(py, 0, std::abs(p.height) - 1);
-    return readValue(p.bytes.data() + p.rowOffset(py) + px * (p.bitsPerPixel / 8), p.bitsPerPixel);
+    return p.row(std::clamp(py, 0, p.height - 1))[std::clamp(px, 0, p.width - 1)];
 }
 
 bool OBitmap::copyFrom(OBitmap* b) {
@@ -250,7 +238,8 @@ bool OBitmap::copyFrom(OBitmap* b) {
 }
 
 void OBitmap::keyFromFirstPixel() {
-    colourKey = hasPixels() ? int32_t(readValue(pixels->bytes.data(), pixels->bitsPerPixel)) : 0;
+    // The first pixel a BMP file stores: the bottom-left one.
+    colourKey = hasPixels() ? int32_t(pixels->row(pixels->height - 1)[0]) : 0;
     keyTolerance = 0;
 }
 
@@ -260,11 +249,10 @@ OBitmap* OBitmap::getScaledCopy(double w, double h) {
         std::abs(scaledCopy->height - roundPixel(h)) < 1)
         return scaledCopy;
     dropScaledCopy();
-    const int32_t bpp = pixels ? pixels->bitsPerPixel : 24;
     auto* c = new OBitmap;
     // create() gives the copy our key: the smoothing filter keeps a plain image plain, so the
     // key stretches to itself.
-    c->create(w, h, bpp, colourKey);
+    c->create(w, h, 24, colourKey);
     c->translucency = translucency;
     stretchInto(c, this);
     c->scaledFrom = this;
@@ -277,32 +265,31 @@ void OBitmap::stretchInto(OBitmap* to, OBitmap* from) {
     if (!to || !from || !to->hasPixels() || !from->hasPixels()) return;
     BitmapPixels& t = *to->pixels;
     const BitmapPixels& f = *from->pixels;
-    if (t.width == f.width && std::abs(t.height) == std::abs(f.height) &&
-        t.bitsPerPixel == f.bitsPerPixel) {
-        for (int y = 0; y < std::abs(t.height); ++y)
-            std::memcpy(t.bytes.data() + t.rowOffset(y), f.bytes.data() + f.rowOffset(y),
-                        size_t(t.stride));
+    if (t.width == f.width && t.height == f.height) {
+        t.bytes = f.bytes;
         return;
     }
-    if (t.bitsPerPixel != 24 || f.bitsPerPixel != 24) return;
     // Bilinear filter through the pixel centres: smooth edges, and a plain image stays plain.
-    const int tw = t.width, th = std::abs(t.height), fw = f.width, fh = std::abs(f.height);
+    const int tw = t.width, th = t.height, fw = f.width, fh = f.height;
     for (int y = 0; y < th; ++y) {
         const double fy = std::clamp((y + 0.5) * fh / th - 0.5, 0.0, double(fh - 1));
         const int y0 = int(fy), y1 = std::min(y0 + 1, fh - 1);
         const double wy = fy - y0;
-        const uint8_t* r0 = f.bytes.data() + f.rowOffset(y0);
-        const uint8_t* r1 = f.bytes.data() + f.rowOffset(y1);
-        uint8_t* out = t.bytes.data() + t.rowOffset(y);
+        const uint32_t* r0 = f.row(y0);
+        const uint32_t* r1 = f.row(y1);
+        uint32_t* out = t.row(y);
         for (int x = 0; x < tw; ++x) {
             const double fx = std::clamp((x + 0.5) * fw / tw - 0.5, 0.0, double(fw - 1));
             const int x0 = int(fx), x1 = std::min(x0 + 1, fw - 1);
             const double wx = fx - x0;
+            uint32_t v = 0;
             for (int c = 0; c < 3; ++c) {
-                const double top = r0[3 * x0 + c] * (1 - wx) + r0[3 * x1 + c] * wx;
-                const double bottom = r1[3 * x0 + c] * (1 - wx) + r1[3 * x1 + c] * wx;
-                out[3 * x + c] = uint8_t(std::lround(top * (1 - wy) + bottom * wy));
+                auto at = [c](uint32_t p) { return double((p >> (8 * c)) & 0xFF); };
+                const double top = at(r0[x0]) * (1 - wx) + at(r0[x1]) * wx;
+                const double bottom = at(r1[x0]) * (1 - wx) + at(r1[x1]) * wx;
+                v |= uint32_t(std::lround(top * (1 - wy) + bottom * wy)) << (8 * c);
             }
+            out[x] = v;
         }
     }
 }

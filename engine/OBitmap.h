@@ -10,20 +10,23 @@
 
 #include "engine/OGraph.h"
 
-// The pixels of a bitmap in DIB layout: rows bottom-up when `height` > 0,
-// top-down when it is negative; `stride` bytes per row (a multiple of 4).
+// The pixels of a bitmap in the layout the window's frames are composed in, so that
+// drawing one copies them as they are: rows top-down, `stride` bytes per row, one 32-bit
+// value per pixel, 0x00RRGGBB (blue in the low byte, the fourth byte 0).
 struct BitmapPixels {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t bitsPerPixel = 24;
     int32_t stride = 0;
-    std::vector<uint8_t> bytes;  // |height| x stride, plus 4 spare bytes
+    std::vector<uint8_t> bytes;  // height x stride
 
-    static int32_t strideFor(int32_t width, int32_t bitsPerPixel) {
-        return ((width * bitsPerPixel + 31) / 32) * 4;
-    }
+    static int32_t strideFor(int32_t width) { return width * 4; }
     // Byte offset of the row `y` counted from the top.
-    long rowOffset(int y) const { return long(height > 0 ? height - 1 - y : y) * stride; }
+    long rowOffset(int y) const { return long(y) * stride; }
+    // The pixels of row `y` counted from the top.
+    const uint32_t* row(int y) const {
+        return reinterpret_cast<const uint32_t*>(bytes.data() + rowOffset(y));
+    }
+    uint32_t* row(int y) { return reinterpret_cast<uint32_t*>(bytes.data() + rowOffset(y)); }
 };
 
 class OBitmap : public OGraph {
@@ -42,7 +45,8 @@ class OBitmap : public OGraph {
     bool followParent(double dx, double dy, double dz) override;
     // Reads a BMP file of the game's data; the first pixel becomes the key.
     bool load(const char* path) override;
-    // Reads one bitmap record of a clip file (16-byte head, then the rows).
+    // Reads one bitmap record of a clip file (16-byte head, then 24-bit rows), into the
+    // composer's layout.
     bool read(std::istream& in, int32_t size) override;
     int32_t spare() override;
     void draw(GraphRect& r) override;
@@ -51,13 +55,15 @@ class OBitmap : public OGraph {
 
     // --- Own operations -------------------------------------------------------------------
     // A new w x h bitmap filled with `fill`, which is also its key: invisible until
-    // painted. Refused while clones share the pixels.
+    // painted. Refused while clones share the pixels. Only 24 bits of colour exist in the
+    // game; `bitsPerPixel` is kept for the callers and the pixels are stored as 32 bits.
     void create(double w, double h, int32_t bitsPerPixel, int32_t fill);
-    // Pixel values by depth (24 bits: blue in the low byte); y counts from the top.
+    // Pixel values, 24 bits (blue in the low byte); y counts from the top.
     void setPixel(int px, int py, uint32_t value);
     uint32_t getPixel(int px, int py) const;
     // Becomes a clone of `b`: shares its pixels, takes its place, size and look.
     bool copyFrom(OBitmap* b);
+    // The key becomes the first pixel of a BMP file: the bottom-left one.
     void keyFromFirstPixel();
     // The cached copy of this bitmap stretched to w x h for a scaled window.
     OBitmap* getScaledCopy(double w, double h);

@@ -207,8 +207,8 @@ bool OWindow::graphChanged(OGraph* top, OGraph* changed, uint8_t kind, GraphRect
     return true;
 }
 
-void OWindow::command(const void* sourceObject, uint16_t code) {
-    if (OWindow* o = owner_) o->command(sourceObject, code);
+void OWindow::command(const ControlEvent& event) {
+    if (OWindow* o = owner_) o->command(event);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ControlEvent.h"
 #include "engine/FontRecord.h"
 #include "engine/FrameComposer.h"
 #include "engine/FramePacer.h"
@@ -76,8 +77,9 @@ class OWindow {
     // A change reported by an attached object: queued for the next frame. True: the
     // change needs nothing more from the object.
     virtual bool graphChanged(OGraph* top, OGraph* changed, uint8_t kind, GraphRect r);
-    // An event of a control (1024 = clicked); the base passes it on to the owner.
-    virtual void command(const void* source, uint16_t code);
+    // An event of a control (which one, and 1024 = clicked and the like); the base passes it
+    // on to the owner.
+    virtual void command(const ControlEvent& event);
 
     // --- What the window is -------------------------------------------------------------
     // Whether the window could not be made (then it is never opened, only destroyed).

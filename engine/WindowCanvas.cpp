@@ -45,6 +45,11 @@ void WindowCanvas::compose(bool full, platform::WindowId presentTo) {
         composer_.discardFrame();
         return;
     }
+    // Where the desktop lends the picture it shows, the frame is composed straight into it.
+    platform::PixelBuffer canvas;
+    uint32_t generation = 0;
+    if (presentTo) canvas = platform::videoPort().canvas(presentTo, generation);
+    if (composer_.composeInto(canvas, generation)) full = true;
     const std::vector<platform::Rect>& rects = composer_.compose(full);
     if (!rects.empty() && presentTo)
         platform::videoPort().present(presentTo, composer_.drawingBuffer(), rects.data(),
@@ -135,7 +140,7 @@ void WindowCanvas::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, 
         w = r - l;
         h = btm - t;
     }
-    if (!src->hasPixels() || src->pixels->bitsPerPixel != 24 || !dst.pixels) return;
+    if (!src->hasPixels() || !dst.pixels) return;
     const BitmapPixels& p = *src->pixels;
     // Clip the destination to the buffer and the source to the bitmap.
     clipStart(dx, sx, w);
@@ -143,12 +148,10 @@ void WindowCanvas::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, 
     clipStart(sx, dx, w);
     clipStart(sy, dy, h);
     w = std::min({w, dst.width - dx, p.width - sx});
-    h = std::min({h, dst.height - dy, std::abs(p.height) - sy});
+    h = std::min({h, dst.height - dy, p.height - sy});
     if (w <= 0 || h <= 0) return;
-    uint8_t* d = dst.pixels + long(dst.height - 1 - dy) * dst.stride + 3L * dx;
-    const uint8_t* s = p.bytes.data() + p.rowOffset(sy) + 3L * sx;
-    const long srcStride = p.height > 0 ? -long(p.stride) : long(p.stride);
-    blendPixels(d, -long(dst.stride), s, srcStride, w, h, src->translucency & 0xFF,
+    auto* d = reinterpret_cast<uint32_t*>(dst.pixels + long(dy) * dst.stride) + dx;
+    blendPixels(d, dst.stride / 4, p.row(sy) + sx, p.stride / 4, w, h, src->translucency & 0xFF,
                 uint32_t(src->colourKey), src->keyTolerance);
-    composer_.counters.drawn += uint64_t(w) * h * 3;
+    composer_.counters.drawn += uint64_t(w) * h * 4;
 }

@@ -91,12 +91,12 @@ void OWndInsert::buildContent() {
     nameField->selectAll();
 }
 
-void OWndInsert::command(const void* source, uint16_t code) {
-    if (code == OControl::clicked && isSender(source, firstButton)) {
+void OWndInsert::command(const ControlEvent& event) {
+    if (event.code == OControl::clicked && isSender(event, firstButton)) {
         storeAndClose();
         return;
     }
-    OWndYesNo::command(source, code);
+    OWndYesNo::command(event);
 }
 
 void OWndInsert::keyDown(int code, int x, int y) {
@@ -276,17 +276,17 @@ void OWndScores::keyDown(int code, int x, int y) {
     OWindow::keyDown(code, x, y);
 }
 
-void OWndScores::command(const void* source, uint16_t code) {
-    if (code != OControl::clicked || closing()) return;
-    if (isSender(source, closeButton)) {
+void OWndScores::command(const ControlEvent& event) {
+    if (event.code != OControl::clicked || closing()) return;
+    if (isSender(event, closeButton)) {
         postClose();
-    } else if (isSender(source, clearButton)) {
+    } else if (isSender(event, clearButton)) {
         openQuestion(
             makeDialog<OWndScoresClear>(this, OWndScoresClear::width, OWndScoresClear::height),
             [this](DialogAnswer answer) {
                 if (answer == DialogAnswer::yes) clearSkill();
             });
-    } else if (isSender(source, publishButton)) {
+    } else if (isSender(event, publishButton)) {
         publish();
     }
 }

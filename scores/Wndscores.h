@@ -29,7 +29,7 @@ class OWndInsert : public OWndYesNo {
     // the last name entered, else the best name of the skill in the table, else "Anonymous".
     void buildContent() override;
     // Yes keeps the result in table.dat under the name and closes; No closes without it.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
     // Escape closes without keeping the result; Enter in the name field keeps it.
     void keyDown(int code, int x, int y) override;
 
@@ -66,7 +66,7 @@ class OWndScores : public OWindow {
     void keyDown(int code, int x, int y) override;
     // Close closes, Clear asks before deleting (the skill's results go once the question
     // is answered yes), Publish sends the best result.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
 
     // --- Own operations ---------------------------------------------------------------
     // Shows the best results of the skill being played, from the best down.

@@ -7,8 +7,6 @@
 #include "engine/DataPath.h"
 #include "engine/platform/Platform.h"
 #include "shell/Banner.h"
-#include "shell/DigitalScreen.h"
-#include "shell/ForceScreen.h"
 #include "shell/Game.h"
 #include "shell/PlayNotices.h"
 #include "world/GameSpace.h"
@@ -27,7 +25,7 @@ Demo::~Demo() = default;
 
 bool Demo::findRecording() {
     const int level = gameSpace->currentLevel + 1;
-    const int skill = gameValues.skill;
+    const int skill = game->world.skillLevel;
     if (level == missingLevel && skill == missingSkill) return false;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -49,26 +47,11 @@ bool Demo::findRecording() {
 
 void Demo::start() {
     OGameWindow& g = *game;
-    saved.level = gameSpace->currentLevel;
-    saved.score = gameValues.score;
-    saved.levelStartScore = gameValues.levelStartScore;
-    saved.lives = g.lives();
-    saved.strength = g.strength;
-    saved.levelTimer = g.levelTimer;
-    saved.random = worldRandom();
-
+    saved = g.world;
+    savedLevel = gameSpace->currentLevel;
     // The level as the stored game began it: fresh, with no points, three lives, full
     // strength and the recording's own chance.
-    g.clearLevel();
-    gameValues.score = 0;
-    gameValues.levelStartScore = 0;
-    g.addScore(0);
-    g.setLives(3);
-    g.strength.setPercent(g.strengthInitial);
-    g.strength.restartCountdown();
-    worldRandom().seed(recording.seed);
-    g.startLevel(saved.level);
-    g.playState = OGameWindow::ready;
+    g.world.freshLevel(recording.seed);
 
     playback.restart();
     ticksRun = 0;
@@ -79,26 +62,20 @@ void Demo::start() {
     g.compose(false);
 }
 
+void Demo::putBack() {
+    World& world = game->world;
+    world.clearLevel();
+    gameSpace->currentLevel = savedLevel;
+    world.resumeFrom(saved);
+    world.startLevel(savedLevel);
+}
+
 void Demo::stop() {
     if (running_) {
         running_ = false;
         playback.restart();
-        OGameWindow& g = *game;
-        g.clearLevel();
-        g.pendingCommand = GameServices::noCommand;
-        g.commandDelay = 0;
-        gameSpace->currentLevel = saved.level;
-        gameValues.score = saved.score;
-        gameValues.levelStartScore = saved.levelStartScore;
-        g.addScore(0);
-        g.setLives(saved.lives);
-        if (g.levelCounter) g.levelCounter->show(saved.level + 1);
-        g.strength = saved.strength;
-        g.levelTimer = saved.levelTimer;
-        worldRandom() = saved.random;
-        g.startLevel(saved.level);
-        g.playState = OGameWindow::ready;
-        if (g.notices) g.notices->refresh();
+        putBack();
+        if (game->notices) game->notices->refresh();
     }
     banner.reset();
     idleTicks = 0;
@@ -128,9 +105,9 @@ void Demo::feedKeys() {
 bool Demo::tick() {
     OGameWindow& g = *game;
     if (!running_) {
-        const bool waiting = enabled && g.playState == OGameWindow::ready &&
-                             g.pendingCommand == GameServices::noCommand &&
-                             g.yesNoEventSource == OGameWindow::noDialog && g.currentField;
+        const bool waiting = enabled && g.world.playState == World::ready &&
+                             g.world.pendingCommand == GameServices::noCommand &&
+                             g.yesNoEventSource == OGameWindow::noDialog && g.world.field;
         if (!waiting) {
             idleTicks = 0;
             return false;
@@ -143,7 +120,8 @@ bool Demo::tick() {
     }
     // The demo ends at its recorded end, or when its level is won or lost, before the game
     // would move on to another level.
-    const bool levelOver = g.pendingCommand != GameServices::noCommand && g.commandDelay == 0;
+    const bool levelOver =
+        g.world.pendingCommand != GameServices::noCommand && g.world.commandDelay == 0;
     if (ticksRun >= recording.closeTick || levelOver) {
         stop();
         return true;

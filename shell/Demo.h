@@ -3,13 +3,13 @@
 // at once when the game was started with --demo), the stored winning game of the level and
 // skill (solutions/ in the data directory) is played on the screen under a "DEMO — press any
 // key" banner. Any key or click ends it and puts the level back exactly as it was before,
-// with the score, lives, level and strength the player had; nothing of the demo is kept.
+// with the score, lives, level and strength the player had: the demo takes a copy of the
+// game's world when it starts and gives it back when it ends; nothing of the demo is kept.
 
 #include <memory>
 
 #include "data/Recording.h"
-#include "world/Strength.h"
-#include "world/WorldRandom.h"
+#include "world/World.h"
 
 class Banner;
 class OGameWindow;
@@ -52,21 +52,15 @@ class Demo {
     void start();
     void feedKeys();
 
-    // What the player's game held when the demo began.
-    struct Saved {
-        int level = 0;
-        int score = 0;
-        int levelStartScore = 0;
-        int lives = 3;
-        Strength strength;  // with its countdown
-        int levelTimer = 0;
-        WorldRandom random;
-    };
+    // Gives the player's world back and builds its level anew as it was when the demo began
+    // (the level's cells and actors are not part of the copy yet).
+    void putBack();
 
     OGameWindow* game;
     std::unique_ptr<Banner> banner;
     Recording recording;
-    Saved saved;
+    World saved;         // the player's world when the demo began
+    int savedLevel = 0;  // and the level set's level then
     KeyPlayback playback;
     int ticksRun = 0;
     int idleTicks = 0;

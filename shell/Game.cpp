@@ -50,12 +50,10 @@ OGameWindow* gameWindowObject = nullptr;
 
 namespace {
 
-constexpr int levelSeconds = 180;
-
 // Takes the values of a saved game into the game, keeping them to what this level set can
 // play: a file from elsewhere naming a skill or level that does not exist starts at the
 // first level of Novice.
-void applySavedGame(const SavedGame& saved) {
+void applySavedGame(const SavedGame& saved, World& world) {
     gameValues.skill = saved.skill;
     gameValues.soundOn = saved.soundOn != 0;
     gameValues.directSoundOn = saved.directSoundOn != 0;
@@ -75,10 +73,10 @@ void applySavedGame(const SavedGame& saved) {
         score = 0;
     }
     gameSpace->currentLevel = level;
-    gameValues.score = score;
-    gameValues.levelStartScore = score;
+    world.score = score;
+    world.levelStartScore = score;
     // A game always resumes with one to three lives.
-    gameValues.lives = saved.lives >= 1 && saved.lives <= 3 && level > 0 ? saved.lives : 3;
+    world.livesLeft = saved.lives >= 1 && saved.lives <= 3 && level > 0 ? saved.lives : 3;
 }
 
 }  // namespace
@@ -106,7 +104,8 @@ void playWorldSoundsAtOnce() {
 }  // namespace
 
 OGameWindow::~OGameWindow() {
-    if (gameServices() == this) setGameServices(nullptr);
+    world.uninstall();
+    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
@@ -123,8 +122,9 @@ bool OGameWindow::open() {
     // A window that fails to open has no game to save: closing it must not write defaults
     // over the player's state.dat.
     this->saved = true;
-    playState = ready;
-    pendingCommand = noCommand;
+    world = World();
+    // From here on the rules ask this game's world, and draw from its chance.
+    world.install();
     yesNoEventSource = noDialog;
 
     gameKeys = {
@@ -160,7 +160,7 @@ bool OGameWindow::open() {
     if (!unreadable.empty())
         tellPlayer(SavedGame::describeUnreadable(savedGamePath(), unreadable), saveDirectory());
     if (loaded) {
-        applySavedGame(saved);
+        applySavedGame(saved, world);
     } else {
         // No saved game: autosave stays on, unless the file says the player turned it off.
         gameValues.autosave = saved.autosave != 0;
@@ -171,8 +171,7 @@ bool OGameWindow::open() {
         if (gameValues.directSoundOn) bindDirectSound(this);
     }
 
-    int skill = gameValues.skill;
-    if (gameSpace->levels[skill].empty()) {
+    if (gameSpace->levels[gameValues.skill].empty()) {
         lastErrorText() = "Params.dat holds no levels";
         return false;
     }
@@ -183,37 +182,41 @@ bool OGameWindow::open() {
                                                                   : 100);
     chooseStart();
     slowestSpeed = pacePercent();
+    world.skillLevel = gameValues.skill;
+    world.level = gameSpace->currentLevel;
 
     ParameterStore& params = globalParameterStore();
     setFrameRate(params.getInt("Game:fps"));
     if (frameRate() < 1) setFrameRate(1);
     gameValues.ticksPerSecond = frameRate();
+    world.tickRate = frameRate();
 
-    setGameServices(this);
+    setSpriteWindow(this);
     gameWindowObject = this;
-    // The world's sounds are played with the picture of the tick that made them.
-    setWorldSoundOutput([this](const std::string& name) { sounds_.push_back(name); });
 
     // The score and the level counters inside their niches of the bottom panel.
     using namespace gamelayout;
     scoreCounter = std::make_unique<DigitalScreen>(this, kScore.x, kScore.y, kScoreDigits,
-                                                   kDigitSpacing, gameValues.score);
+                                                   kDigitSpacing, world.score);
     levelCounter = std::make_unique<DigitalScreen>(this, kLevel.x, kLevel.y, kLevelDigits,
-                                                   kDigitSpacing, gameSpace->currentLevel + 1);
-    livesDisplay = std::make_unique<LivesScreen>(this, kLives.x, kLives.y, gameValues.lives);
-    strengthInitial = params.getInt("ForceScreen:initialValue");
+                                                   kDigitSpacing, world.level + 1);
+    livesDisplay = std::make_unique<LivesScreen>(this, kLives.x, kLives.y, world.livesLeft);
+    world.strengthInitial = params.getInt("ForceScreen:initialValue");
     if (!strengthMeter) {
         strengthMeter = std::make_unique<ForceScreen>(this, kStrengthBottle.x, kStrengthBottle.y);
-        strength = Strength(strengthMeter->maximum, strengthInitial,
-                            params.getInt("ForceScreen:expenceTime"), frameRate());
+        // One unit of strength is one pixel of the bottle's liquid.
+        world.strength = Strength(strengthMeter->maximum, world.strengthInitial,
+                                  params.getInt("ForceScreen:expenceTime"), frameRate());
     }
-    strength.restartCountdown();
+    world.strength.restartCountdown();
 
     notices = std::make_unique<PlayNotices>(this);
     soundNotice = std::make_unique<SoundNotice>(this);
     if (!worldView) worldView = std::make_unique<WorldView>(this);
-    if (!startLevel(gameSpace->currentLevel)) return false;
-    levelTimer = frameRate() * levelSeconds;
+    const bool started = world.startLevel(gameSpace->currentLevel);
+    showWorldEvents();
+    if (!started) return false;
+    world.levelTimer = frameRate() * World::kLevelSeconds;
     showNotices();
     this->saved = false;
     if (!OWindow::open()) return false;
@@ -225,17 +228,6 @@ void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
     if (windowId()) platform::inputPort().setKeyRemap(windowId(), keys.remapTable());
-}
-
-bool OGameWindow::startLevel(int index) {
-    auto& list = gameSpace->levels[gameValues.skill];
-    if (index < 0 || index >= static_cast<int>(list.size())) return false;
-    currentField = list[index];
-    currentField->build();
-    currentField->start();
-    if (worldView) worldView->show(currentField);
-    showBackdrop(index);
-    return true;
 }
 
 void OGameWindow::showBackdrop(int index) {
@@ -253,11 +245,6 @@ void OGameWindow::showBackdrop(int index) {
     compose(true);
 }
 
-void OGameWindow::clearLevel() {
-    if (currentField) currentField->clear();
-    if (worldView) worldView->show(nullptr);
-}
-
 void OGameWindow::saveGame() {
     if (saved || !savesGame) return;
     saved = true;
@@ -266,8 +253,8 @@ void OGameWindow::saveGame() {
     out.soundOn = gameValues.soundOn ? 1 : 0;
     out.directSoundOn = gameValues.directSoundOn ? 1 : 0;
     out.autosave = gameValues.autosave ? 1 : 0;
-    out.setPosition(gameSpace ? gameSpace->currentLevel : 0, gameValues.levelStartScore, lives(),
-                    playState == gameOver);
+    out.setPosition(gameSpace ? gameSpace->currentLevel : 0, world.levelStartScore, world.livesLeft,
+                    world.playState == World::gameOver);
     const std::string failed = SavedGame::describeWrite(savedGamePath(), out.save(savedGamePath()));
     if (!failed.empty()) reportEndingFailure(failed);
 }
@@ -277,8 +264,9 @@ bool OGameWindow::closeContents() {
     saveGame();
     // The level's actors and the HUD release their own sprites before the window lets go
     // of whatever is left.
-    clearLevel();
-    currentField = nullptr;
+    world.clearLevel();
+    world.field = nullptr;
+    world.takeEvents();
     worldView.reset();
     notices.reset();
     soundNotice.reset();
@@ -290,7 +278,8 @@ bool OGameWindow::closeContents() {
     gameOverText = nullptr;
     background = nullptr;
     buttons.forget();
-    if (gameServices() == this) setGameServices(nullptr);
+    world.uninstall();
+    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
@@ -304,8 +293,8 @@ void OGameWindow::handleMessage(const platform::Message& msg) {
     if (click || msg.type == platform::MessageType::FocusLost) {
         if (demo.interrupt() && click) return;
     }
-    if (msg.type == platform::MessageType::FocusLost && playState == playing) {
-        playState = paused;
+    if (msg.type == platform::MessageType::FocusLost && world.playState == World::playing) {
+        world.pauseKey();
         showNotices();
     }
     OWindow::handleMessage(msg);
@@ -320,15 +309,10 @@ void OGameWindow::showNotices() {
     if (notices && notices->refresh()) compose(false);
 }
 
-uint32_t OGameWindow::clipClock() const {
-    const uint64_t ticksPerSecond = gameValues.ticksPerSecond > 0 ? gameValues.ticksPerSecond : 50;
-    return uint32_t(uint64_t(worldTicks) * 1000u / ticksPerSecond);
-}
-
 void OGameWindow::tick(uint32_t) {
-    ++worldTicks;
+    world.countTick();
     // The screen stays awake while a level is played, and may sleep when the game waits.
-    platform::desktopPort().setScreenSaverAllowed(playState != playing || closed());
+    platform::desktopPort().setScreenSaverAllowed(world.playState != World::playing || closed());
     if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
@@ -337,43 +321,12 @@ void OGameWindow::tick(uint32_t) {
     for (int key : heroKeys())
         if (keyHeld(key)) command.held |= heroIntentOfKey(key);
     step(command);
-    if (worldView) worldView->show(currentField);
+    if (worldView) worldView->show(world.field);
     refreshHud();
 }
 
-namespace {
-
-// The hero's operations for each intent, pressed and let go of, in the order a tick takes them.
-struct HeroControl {
-    uint8_t intent;
-    void (Grubler::*press)();
-    void (Grubler::*release)();
-};
-const HeroControl heroControls[] = {
-    {TickCommand::kWalkRight, &Grubler::moveRight, &Grubler::stopRight},
-    {TickCommand::kWalkLeft, &Grubler::moveLeft, &Grubler::stopLeft},
-    {TickCommand::kDig, &Grubler::startDig, &Grubler::stopDig},
-    {TickCommand::kFill, &Grubler::startFill, &Grubler::stopFill},
-    {TickCommand::kClimbUp, &Grubler::climbUp, &Grubler::holdUp},
-    {TickCommand::kClimbDown, &Grubler::climbDown, &Grubler::holdDown},
-};
-
-// Tells the hero what the command's intents ask of him.
-void actOnIntents(Grubler& hero, const TickCommand& command) {
-    const uint8_t tapped = command.pressed & command.released & ~command.held;
-    for (const HeroControl& c : heroControls)
-        if (command.released & ~tapped & c.intent) (hero.*c.release)();
-    for (const HeroControl& c : heroControls)
-        if (command.pressed & c.intent) (hero.*c.press)();
-    for (const HeroControl& c : heroControls)
-        if (tapped & c.intent) (hero.*c.release)();
-}
-
-}  // namespace
-
 void OGameWindow::step(const TickCommand& command) {
-    stepping_ = command;
-    if (heroObject) actOnIntents(*heroObject, command);
+    world.takeIntents(command);
     if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
     if (std::string notice; !closed() && nextPlayerNotice(notice)) {
@@ -386,8 +339,8 @@ void OGameWindow::step(const TickCommand& command) {
         if (requested != chosenLevelPack()) {
             // The game left is kept in its own set's saved game; the chosen set starts afresh.
             saveGame();
-            clearLevel();
-            currentField = nullptr;
+            world.clearLevel();
+            world.field = nullptr;
             chooseLevelPack(requested);
             try {
                 loadChosenLevels(*gameSpace);
@@ -410,35 +363,72 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, words);
         return;
     }
-    if (pendingCommand != noCommand) {
-        if (commandDelay > 0) {
-            --commandDelay;
+    // The answer has been taken above, by the question it belongs to.
+    TickCommand rest = command;
+    rest.answer = TickCommand::Answer::kNone;
+    const World::Ran ran = world.advance(rest);
+    showWorldEvents();
+    switch (ran) {
+        case World::Ran::nothing:
+            break;
+        case World::Ran::commandWaits:
             showNotices();
-            return;
-        }
-        int cmd = pendingCommand;
-        pendingCommand = noCommand;
-        if (cmd == nextLevelCommand)
-            nextLevel();
-        else if (cmd == finishGameCommand)
-            finishGame();
-        else
-            throw GameFieldException("Unknown pendind Command");
-        if (notices) notices->refresh();
-        compose(false);
-        return;
+            break;
+        case World::Ran::commandRan:
+            showCounters();
+            if (notices) notices->refresh();
+            compose(false);
+            break;
+        case World::Ran::played:
+            showCounters();
+            // The picture follows the sprites, which played their frames after the actors.
+            if (worldView) worldView->show(world.field);
+            if (notices) notices->followHero();
+            OWindow::tick(now);
+            break;
     }
-    if (playState != playing) return;
-    if (levelTimer > 0) --levelTimer;
-    strength.tick();
-    if (heroObject) heroObject->tick(now);
-    if (currentField) currentField->tick(now);
-    // The sprites play their frames after the actors have moved, as the window used to tick
-    // them; the picture follows.
-    if (currentField && !closed()) currentField->advanceClips(now);
-    if (worldView) worldView->show(currentField);
-    if (notices) notices->followHero();
-    OWindow::tick(now);
+}
+
+void OGameWindow::showWorldEvents() {
+    for (WorldEvent& event : world.takeEvents()) {
+        switch (event.kind) {
+            case WorldEvent::Kind::sound:
+                // Played with the picture of the tick that made it.
+                sounds_.push_back(std::move(event.name));
+                break;
+            case WorldEvent::Kind::lifeLost:
+                if (notices) notices->lifeLost();
+                break;
+            case WorldEvent::Kind::levelStarted:
+                if (worldView) worldView->show(world.field);
+                showBackdrop(event.level);
+                break;
+            case WorldEvent::Kind::gameStarted:
+                if (gameOverText && isLiveGraph(gameOverText) && gameOverText->window)
+                    removeGraph(gameOverText);
+                showCounters();
+                if (notices) notices->refresh();
+                compose(false);
+                break;
+            case WorldEvent::Kind::gameOver:
+                // The level has gone from the picture.
+                if (worldView) worldView->show(world.field);
+                if (gameOverText) addGraph(gameOverText);
+                if (event.offerEntry) {
+                    // The name entry keeps these points even if a new game starts before it
+                    // opens.
+                    nameEntryScore = event.score;
+                    nameEntryTable = scoreTablePath();
+                    wakeFor(nameEntryPending);
+                }
+                break;
+            case WorldEvent::Kind::askNewGame:
+                openModal<OWndNewGame>(316, 185, newGameQuestion);
+                break;
+            case WorldEvent::Kind::levelWon:
+                break;
+        }
+    }
 }
 
 void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
@@ -452,7 +442,13 @@ void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
             break;
         case optionsDialog:
         case newGameQuestion:
-            if (yes) newGame();
+            // Yes starts a new game, at the skill and the pace chosen by now.
+            if (yes) {
+                world.skillLevel = gameValues.skill;
+                slowestSpeed = pacePercent();
+            }
+            world.answer(answer);
+            showWorldEvents();
             break;
         case nameEntryDialog:
             // A stored result is shown in the score table at once.
@@ -499,34 +495,27 @@ void OGameWindow::keyDown(int code, int x, int y) {
         if (soundNotice) soundNotice->show(gameValues.soundOn);
         compose(false);
     }
-    if (pendingCommand != noCommand) return;
+    if (world.pendingCommand != noCommand) return;
     // Pause, P and Escape pause a game being played and go on with a paused one.
     const bool pauseKey =
         code == platform::vk::Pause || code == 'P' || code == platform::vk::Escape;
-    bool resumed = false;
-    if ((playState == ready || playState == paused) && gameKeys.count(code)) {
-        playState = playing;
-    } else if (playState == paused && pauseKey) {
-        playState = playing;
-        resumed = true;
-    }
-    if (playState == playing && pauseKey) {
-        if (!resumed) playState = paused;
-    } else if (playState == playing && heroObject) {
+    if (gameKeys.count(code))
+        world.playKey();
+    else if (pauseKey)
+        world.request(TickCommand::Request::kPause);
+    if (world.playState == World::playing && !pauseKey && heroObject)
         gathered_.pressed |= heroIntentOfKey(code);
-    }
     if (code == platform::vk::F2) {
         // A game with points or past its first level is not thrown away without asking.
-        const bool underWay =
-            playState != gameOver && (gameValues.score > 0 || gameSpace->currentLevel > 0);
-        if (underWay) {
-            openModal<OWndNewGame>(316, 185, newGameQuestion);
-        } else {
-            newGame();
+        if (!world.underWay()) {
+            world.skillLevel = gameValues.skill;
+            slowestSpeed = pacePercent();
         }
+        world.request(TickCommand::Request::kNewGame);
+        showWorldEvents();
     }
     if (code == platform::vk::F1) openHelp();
-    if (code == platform::vk::F3 && playState != playing) {
+    if (code == platform::vk::F3 && world.playState != World::playing) {
         // The levels to play: the game's own or one of the player's packs.
         const std::string packs = levelPacksFolder(shippedSaveDirectory());
         openDialog(makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs), packs,
@@ -540,19 +529,20 @@ void OGameWindow::keyDown(int code, int x, int y) {
 void OGameWindow::keyUp(int code, int x, int y) {
     if (code == kMuteKey) muteHeld = false;
     if (demo.running() && !demo.feeding()) return;
-    if (pendingCommand != noCommand) return;
-    if (playState == playing && heroObject) gathered_.released |= heroIntentOfKey(code);
+    if (world.pendingCommand != noCommand) return;
+    if (world.playState == World::playing && heroObject)
+        gathered_.released |= heroIntentOfKey(code);
     OWindow::keyUp(code, x, y);
 }
 
-void OGameWindow::command(const void* source, uint16_t code) {
-    if (pendingCommand != noCommand || code != OControl::clicked) return;
-    switch (buttons.which(source)) {
+void OGameWindow::command(const ControlEvent& event) {
+    if (world.pendingCommand != noCommand || event.code != OControl::clicked) return;
+    switch (buttons.which(event)) {
         case GameButtons::help:
             openHelp();
             break;
         case GameButtons::down:
-            if (playState == playing) playState = paused;
+            if (world.playState == World::playing) world.pauseKey();
             showNotices();
             setRestored(false);
             break;
@@ -604,117 +594,42 @@ std::string OGameWindow::scoreTablePath() const {
     return slowestSpeed < 100 ? TScoresTable::slowPath() : TScoresTable::defaultPath();
 }
 
-void OGameWindow::addScore(int points) {
-    // Wide, so that no cost from the parameters can wrap the score round.
-    gameValues.score = static_cast<int>(
-        std::clamp(1LL * gameValues.score + points, 0LL, static_cast<long long>(INT_MAX)));
-    if (scoreCounter) scoreCounter->show(gameValues.score);
-}
-
-void OGameWindow::scheduleCommand(int cmd, int percent) {
-    if (pendingCommand != noCommand)
-        throw GameFieldException("Previous pendind Command is not executed yet");
-    pendingCommand = cmd;
-    commandDelay = percent * frameRate() / 100;
-}
-
-void OGameWindow::lifeLost() {
-    gameValues.score = gameValues.levelStartScore;
-    addScore(0);
-    setLives(lives() - 1);
-    levelTimer = 0;
-    if (notices) notices->lifeLost();
-    scheduleCommand(lives() == 0 ? finishGameCommand : nextLevelCommand, 100);
-}
-
-int OGameWindow::skill() const {
-    return gameValues.skill;
-}
-
-bool OGameWindow::intentHeld(uint8_t intent) const {
-    return (stepping_.held & intent) != 0;
-}
-
 bool OGameWindow::keyHeld(int vkCode) const {
     if (demo.running()) return demo.keyHeld(vkCode);
     return platform::hasBackend() && platform::inputPort().keyHeld(vkCode);
 }
 
-int OGameWindow::lives() const {
-    return gameValues.lives;
-}
-
-void OGameWindow::setLives(int n) {
-    gameValues.lives = n < 0 ? 0 : n > 3 ? 3 : n;
-}
-
-int OGameWindow::strengthPercent() const {
-    return strength.percent();
-}
-
-void OGameWindow::addStrengthPercent(int p) {
-    strength.addPercent(p);
-}
-
 void OGameWindow::refreshHud() {
+    showWorldEvents();
     for (const std::string& name : sounds_) playSound(name);
     sounds_.clear();
-    if (strengthMeter) strengthMeter->show(strength);
-    if (livesDisplay && livesDisplay->lives != gameValues.lives)
-        livesDisplay->setLives(gameValues.lives);
+    showCounters();
+    if (strengthMeter) strengthMeter->show(world.strength);
+    if (livesDisplay && livesDisplay->lives != world.livesLeft)
+        livesDisplay->setLives(world.livesLeft);
+}
+
+void OGameWindow::showCounters() {
+    if (scoreCounter && scoreCounter->value != world.score) scoreCounter->show(world.score);
+    if (levelCounter && levelCounter->value != world.level + 1) levelCounter->show(world.level + 1);
 }
 
 void OGameWindow::newGame() {
-    if (playState == gameOver)
-        removeGraph(gameOverText);
-    else
-        clearLevel();
-    playState = ready;
-    // The pending command of the game just left, if any, is dropped with it.
-    pendingCommand = noCommand;
-    gameValues.score = 0;
-    // A new game starts with no points to fall back on and the full time for its first level.
-    gameValues.levelStartScore = 0;
-    levelTimer = frameRate() * levelSeconds;
-    addScore(0);
+    world.skillLevel = gameValues.skill;
     // The new game is played at the pace of now.
     slowestSpeed = pacePercent();
-    gameSpace->currentLevel = 0;
-    levelCounter->show(1);
-    setLives(3);
-    strength.setPercent(strengthInitial);
-    startLevel(0);
-    if (notices) notices->refresh();
-    compose(false);
+    world.newGame();
+    showWorldEvents();
 }
 
 void OGameWindow::nextLevel() {
-    if (levelTimer > frameRate()) addScore((levelTimer / frameRate()) / 2);
-    levelTimer = frameRate() * levelSeconds;
-    playState = ready;
-    clearLevel();
-    levelCounter->show(gameSpace->currentLevel + 1);
-    if (!startLevel(gameSpace->currentLevel)) {
-        // A skill with fewer levels than the first one has nothing more to play.
-        currentField = nullptr;
-        finishGame();
-        return;
-    }
-    if (strength.percent() < strengthInitial) strength.setPercent(strengthInitial);
-    gameValues.levelStartScore = gameValues.score;
+    world.nextLevel();
+    showWorldEvents();
 }
 
 void OGameWindow::finishGame() {
-    playState = gameOver;
-    clearLevel();
-    addGraph(gameOverText);
-    if (gameValues.levelStartScore > 0) {
-        // The name entry keeps these points even if a new game starts before it opens.
-        nameEntryScore = gameValues.score;
-        nameEntryTable = scoreTablePath();
-        wakeFor(nameEntryPending);
-    }
-    gameValues.levelStartScore = 0;
+    world.finishGame();
+    showWorldEvents();
 }
 
 ProgramWindows gameProgramWindows() {

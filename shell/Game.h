@@ -1,7 +1,8 @@
 #pragma once
-// The game window: the program's 800 x 600 main window. It turns the player's keys into
-// commands for the hero, runs the level's world every tick while a game is played, keeps the
-// score, lives, level and strength, starts new games and levels and ends games.
+// The game window: the program's 800 x 600 main window. It holds the game (a World) and is its
+// input and its view: it turns the player's keys into the command of each tick, steps the
+// world by it, and brings the counters, the lives, the strength meter, the notices and GAME
+// OVER up to date with the world and plays the sounds it reported.
 
 #include <cstdint>
 #include <functional>
@@ -15,12 +16,11 @@
 #include "shell/GameButtons.h"
 #include "ui/OpenDialog.h"
 #include "world/GameServices.h"
-#include "world/Strength.h"
 #include "world/TickCommand.h"
+#include "world/World.h"
 
 class DigitalScreen;
 class ForceScreen;
-class GameField;
 class LivesScreen;
 class OClip;
 class OText;
@@ -29,10 +29,17 @@ class PlayNotices;
 class SoundNotice;
 class WorldView;
 
-class OGameWindow : public OWindow, public GameServices {
+class OGameWindow : public OWindow {
   public:
-    // Play states.
-    enum PlayState : uint8_t { ready = 0, playing = 1, gameOver = 2, paused = 3 };
+    // The play states and the pending commands of the world, by their names here too.
+    using PlayState = World::PlayState;
+    static constexpr PlayState ready = World::ready;
+    static constexpr PlayState playing = World::playing;
+    static constexpr PlayState gameOver = World::gameOver;
+    static constexpr PlayState paused = World::paused;
+    static constexpr int noCommand = GameServices::noCommand;
+    static constexpr int nextLevelCommand = GameServices::nextLevelCommand;
+    static constexpr int finishGameCommand = GameServices::finishGameCommand;
 
     // Makes the system window from windowSetup(); open() builds the contents.
     OGameWindow();
@@ -46,11 +53,13 @@ class OGameWindow : public OWindow, public GameServices {
     bool closeContents() override;
     // Losing the keyboard focus pauses a game being played.
     void handleMessage(const platform::Message& msg) override;
-    // The frozen second of a pending command, or one tick of the world while playing, with
-    // the command the player's input gathered since the last tick (step).
+    // One tick of the game with the command the player's input (or the demo) gathered since
+    // the last tick (step), then the HUD brought up to date (refreshHud).
     void tick(uint32_t now) override;
-    // One tick of the game with the player's command for it: the hero takes the command's
-    // intents (in TickCommand's order), then the world runs as tick() describes.
+    // One tick of the game with the player's command for it: the world's clock has moved on;
+    // the hero takes the command's intents, the game window's own business comes first (a
+    // notice to show, another level set, a dialog's answer), then the world runs its tick
+    // (World::advance) and the window shows what it did.
     void step(const TickCommand& command);
     void mouseMove(int x, int y) override;
     // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause, P and
@@ -58,36 +67,31 @@ class OGameWindow : public OWindow, public GameServices {
     // pending.
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
     // While a dialog stands over the game the play area's notices are taken off the screen.
     void setSuspended(bool s) override;
 
-    // --- What the world asks of the game window ----------------------------------------
-    void addScore(int points) override;
-    void scheduleCommand(int command, int percent) override;
-    void lifeLost() override;
-    OWindow* gameWindow() override { return this; }
-    int skill() const override;
-    int lives() const override;
-    void setLives(int n) override;
-    int strengthPercent() const override;
     // The world's clock: every tick of the game counts one tick period, however late it came.
-    uint32_t clipClock() const override;
-    // Whether a key that asks for the intent is held (keyHeld).
-    bool intentHeld(uint8_t intent) const override;
+    uint32_t clipClock() const override { return world.clock(); }
     // While the demo plays, the keys it holds; else the keyboard's.
     virtual bool keyHeld(int vkCode) const;
     // Reads the keyboard with the player's keys from now on (see KeyBindings).
     void useKeys(const KeyBindings& keys);
-    void addStrengthPercent(int p) override;
+
+    // --- The view -------------------------------------------------------------------------
+    // Acts on what the world reported since (the sounds are kept for refreshHud), then
+    // brings the score and level counters, the strength meter and the lives display up to
+    // date with the world and plays the sounds.
+    void refreshHud();
+    // Brings the play area's notice up to date with the play state, composing if it changed.
+    void showNotices();
 
     // --- Game flow ----------------------------------------------------------------------
-    // A fresh game at the first level of the chosen skill, waiting for a game key.
+    // A fresh game at the first level of the chosen skill (gameValues.skill), waiting for a
+    // game key.
     void newGame();
-    // The level won (the level set has advanced) or lost with lives left (same level
-    // again): half a point per whole second left, then the level waits in `ready`.
+    // The world's nextLevel and finishGame, shown.
     void nextLevel();
-    // No lives left or the last level won: GAME OVER.
     void finishGame();
 
     // The options over the game; a changed and kept skill starts a new game once it closes.
@@ -140,15 +144,9 @@ class OGameWindow : public OWindow, public GameServices {
     void openHelp();
 
     // --- Fields ---------------------------------------------------------------------------
-    PlayState playState = ready;
-    uint32_t worldTicks = 0;  // ticks of the game since its window opened
+    World world;  // the game: its rules and all the state that decides it
     std::set<int> gameKeys;
     YesNoSource yesNoEventSource = noDialog;  // which dialog is open
-    int pendingCommand = noCommand;
-    int commandDelay = 0;     // ticks left before the pending command runs
-    int strengthInitial = 0;  // "ForceScreen:initialValue", a percentage
-    Strength strength;        // the hero's, shown by the strength meter
-    int levelTimer = 0;       // ticks left for the time bonus
     bool nameEntryPending = false;
     bool scoresAfterEntry = false;  // the score window opens at the next mouse move
     int nameEntryScore = 0;         // the points of the game that ended, for the name entry
@@ -157,7 +155,6 @@ class OGameWindow : public OWindow, public GameServices {
     OText* gameOverText = nullptr;
     OClip* background = nullptr;
     int backdropGroup = 0;  // the group of six levels whose background is shown
-    GameField* currentField = nullptr;
     std::unique_ptr<DigitalScreen> scoreCounter;
     std::unique_ptr<DigitalScreen> levelCounter;
     std::unique_ptr<LivesScreen> livesDisplay;
@@ -189,22 +186,22 @@ class OGameWindow : public OWindow, public GameServices {
     }
 
   private:
-    friend class Demo;
-    bool startLevel(int index);
     // Shows the background of the group of six levels that the level (0-based) belongs to:
     // "Face" for the first, "Face2" to "Face6" deeper down (the last one for every level past
     // them); the one shown stays when the data has no clip for the group.
     void showBackdrop(int index);
-    void clearLevel();
     void saveGame();
-    // Brings the play area's notice up to date with the play state, composing if it changed.
-    void showNotices();
-    // Brings the strength meter and the lives display up to date with the game, and plays
-    // the sounds the world reported since.
-    void refreshHud();
+    // Acts on the events the world reported since the last call: the backdrop of a level
+    // started, GAME OVER shown and the name entry offered, the notices told of a life lost;
+    // the sounds wait for refreshHud.
+    void showWorldEvents();
+    // The score and level counters brought up to date with the world: before every picture
+    // of a tick that may have changed them.
+    void showCounters();
     // Acts on the answer a tick's command brings to the question the game opened last:
-    // quit closes the window, options and "Start a new game?" start a new game, a stored
-    // name opens the score table; an unknown question throws.
+    // quit closes the window, the options and "Start a new game?" hand it to the world
+    // (yes starts a new game), a stored name opens the score table; an unknown question
+    // throws.
     void actOnAnswer(TickCommand::Answer answer);
     // Sets `flag` and posts a mouse move to this window, whose handler opens the window the
     // flag asks for on the thread that handles the window's messages.
@@ -213,8 +210,6 @@ class OGameWindow : public OWindow, public GameServices {
     // The hero's intents the player's keys asked for since the last tick, and the answer of
     // a question closed since; `held` unused.
     TickCommand gathered_;
-    // The command of the tick being run: what the hero is told is held.
-    TickCommand stepping_;
     // The sounds the world reported since the last tick was presented, in order.
     std::vector<std::string> sounds_;
 };

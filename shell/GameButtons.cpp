@@ -48,8 +48,8 @@ void GameButtons::make(OWindow* window) {
     for (OButton* b : buttons) window->addGraph(b);
 }
 
-GameButtons::Id GameButtons::which(const void* source) const {
+GameButtons::Id GameButtons::which(const ControlEvent& event) const {
     for (int i = 0; i < count; ++i)
-        if (buttons[size_t(i)] && isSender(source, buttons[size_t(i)])) return Id(i);
+        if (buttons[size_t(i)] && isSender(event, buttons[size_t(i)])) return Id(i);
     return none;
 }

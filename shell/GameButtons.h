@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/ControlEvent.h"
+
 class OButton;
 class OWindow;
 
@@ -29,8 +31,8 @@ class GameButtons {
 
     // Makes the nine buttons at their places and adds them to `window` in the order above.
     void make(OWindow* window);
-    // Which button `source` (as a window's command receives it) is; none for anything else.
-    Id which(const void* source) const;
+    // Which button the event a window's command receives came from; none for anything else.
+    Id which(const ControlEvent& event) const;
     OButton* operator[](Id id) const { return buttons[std::size_t(id)]; }
     // The buttons belong to the window once made; it releases them when it closes.
     void forget() { buttons.fill(nullptr); }

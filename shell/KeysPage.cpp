@@ -125,13 +125,13 @@ void OKeysPage::keyDown(int code, int x, int y) {
     OWindow::keyDown(code, x, y);
 }
 
-void OKeysPage::command(const void* source, uint16_t code) {
-    if (code != OControl::clicked) return;
-    if (isSender(source, okButton)) {
+void OKeysPage::command(const ControlEvent& event) {
+    if (event.code != OControl::clicked) return;
+    if (isSender(event, okButton)) {
         confirm();
-    } else if (isSender(source, cancelButton)) {
+    } else if (isSender(event, cancelButton)) {
         postClose();
-    } else if (isSender(source, defaultsButton)) {
+    } else if (isSender(event, defaultsButton)) {
         keys.restoreDefaults();
         asking = false;
         showKeys();
@@ -139,7 +139,7 @@ void OKeysPage::command(const void* source, uint16_t code) {
     } else {
         for (int a = 0; a < KeyBindings::kActions; ++a)
             for (int s = 0; s < KeyBindings::kKeysPerAction; ++s)
-                if (isSender(source, slots[a][s])) askFor(static_cast<KeyAction>(a), s);
+                if (isSender(event, slots[a][s])) askFor(static_cast<KeyAction>(a), s);
     }
 }
 

@@ -28,7 +28,7 @@ class OKeysPage : public OWindow {
     // While a key is asked for, the next key is the answer: Escape keeps the old one, Delete
     // or Backspace empties the slot. Otherwise Escape cancels and Enter confirms.
     void keyDown(int code, int x, int y) override;
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
 
     // Keeps the choice: the settings, the file and the game window's keyboard.
     void confirm();

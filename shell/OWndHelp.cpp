@@ -266,13 +266,13 @@ void OWndHelp::showPage(int which) {
     compose(false);
 }
 
-void OWndHelp::command(const void* source, uint16_t code) {
-    if (code == OControl::clicked &&
-        (isSender(source, keysButton) || isSender(source, backButton))) {
-        showPage(isSender(source, keysButton) ? 1 : 0);
+void OWndHelp::command(const ControlEvent& event) {
+    if (event.code == OControl::clicked &&
+        (isSender(event, keysButton) || isSender(event, backButton))) {
+        showPage(isSender(event, keysButton) ? 1 : 0);
         return;
     }
-    OWndYesNo::command(source, code);
+    OWndYesNo::command(event);
 }
 
 bool OWndHelp::closeContents() {

@@ -20,7 +20,7 @@ class OWndHelp : public OWndYesNo {
     void buildContent() override;
     bool closeContents() override;
     // Keys shows the table of keys, Back the first page again; Play closes.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
 
     // Shows page 0 (how to play) or page 1 (the keys).
     void showPage(int page);

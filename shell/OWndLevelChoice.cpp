@@ -71,10 +71,10 @@ void OWndLevelChoice::keyDown(int code, int x, int y) {
     OWndYesNo::keyDown(code, x, y);
 }
 
-void OWndLevelChoice::command(const void* source, uint16_t code) {
-    if (code == OControl::clicked && isSender(source, firstButton)) {
+void OWndLevelChoice::command(const ControlEvent& event) {
+    if (event.code == OControl::clicked && isSender(event, firstButton)) {
         take();
         return;
     }
-    OWndYesNo::command(source, code);
+    OWndYesNo::command(event);
 }

@@ -26,7 +26,7 @@ class OWndLevelChoice : public OWndYesNo {
     // Up and Down move the choice; Enter takes it, Escape keeps the levels in play.
     void keyDown(int code, int x, int y) override;
     // OK asks for the levels chosen.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
 
   private:
     void showChoice();

@@ -39,8 +39,13 @@ const char* const skillNames[] = {N_("Novice"), N_("Expert"), N_("Master")};
 // Whether a new game would throw away one under way: one with points or past its first level.
 bool gameUnderWay(const OWindow* owner) {
     const auto* game = dynamic_cast<const OGameWindow*>(owner);
-    return game && game->playState != OGameWindow::gameOver && gameSpace &&
-           (gameValues.score > 0 || gameSpace->currentLevel > 0);
+    return game && gameSpace && game->world.underWay();
+}
+
+// The points of the game under way behind the options.
+int gameScore(const OWindow* owner) {
+    const auto* game = dynamic_cast<const OGameWindow*>(owner);
+    return game ? game->world.score : 0;
 }
 
 OButton* templateButton(const char* path) {
@@ -193,28 +198,28 @@ void OOptionsWindow::keyDown(int code, int x, int y) {
     OWindow::keyDown(code, x, y);
 }
 
-void OOptionsWindow::command(const void* source, uint16_t code) {
-    if (code != OControl::clicked || answered || skillAsked) return;
-    if (isSender(source, soundBox)) {
+void OOptionsWindow::command(const ControlEvent& event) {
+    if (event.code != OControl::clicked || answered || skillAsked) return;
+    if (isSender(event, soundBox)) {
         gameValues.soundOn = !gameValues.soundOn;
-    } else if (isSender(source, mixBox)) {
+    } else if (isSender(event, mixBox)) {
         gameValues.directSoundOn = !gameValues.directSoundOn;
-    } else if (isSender(source, autosaveBox)) {
+    } else if (isSender(event, autosaveBox)) {
         gameValues.autosave = !gameValues.autosave;
-    } else if (isSender(source, volumeDown) || isSender(source, volumeUp)) {
-        const int step = isSender(source, volumeUp) ? 10 : -10;
+    } else if (isSender(event, volumeDown) || isSender(event, volumeUp)) {
+        const int step = isSender(event, volumeUp) ? 10 : -10;
         setVolume(Settings::current().volume + step);
-    } else if (isSender(source, speedDown) || isSender(source, speedUp)) {
-        setSpeed(Settings::current().speed + (isSender(source, speedUp) ? 25 : -25));
-    } else if (isSender(source, keysButton)) {
+    } else if (isSender(event, speedDown) || isSender(event, speedUp)) {
+        setSpeed(Settings::current().speed + (isSender(event, speedUp) ? 25 : -25));
+    } else if (isSender(event, keysButton)) {
         openKeysPage(this);
-    } else if (isSender(source, okButton)) {
+    } else if (isSender(event, okButton)) {
         confirm();
-    } else if (isSender(source, cancelButton)) {
+    } else if (isSender(event, cancelButton)) {
         cancel();
     } else {
         for (int i = 0; i < int(skillRadios.size()); ++i) {
-            if (!isSender(source, skillRadios[size_t(i)])) continue;
+            if (!isSender(event, skillRadios[size_t(i)])) continue;
             // The clicked radio ticks itself once this returns.
             int current = gameValues.skill;
             if (current >= 0 && current < int(skillRadios.size()))
@@ -246,7 +251,7 @@ void OOptionsWindow::confirm() {
             gameValues.skill >= 0 && gameValues.skill < 3 ? tr(skillNames[gameValues.skill]) : "";
         skillAsked = openQuestion(
             makeDialog<OWndSkillChange>(this, OWndSkillChange::width, OWndSkillChange::height,
-                                        skill, level, gameValues.score),
+                                        skill, level, gameScore(owner())),
             [this](DialogAnswer answer) {
                 skillAsked = false;
                 if (answer != DialogAnswer::yes) keepOldSkill();

@@ -35,7 +35,7 @@ class OOptionsWindow : public OWindow {
     // Escape cancels, Enter confirms; then the keys go to the controls.
     void keyDown(int code, int x, int y) override;
     // A box or radio clicked changes its setting; OK confirms, Cancel cancels.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
 
     // --- Own operations ---------------------------------------------------------------
     // The opener's handler for the answer (see PendingAnswer); openQuestion binds it.

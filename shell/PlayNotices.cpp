@@ -42,7 +42,7 @@ PlayNotices::PlayNotices(OGameWindow* g)
 
 bool PlayNotices::followHero() {
     const GameField* field =
-        game->playState == OGameWindow::gameOver ? nullptr : game->currentField;
+        game->world.playState == OGameWindow::gameOver ? nullptr : game->world.field;
     const bool pole = poleMark.follow(field, heroObject);
     return catchMark.follow(field, heroObject) || pole;
 }
@@ -87,7 +87,7 @@ bool PlayNotices::showGameOver() {
         font.colour = kGold;
         text->setFont(font);
     }
-    const std::string score = tr("Final score: %d", gameValues.score);
+    const std::string score = tr("Final score: %d", game->world.score);
     bool changed = banner.show({line(score, 24), line(tr("F2: new game"), 20)}, true,
                                wholePixels(text->width), wholePixels(text->height));
     const double x = kCentreX - std::floor(text->width / 2), y = banner.reservedTop();
@@ -125,7 +125,7 @@ bool PlayNotices::refresh() {
 bool PlayNotices::showFieldNotice(const std::string& heading, const std::string& detail) {
     // The notice of a level on screen stands in the empty rock below its lowest floor, so that
     // it hides no floor and no actor.
-    const GameField* field = game->currentField;
+    const GameField* field = game->world.field;
     const int fieldBottom = field ? field->cellY(0) + kFloorBelowWalkway : kCentreY;
     const int room = kPlayBottom - fieldBottom;
     if (!field || room >= kRoomForPlate) {
@@ -138,33 +138,33 @@ bool PlayNotices::showFieldNotice(const std::string& heading, const std::string&
 
 bool PlayNotices::showNotice() {
     banner.place(kCentreX, kCentreY);
-    if (game->pendingCommand == GameServices::noCommand) losingLife = false;
-    const bool levelWon = game->pendingCommand != GameServices::noCommand && !losingLife;
+    if (game->world.pendingCommand == GameServices::noCommand) losingLife = false;
+    const bool levelWon = game->world.pendingCommand != GameServices::noCommand && !losingLife;
     if (!levelWon) countStart = -1;
-    if (game->playState != OGameWindow::gameOver && gameOverShadow) {
+    if (game->world.playState != OGameWindow::gameOver && gameOverShadow) {
         if (isLiveGraph(gameOverShadow)) gameOverShadow->release();
         gameOverShadow = nullptr;
     }
 
-    if (game->playState == OGameWindow::gameOver) return showGameOver();
+    if (game->world.playState == OGameWindow::gameOver) return showGameOver();
     if (levelWon) {
-        if (game->pendingCommand != GameServices::nextLevelCommand)
+        if (game->world.pendingCommand != GameServices::nextLevelCommand)
             return showFieldNotice(tr("Level complete"), tr("That was the last level"));
         // The bonus nextLevel adds: half a point per whole second left.
         const int fps = std::max(game->frameRate(), 1);
-        const int bonus = game->levelTimer > fps ? (game->levelTimer / fps) / 2 : 0;
-        if (countStart < 0) countStart = std::max(game->commandDelay, 1);
+        const int bonus = game->world.levelTimer > fps ? (game->world.levelTimer / fps) / 2 : 0;
+        if (countStart < 0) countStart = std::max(game->world.commandDelay, 1);
         // Counted up over the first three quarters of the frozen second, then held.
-        const double done = double(countStart - game->commandDelay) / (countStart * 0.75);
+        const double done = double(countStart - game->world.commandDelay) / (countStart * 0.75);
         shownBonus = static_cast<int>(std::lround(bonus * std::min(done, 1.0)));
         return showFieldNotice(tr("Level complete"), tr("Time bonus: +%d", shownBonus));
     }
-    if (game->pendingCommand != GameServices::noCommand) return banner.hide();
-    if (game->playState == OGameWindow::paused)
+    if (game->world.pendingCommand != GameServices::noCommand) return banner.hide();
+    if (game->world.playState == OGameWindow::paused)
         return banner.show(
             {title(std::string(tr("Paused")) + " \x97 " + tr("press an arrow key to go on"), 28)},
             true);
-    if (game->playState == OGameWindow::ready && game->currentField)
+    if (game->world.playState == OGameWindow::ready && game->world.field)
         return showFieldNotice(tr("Level %d", gameSpace->currentLevel + 1),
                                tr("Press an arrow key to start"));
     return banner.hide();

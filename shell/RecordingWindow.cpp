@@ -21,8 +21,8 @@ void ORecordingWindow::chooseStart() {
     recording_.level = gameSpace->currentLevel + 1;
     recording_.seed = worldRandom().seedValue();
     // A game resumed from the saved game starts with its points and lives.
-    recording_.score = gameValues.score;
-    recording_.lives = gameValues.lives;
+    recording_.score = world.score;
+    recording_.lives = world.livesLeft;
     stampLevelPack(recording_);
     recording_.remarks = {"A game of Grubler recorded with --record; play it with --replay."};
     levelSeen_ = gameSpace->currentLevel;
@@ -60,11 +60,11 @@ void ORecordingWindow::keyUp(int code, int x, int y) {
     OGameWindow::keyUp(code, x, y);
 }
 
-void ORecordingWindow::command(const void* source, uint16_t code) {
+void ORecordingWindow::command(const ControlEvent& event) {
     // Only a click the game acts on: none while a command is pending.
-    if (pendingCommand == noCommand && code == OControl::clicked) {
+    if (world.pendingCommand == noCommand && event.code == OControl::clicked) {
         const char* name = nullptr;
-        switch (buttons.which(source)) {
+        switch (buttons.which(event)) {
             case GameButtons::help:
                 name = "help";
                 break;
@@ -94,7 +94,7 @@ void ORecordingWindow::command(const void* source, uint16_t code) {
         }
         if (name) noteAction(Recording::Action::button, name);
     }
-    OGameWindow::command(source, code);
+    OGameWindow::command(event);
 }
 
 void ORecordingWindow::noteAction(Recording::Action::Kind kind, const std::string& what, int value,
@@ -134,7 +134,7 @@ void ORecordingWindow::noteAnswer() {
 }
 
 void ORecordingWindow::handleMessage(const platform::Message& msg) {
-    if (msg.type == platform::MessageType::FocusLost && playState == playing)
+    if (msg.type == platform::MessageType::FocusLost && world.playState == playing)
         recording_.keys.push_back({ticksRun_, true, platform::vk::Pause});
     OGameWindow::handleMessage(msg);
 }
@@ -146,8 +146,8 @@ bool ORecordingWindow::closeContents() {
         recording_.expectsWin = true;
         const int count = static_cast<int>(gameSpace->levels[gameValues.skill].size());
         recording_.expect.level = std::min(gameSpace->currentLevel + 1, count);
-        recording_.expect.score = gameValues.score;
-        recording_.expect.lives = lives();
+        recording_.expect.score = world.score;
+        recording_.expect.lives = world.livesLeft;
         recording_.expect.won = won_;
         written_ = recording_.write(path_, writeError_);
         if (!written_) reportEndingFailure(writeError_);

@@ -18,7 +18,7 @@ class ORecordingWindow : public OGameWindow {
     void keyDown(int code, int x, int y) override;
     void keyUp(int code, int x, int y) override;
     // A click on one of the game's buttons is noted by the button's name.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
     // Losing the focus pauses a game being played: noted as the Pause key, which does the same.
     void handleMessage(const platform::Message& msg) override;
     // Writes the recording, then closes as the game does.

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "shell/Banner.h"
 #include "shell/LevelSetChoice.h"
+#include "ui/OButton.h"
 #include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
 #include "world/WorldRandom.h"
@@ -52,9 +53,9 @@ void OReplayWindow::chooseStart() {
     gameValues.skill = recording_.skill;
     gameSpace->currentLevel = recording_.level - 1;
     // A first-version recording knows no points or lives: it plays from a fresh game's.
-    gameValues.score = recording_.version >= 2 ? recording_.score : 0;
-    gameValues.levelStartScore = gameValues.score;
-    gameValues.lives = recording_.version >= 2 ? recording_.lives : 3;
+    world.score = recording_.version >= 2 ? recording_.score : 0;
+    world.levelStartScore = world.score;
+    world.livesLeft = recording_.version >= 2 ? recording_.lives : 3;
     worldRandom().seed(recording_.seed);
     // Watched at the pace it was played at; the world's ticks are the same at any pace.
     setPacePercent(recording_.speed);
@@ -105,8 +106,8 @@ Recording::Outcome OReplayWindow::currentOutcome() const {
     Recording::Outcome o;
     const int count = static_cast<int>(gameSpace->levels[gameValues.skill].size());
     o.level = std::min(gameSpace->currentLevel + 1, count);
-    o.score = gameValues.score;
-    o.lives = lives();
+    o.score = world.score;
+    o.lives = world.livesLeft;
     o.won = won_;
     return o;
 }
@@ -194,11 +195,11 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
         id = GameButtons::scores;
     if (a.what == "down") {
         // Minimising pauses a game being played; the replay's window itself stays.
-        if (pendingCommand == noCommand && playState == playing)
+        if (world.pendingCommand == noCommand && world.playState == playing)
             OGameWindow::keyDown(platform::vk::Pause, 0, 0);
         return;
     }
-    if (a.what == "close" && pendingCommand == noCommand) {
+    if (a.what == "close" && world.pendingCommand == noCommand) {
         // "Are you sure?" answered yes closed the recorded game: the end follows, unasked.
         const std::vector<Recording::Action>& actions = recording_.actions;
         for (size_t i = nextAction_; i < actions.size() && actions[i].tick <= ticksRun_; ++i)
@@ -211,7 +212,7 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
     }
     // More games opens nothing in a replay.
     if (id == GameButtons::none || !buttons[id]) return;
-    OGameWindow::command(buttons[id], OControl::clicked);
+    OGameWindow::command(ControlEvent{buttons[id], OControl::clicked});
 }
 
 OWindow* OReplayWindow::openQuestion() const {

@@ -11,9 +11,9 @@ OTryWindow::OTryWindow(int level, int skill) : level_(level), skill_(skill) {
 void OTryWindow::chooseStart() {
     gameValues.skill = skill_;
     gameSpace->currentLevel = level_;
-    gameValues.score = 0;
-    gameValues.levelStartScore = 0;
-    gameValues.lives = 3;
+    world.score = 0;
+    world.levelStartScore = 0;
+    world.livesLeft = 3;
 }
 
 bool OTryWindow::closeContents() {
@@ -33,7 +33,7 @@ void OTryWindow::tick(uint32_t now) {
     // ends before that; GAME OVER stays a little longer.
     if (holdTicks_ == -1 && gameSpace->currentLevel != level_)
         holdTicks_ = frameRate() * 4 / 5;
-    else if (holdTicks_ == -1 && playState == gameOver)
+    else if (holdTicks_ == -1 && world.playState == gameOver)
         holdTicks_ = 2 * frameRate();
     if (holdTicks_ == 0) {
         holdTicks_ = -2;

@@ -30,9 +30,9 @@ void OWndMessage::buildContent() {
     layout.addParagraph(text.c_str());
 }
 
-void OWndMessage::command(const void* source, uint16_t code) {
+void OWndMessage::command(const ControlEvent& event) {
     // No question was asked: the answer stays "no", so no opener reads it as a yes.
-    if (code == OControl::clicked && isSender(source, firstButton)) answer(DialogAnswer::no);
+    if (event.code == OControl::clicked && isSender(event, firstButton)) answer(DialogAnswer::no);
 }
 
 void showMessage(OWindow* owner, const std::string& text) {

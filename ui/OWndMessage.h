@@ -18,7 +18,7 @@ class OWndMessage : public OWndYesNo {
     // The text, centred and wrapped within the frame, and OK (focused) centred below it.
     void buildContent() override;
     // OK closes the message.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
 
     std::string text;
 };

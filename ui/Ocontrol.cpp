@@ -166,7 +166,7 @@ void OControl::notify(OControl* sender, uint16_t event) {
     if (auto* up = isLiveGraph(parent) ? dynamic_cast<OControl*>(parent.get()) : nullptr) {
         up->notify(sender, event);
     } else if (OWindow* w = liveWindow(this)) {
-        w->command(static_cast<const void*>(sender), event);
+        w->command(ControlEvent{sender, event});
     }
 }
 

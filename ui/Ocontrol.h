@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ControlEvent.h"
 #include "engine/FontRecord.h"
 #include "engine/OControlInput.h"
 #include "engine/OGroup.h"
@@ -89,7 +90,7 @@ class OControl : public OGroup, public OControlInput {
     void fillControlClone(OControl* copy);
 };
 
-// Whether `source` (as a window's command receives it) is the control `c`.
-inline bool isSender(const void* source, const OControl* c) {
-    return c && source == static_cast<const void*>(c);
+// Whether the event a window's command receives came from the control `c`.
+inline bool isSender(const ControlEvent& event, const OControl* c) {
+    return event.from(c);
 }

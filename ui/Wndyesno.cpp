@@ -42,11 +42,11 @@ void OWndYesNo::keyDown(int code, int x, int y) {
     OWindow::keyDown(code, x, y);
 }
 
-void OWndYesNo::command(const void* source, uint16_t code) {
-    if (code != OControl::clicked) return;
-    if (isSender(source, firstButton))
+void OWndYesNo::command(const ControlEvent& event) {
+    if (event.code != OControl::clicked) return;
+    if (isSender(event, firstButton))
         answer(DialogAnswer::yes);
-    else if (isSender(source, secondButton))
+    else if (isSender(event, secondButton))
         answer(DialogAnswer::no);
 }
 

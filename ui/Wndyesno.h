@@ -28,7 +28,7 @@ class OWndYesNo : public OWindow {
     // Escape answers "no" and closes; Enter presses the focused button, Tab moves the focus.
     void keyDown(int code, int x, int y) override;
     // A click on the first button answers "yes", on the second "no"; either closes.
-    void command(const void* source, uint16_t code) override;
+    void command(const ControlEvent& event) override;
     // Makes the buttons and texts of the question; the plain question shows nothing.
     virtual void buildContent();
 

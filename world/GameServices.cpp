@@ -1,8 +1,11 @@
 #include "world/GameServices.h"
 
+#include "world/WorldSound.h"
+
 namespace {
 GameServices* installedServices = nullptr;
-}
+OWindow* installedSpriteWindow = nullptr;
+}  // namespace
 
 GameValues gameValues;
 
@@ -14,8 +17,28 @@ void setGameServices(GameServices* services) {
     installedServices = services;
 }
 
+OWindow* spriteWindow() {
+    return installedSpriteWindow;
+}
+
+void setSpriteWindow(OWindow* window) {
+    installedSpriteWindow = window;
+}
+
+OWindow* GameServices::gameWindow() {
+    return installedSpriteWindow;
+}
+
 bool GameServices::intentHeld(uint8_t) const {
     return false;
+}
+
+int GameServices::ticksPerSecond() const {
+    return gameValues.ticksPerSecond;
+}
+
+void GameServices::sound(const std::string& name) {
+    playWorldSound(name);
 }
 
 uint32_t GameServices::clipClock() const {

@@ -1,10 +1,11 @@
 #pragma once
-// The seam between the game world and the game window. The level, the level set and the
-// actors reach the window only through this interface: points, the pending command after a
-// won level or a lost life, the window their sprites are attached to, and the HUD values
-// (lives and strength). The game window implements it; tests install a small fake.
+// What the rules ask of the game around them: points, the pending command after a won level
+// or a lost life, the lives and the strength, the skill, the intents held, the tick rate and
+// the sounds, plus the window the sprites of the level are attached to until they are a view.
+// The World answers them while a game is played; the editor and the tests install their own.
 
 #include <cstdint>
+#include <string>
 
 class OWindow;
 
@@ -23,9 +24,9 @@ class GameServices {
     // The hero's death has played out: the level restarts or the game ends.
     virtual void lifeLost() = 0;
 
-    // The game window every sprite of the level is attached to, or nullptr when there is
-    // none (then nothing is drawn, the world still runs).
-    virtual OWindow* gameWindow() = 0;
+    // The window every sprite of the level is attached to, or nullptr when there is none
+    // (then nothing is drawn, the world still runs): the sprite window, unless overridden.
+    virtual OWindow* gameWindow();
 
     // The skill level of the game being played: 0 Novice, 1 Expert, 2 Master.
     virtual int skill() const = 0;
@@ -43,25 +44,33 @@ class GameServices {
     // Whether the player holds down now what asks for the hero's `intent` (one
     // TickCommand::Intent), as far as the input delivered so far tells; false without input.
     virtual bool intentHeld(uint8_t intent) const;
+    // The world's game ticks per second: gameValues.ticksPerSecond unless overridden.
+    virtual int ticksPerSecond() const;
+    // The world's moment makes the sound `name` (worldSound): to the installed sound output
+    // (setWorldSoundOutput) unless overridden.
+    virtual void sound(const std::string& name);
 };
 
-// The game window (or a test's fake) the world talks to; nullptr until one is installed.
-// Without one, points and commands go nowhere, the lives are gameValues.lives and the
-// strength stands at 100 per cent.
+// The world (or the editor, or a test's fake) the rules talk to; nullptr until one is
+// installed. Without one, points and commands go nowhere, the lives stand at 3 and the
+// strength at 100 per cent.
 GameServices* gameServices();
 // Installs the services (nullptr removes them). The caller keeps ownership.
 void setGameServices(GameServices* services);
 
-// The process-wide values of a game, shared by the game window, the saved game, the
-// options and the world.
+// The window the sprites of the running level are attached to (the game window while it is
+// open), or nullptr: then the sprites are only made.
+OWindow* spriteWindow();
+void setSpriteWindow(OWindow* window);
+
+// The process-wide settings of the game, shared by the game window, the saved game, the
+// options and the score windows. The skill is the one chosen: the game being played takes
+// it when it starts (World::skillLevel).
 struct GameValues {
     int skill = 0;               // 0 Novice, 1 Expert, 2 Master
     bool soundOn = true;         // the "Sound On" option: false silences everything
     bool directSoundOn = false;  // true exactly while the mixing path is in use
     bool autosave = true;        // the game is saved when the program ends
-    int score = 0;               // current score
-    int levelStartScore = 0;     // the score when the current level began
-    int lives = 3;               // lives before the lives display exists
     int ticksPerSecond = 50;     // the world's ticks per second ("Game:fps" once the game opens)
 };
 

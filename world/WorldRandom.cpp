@@ -20,7 +20,15 @@ int WorldRandom::below(int n) {
     return static_cast<int>(next() % static_cast<uint32_t>(n));
 }
 
+namespace {
+WorldRandom* installedRandom = nullptr;
+}  // namespace
+
 WorldRandom& worldRandom() {
     static WorldRandom generator;
-    return generator;
+    return installedRandom ? *installedRandom : generator;
+}
+
+void useWorldRandom(WorldRandom* generator) {
+    installedRandom = generator;
 }

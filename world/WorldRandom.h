@@ -28,5 +28,9 @@ class WorldRandom {
     std::mt19937 engine_;
 };
 
-// The generator of the process: the running level and its actors draw from it.
+// The generator the running level and its actors draw from: the installed one (the World's
+// while a game is played), else one of the process's own.
 WorldRandom& worldRandom();
+// Makes `generator` the one worldRandom gives (nullptr: the process's own again). The caller
+// keeps ownership.
+void useWorldRandom(WorldRandom* generator);

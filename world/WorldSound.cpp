@@ -1,5 +1,7 @@
 #include "world/WorldSound.h"
 
+#include "world/GameServices.h"
+
 namespace {
 
 std::function<void(const std::string&)>& output() {
@@ -10,6 +12,13 @@ std::function<void(const std::string&)>& output() {
 }  // namespace
 
 void worldSound(const std::string& name) {
+    if (GameServices* services = gameServices())
+        services->sound(name);
+    else
+        playWorldSound(name);
+}
+
+void playWorldSound(const std::string& name) {
     if (output()) output()(name);
 }
 

@@ -34,8 +34,9 @@ struct Rect {
     bool empty() const { return left >= right || top >= bottom; }
 };
 
-// A 24-bit pixel buffer in the engine's layout: rows stored bottom-up (row 0 in
-// memory is the bottom line), 3 bytes per pixel in the order blue, green, red.
+// A pixel buffer in the engine's layout, the one the window system shows: rows top-down,
+// 4 bytes per pixel in the order blue, green, red and a fourth byte that is always 0 (a
+// pixel read as one number is 0x00RRGGBB).
 struct PixelBuffer {
     uint8_t* pixels = nullptr;
     int width = 0;

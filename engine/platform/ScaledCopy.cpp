@@ -30,19 +30,41 @@ void fillRect(const Surface32& d, const Rect& r, uint32_t px) {
     }
 }
 
+// One engine pixel (0x00RRGGBB) in the surface's layout.
+inline uint32_t toSurface(const Surface32& d, uint32_t p) {
+    return pack(d, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// n engine pixels each written twice, in the surface's usual layout (0x00RRGGBB plus its
+// alpha): four pixels a step become eight with two interleaves.
+void doubleRow(const uint32_t* src, uint32_t* out, int n, uint32_t alpha) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i extra = _mm_set1_epi32(int(alpha));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), extra);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 4), _mm_unpackhi_epi32(v, v));
+    }
+#endif
+    for (; i < n; ++i) out[2 * i] = out[2 * i + 1] = src[i] | alpha;
+}
+
 // Whole multiples: every window pixel shows the logical pixel it maps back to, and a row
 // that shows the same logical row as the one above it is a copy of it.
 void copyNearest(const PixelBuffer& s, const Letterbox& box, const Rect& w, const Surface32& d) {
     const int k = (box.picture().right - box.picture().left) / s.width;
     const int ox = box.picture().left;
-    // Columns on logical pixel boundaries: each source pixel is converted once and written
-    // k times; otherwise (a window edge cuts a pixel) every column looks its pixel up.
+    // Columns on logical pixel boundaries: each source pixel is read once and written k
+    // times; otherwise (a window edge cuts a pixel) every column looks its pixel up.
     const bool aligned = (w.left - ox) % k == 0 && (w.right - ox) % k == 0;
+    const bool usual = d.rshift == 16 && d.gshift == 8 && d.bshift == 0;
     std::vector<int> column;
     if (!aligned) {
         column.resize(size_t(w.right - w.left));
         for (int x = w.left; x < w.right; ++x)
-            column[size_t(x - w.left)] = std::clamp(box.logicalX(x), 0, s.width - 1) * 3;
+            column[size_t(x - w.left)] = std::clamp(box.logicalX(x), 0, s.width - 1);
     }
     const int firstLx = box.logicalX(w.left), lastLx = box.logicalX(w.right - 1);
     int lastRow = -1;
@@ -53,19 +75,18 @@ void copyNearest(const PixelBuffer& s, const Letterbox& box, const Rect& w, cons
         const int ly = std::clamp(box.logicalY(y), 0, s.height - 1);
         if (ly == lastRow && previous) {
             std::memcpy(row, previous, size_t(w.right - w.left) * 4);
+        } else if (aligned && k == 2 && usual) {
+            doubleRow(bufferRow(s, ly) + firstLx, row, lastLx - firstLx + 1, d.amask);
         } else if (aligned) {
-            const uint8_t* p = bufferRow(s, ly) + size_t(firstLx) * 3;
+            const uint32_t* p = bufferRow(s, ly) + firstLx;
             uint32_t* out = row;
-            for (int lx = firstLx; lx <= lastLx; ++lx, p += 3) {
-                const uint32_t px = pack(d, p[2], p[1], p[0]);
+            for (int lx = firstLx; lx <= lastLx; ++lx, ++p) {
+                const uint32_t px = toSurface(d, *p);
                 for (int i = 0; i < k; ++i) *out++ = px;
             }
         } else {
-            const uint8_t* src = bufferRow(s, ly);
-            for (size_t i = 0; i < column.size(); ++i) {
-                const uint8_t* p = src + column[i];
-                row[i] = pack(d, p[2], p[1], p[0]);
-            }
+            const uint32_t* src = bufferRow(s, ly);
+            for (size_t i = 0; i < column.size(); ++i) row[i] = toSurface(d, src[column[i]]);
         }
         lastRow = ly;
         previous = row;
@@ -84,11 +105,6 @@ Tap tapFor(int windowPos, int origin, int extent, int logical) {
     const int64_t clamped = std::clamp<int64_t>(pos, 0, int64_t(logical - 1) * 256);
     const int a = int(clamped >> 8);
     return {a, std::min(a + 1, logical - 1), int(clamped & 255)};
-}
-
-// A source pixel as 0x00RRGGBB.
-inline uint32_t load(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
 }
 
 // Mixes two 0x00RRGGBB pixels, `w` (0..256) of the second: red and blue in one multiply.
@@ -159,7 +175,7 @@ void copySmooth(const PixelBuffer& s, const Letterbox& box, const Rect& w, const
     std::vector<Tap> cols(n);
     for (int x = w.left; x < w.right; ++x) {
         Tap t = tapFor(x, pic.left, pic.right - pic.left, s.width);
-        cols[size_t(x - w.left)] = {t.a * 3, t.b * 3, t.weight};
+        cols[size_t(x - w.left)] = {t.a, t.b, t.weight};
     }
     std::vector<uint16_t> weights(n);
     for (size_t i = 0; i < n; ++i) weights[i] = uint16_t(cols[i].weight);
@@ -171,11 +187,11 @@ void copySmooth(const PixelBuffer& s, const Letterbox& box, const Rect& w, const
         if (cached[1] == sy) return cache[1].data();
         // The older row makes room.
         const int slot = cached[0] < cached[1] ? 0 : 1;
-        const uint8_t* row = bufferRow(s, sy);
+        const uint32_t* row = bufferRow(s, sy);
         uint32_t* out = cache[slot].data();
         for (size_t i = 0; i < n; ++i) {
-            left[i] = load(row + cols[i].a);
-            right[i] = load(row + cols[i].b);
+            left[i] = row[cols[i].a];
+            right[i] = row[cols[i].b];
         }
         mixEach(left.data(), right.data(), weights.data(), out, n, 0);
         cached[slot] = sy;
@@ -227,9 +243,9 @@ Rect copyScaled(const PixelBuffer& src, const Letterbox& box, const Rect& logica
 
 uint32_t edgeColour(const PixelBuffer& src, uint32_t fallback) {
     if (!src.pixels || src.width <= 0 || src.height <= 0 || src.stride <= 0) return fallback;
-    // The middle of the left edge (rows are bottom-up, so the middle row is the same).
-    const uint8_t* p = src.pixels + size_t(src.height / 2) * size_t(src.stride);
-    return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+    // The middle of the left edge.
+    const uint32_t p = bufferRow(src, src.height / 2)[0];
+    return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
 }
 
 void fillBars(const Letterbox& box, const Surface32& dst, uint32_t colour) {

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// Draws the logical rectangle `logical` of `src` (the engine's bottom-up BGR buffer of the
+// Draws the logical rectangle `logical` of `src` (the engine's buffer of the
 // letterbox's logical size) into `dst` through `box`; returns the window rectangle written
 // (empty when nothing of it lies in the picture).
 Rect copyScaled(const PixelBuffer& src, const Letterbox& box, const Rect& logical,

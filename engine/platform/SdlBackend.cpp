@@ -436,7 +436,8 @@ void SdlBackend::setMouseCapture(WindowId w, bool captured) {
 // --- Presenting --------------------------------------------------------------------------
 
 void SdlBackend::present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) {
-    if (count == 0 || !buffer.pixels) return;
+    // With the display gone nothing can be shown, and no call may speak to the server.
+    if (count == 0 || !buffer.pixels || displayLost()) return;
     if (onUiThread()) {
         Win* win = find(w);
         if (!win) return;
@@ -469,6 +470,20 @@ void SdlBackend::present(WindowId w, const PixelBuffer& buffer, const Rect* rect
     }
 }
 
+PixelBuffer SdlBackend::canvas(WindowId w, uint32_t& generation) {
+    Win* win = find(w);
+    if (!win || !win->shm || !win->box.identity() || !onUiThread() || displayLost()) return {};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(win->window, &width, &height);
+    if (width != win->logicalW || height != win->logicalH) return {};
+    // Waits for the server to have read the last frame put from it.
+    const Surface32 img = win->shm->image(width, height);
+    if (!img.pixels || !img.enginesLayout()) return {};
+    win->lent = img.pixels;
+    win->lentGeneration = generation = win->shm->generation();
+    return {img.pixels, width, height, img.pitch};
+}
+
 void SdlBackend::showPresented() {
     std::unique_lock<std::recursive_mutex> lock(engineLock());
     std::vector<std::pair<Win*, std::vector<Rect>>> work;
@@ -487,13 +502,24 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
         int w = 0, h = 0;
         SDL_GetWindowSize(win.window, &w, &h);
         const Surface32 img = win.shm->image(w, h);
+        if (win.lent && (!img.pixels || win.shm->generation() != win.lentGeneration)) {
+            // The image the engine composed in is gone with its picture: nothing to show
+            // until the engine composes the next frame in full (its Paint follows).
+            if (win.buffer.pixels == win.lent) win.buffer = {};
+            win.lent = nullptr;
+        }
         if (img.pixels) {
-            if (!win.box.identity()) {
+            win.shown.clear();
+            const Rect all{0, 0, w, h};
+            const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
+            if (win.buffer.pixels && win.buffer.pixels == img.pixels) {
+                // Composed in place: only the puts.
+                for (const Rect& r : todo)
+                    if (const Rect c = clipToBuffer(r, win.buffer, w, h); !c.empty())
+                        win.shown.push_back(c);
+            } else if (!win.box.identity()) {
                 scaleInto(win, img, rects, whole);
             } else {
-                win.shown.clear();
-                const Rect all{0, 0, w, h};
-                const std::span<const Rect> todo = whole ? std::span<const Rect>(&all, 1) : rects;
                 for (const Rect& r : todo)
                     if (const Rect c = copyRect(win.buffer, r, img); !c.empty())
                         win.shown.push_back(c);
@@ -529,11 +555,12 @@ void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool wh
         if (c.empty()) continue;
         // A surface of another depth: each pixel goes through SDL's own mapping.
         for (int y = c.top; !rows32 && y < c.bottom; ++y) {
-            const uint8_t* src = bufferRow(b, y) + size_t(c.left) * 3;
+            const uint32_t* src = bufferRow(b, y) + c.left;
             uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
                            size_t(c.left) * size_t(bpp);
-            for (int x = c.left; x < c.right; ++x, src += 3, dst += bpp) {
-                const uint32_t px = SDL_MapRGB(f, src[2], src[1], src[0]);
+            for (int x = c.left; x < c.right; ++x, ++src, dst += bpp) {
+                const uint32_t px =
+                    SDL_MapRGB(f, uint8_t(*src >> 16), uint8_t(*src >> 8), uint8_t(*src));
                 std::memcpy(dst, &px, size_t(bpp));
             }
         }

@@ -67,6 +67,7 @@ class SdlBackend : public Backend,
     void setDragTest(WindowId w, std::function<bool(int x, int y)> isDragArea) override;
     void setMouseCapture(WindowId w, bool captured) override;
     void present(WindowId w, const PixelBuffer& buffer, const Rect* rects, size_t count) override;
+    PixelBuffer canvas(WindowId w, uint32_t& generation) override;
     bool getMessage(Message& msg) override;
     void postMessage(const Message& msg) override;
     bool cursorPosition(WindowId w, int& x, int& y) override;
@@ -113,6 +114,9 @@ class SdlBackend : public Backend,
         // is one, else through SDL's window surface.
         std::unique_ptr<ShmPresenter> shm;
         std::vector<Rect> shown;  // the rectangles of the frame being presented
+        // The shared image lent to the engine to compose in, and which one it was.
+        const uint8_t* lent = nullptr;
+        uint32_t lentGeneration = 0;
     };
 
     Win* find(WindowId w);

@@ -26,8 +26,9 @@ struct ShmPresenter::State {
     int depth = 0;
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
-    bool pending = false;    // a put whose completion has not arrived yet
-    std::vector<Rect> todo;  // the rectangles of the frame being shown
+    bool pending = false;     // a put whose completion has not arrived yet
+    uint32_t generation = 0;  // images made so far
+    std::vector<Rect> todo;   // the rectangles of the frame being shown
 };
 
 namespace {
@@ -147,6 +148,7 @@ bool makeImage(ShmPresenter::State& s, int width, int height) {
         return false;
     }
     s.image = img;
+    ++s.generation;
     connection.bySegment[s.segment.shmseg] = &s;
     return true;
 }
@@ -202,6 +204,7 @@ std::unique_ptr<ShmPresenter> ShmPresenter::open(SDL_Window* window) {
 }
 
 ShmPresenter::~ShmPresenter() {
+    if (displayLost()) return;  // the program is ending; the server is gone with the image
     dropImage(*s_);
     XFreeGC(s_->display, s_->gc);
     XFlush(s_->display);
@@ -210,7 +213,7 @@ ShmPresenter::~ShmPresenter() {
 
 Surface32 ShmPresenter::image(int width, int height) {
     Surface32 out;
-    if (width <= 0 || height <= 0) return out;
+    if (width <= 0 || height <= 0 || displayLost()) return out;
     if (!s_->image || s_->image->width != width || s_->image->height != height) {
         if (!makeImage(*s_, width, height)) return out;
     }
@@ -229,8 +232,12 @@ Surface32 ShmPresenter::image(int width, int height) {
     return out;
 }
 
+uint32_t ShmPresenter::generation() const {
+    return s_->generation;
+}
+
 void ShmPresenter::show(const Rect* rects, size_t count) {
-    if (!s_->image) return;
+    if (!s_->image || displayLost()) return;
     std::vector<Rect>& todo = s_->todo;
     todo.clear();
     for (size_t i = 0; i < count; ++i) {

@@ -1,8 +1,9 @@
 #pragma once
 // Presenting a window's picture through an image in memory shared with the X server
-// (MIT-SHM), on an X connection of the presenter's own: the frame's rectangles are written
-// into the image and put to the window with one flush, without waiting for the server; the
-// server's word that it has read the image is awaited only before the image is written again.
+// (MIT-SHM), on an X connection of the presenter's own: the frame is composed in the image
+// (or its rectangles written into it) and put to the window with one flush, without waiting
+// for the server; the server's word that it has read the image is awaited only before the
+// image is written again.
 // Where the server cannot share memory (a remote display, no MIT-SHM), open() gives nothing
 // and the window is presented through SDL's window surface instead. UI thread only.
 
@@ -29,6 +30,9 @@ class ShmPresenter {
     Surface32 image(int width, int height);
     // Shows these rectangles of the image in the window and returns at once.
     void show(const Rect* rects, size_t count);
+    // Counts the images made: it changes whenever image() made a new one (whose pixels are
+    // not those of the last frame).
+    uint32_t generation() const;
 
     struct State;  // the X side, kept out of this header
 

@@ -171,11 +171,11 @@ void blend(const PixelBuffer& t, SDL_Surface* s, int x, int y, int yEnd, const R
     for (int row = top; row < bottom; ++row) {
         const uint32_t* src = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(s->pixels) + size_t(row - y) * size_t(s->pitch));
-        uint8_t* dst = t.pixels + size_t(t.height - 1 - row) * size_t(t.stride);
+        uint8_t* dst = t.pixels + size_t(row) * size_t(t.stride);
         for (int col = left; col < right; ++col) {
             const int a = int((src[col - x] >> ashift) & 0xFF);
             if (a == 0) continue;
-            uint8_t* p = dst + size_t(col) * 3;
+            uint8_t* p = dst + size_t(col) * 4;
             p[0] = uint8_t((p[0] * (255 - a) + b * a + 127) / 255);
             p[1] = uint8_t((p[1] * (255 - a) + g * a + 127) / 255);
             p[2] = uint8_t((p[2] * (255 - a) + r * a + 127) / 255);
@@ -185,15 +185,11 @@ void blend(const PixelBuffer& t, SDL_Surface* s, int x, int y, int yEnd, const R
 }
 
 void fill(const PixelBuffer& t, const Rect& box, uint32_t colour) {
-    const uint8_t r = uint8_t(colour), g = uint8_t(colour >> 8), b = uint8_t(colour >> 16);
+    // 0x00BBGGRR as the engine's 0x00RRGGBB.
+    const uint32_t px = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
     for (int row = box.top; row < box.bottom; ++row) {
-        uint8_t* p =
-            t.pixels + size_t(t.height - 1 - row) * size_t(t.stride) + size_t(box.left) * 3;
-        for (int col = box.left; col < box.right; ++col, p += 3) {
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-        }
+        uint32_t* p = reinterpret_cast<uint32_t*>(t.pixels + size_t(row) * size_t(t.stride));
+        std::fill(p + box.left, p + box.right, px);
     }
 }
 

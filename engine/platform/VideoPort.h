@@ -19,6 +19,14 @@ class VideoPort {
     // itself when it copies later, so the buffer must stay alive while the window does.
     virtual void present(WindowId w, const PixelBuffer& buffer, const Rect* rects,
                          size_t count) = 0;
+    // The picture the window system shows for the window, to compose its frames in place
+    // (nothing is copied on presenting it): the client area's size in the engine's layout,
+    // ready to be written once this returns (the system has read the last frame) and until
+    // the window is next presented. Null pixels when the window has none (scaled, another
+    // pixel layout, no shared image, another thread): the engine then composes into a buffer
+    // of its own. `generation` changes whenever the picture is made anew, when its pixels are
+    // no longer the last frame's. UI thread.
+    virtual PixelBuffer canvas(WindowId /*w*/, uint32_t& /*generation*/) { return {}; }
     // The size of the screen the windows open on.
     virtual void screenSize(int& width, int& height) = 0;
     // Whether windows can be shown at all; false once the desktop found no display that

@@ -42,6 +42,10 @@ void endOnLostDisplay() {
     std::call_once(once, [] { XSetIOErrorHandler(onIoError); });
 }
 
+bool displayLost() {
+    return lost.load();
+}
+
 void ignoreErrorsOf(void* display) {
     quietDisplay = static_cast<Display*>(display);
 }

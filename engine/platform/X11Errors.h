@@ -22,5 +22,8 @@ void ignoreErrorsOf(void* display);
 // display, and the program could hang there at full speed. This makes it print one line,
 // run the engine's display-lost handler and end at once with exitDisplayLost.
 void endOnLostDisplay();
+// Whether the connection to the X server broke: from then on nothing may speak to it (the
+// display-lost handler is running, and a second broken call would never return).
+bool displayLost();
 
 }  // namespace platform

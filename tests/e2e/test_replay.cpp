@@ -71,7 +71,7 @@ class ReplayWindow : public OGameWindow {
             desktop->injectKey(windowId(), k.code, k.down);
         }
         if (tickCount == replay.recording.closeTick) {
-            outcome = {gameSpace->currentLevel + 1, gameValues.score, lives(), playState};
+            outcome = {gameSpace->currentLevel + 1, world.score, world.livesLeft, world.playState};
             desktop->requestClose(windowId());
         }
         if (trace) printTick();
@@ -81,8 +81,8 @@ class ReplayWindow : public OGameWindow {
 
   private:
     void printTick() {
-        std::printf("%5d state %d level %d score %d lives %d", tickCount, playState,
-                    gameSpace->currentLevel + 1, gameValues.score, lives());
+        std::printf("%5d state %d level %d score %d lives %d", tickCount, world.playState,
+                    gameSpace->currentLevel + 1, world.score, world.livesLeft);
         if (heroObject)
             std::printf(" | hero f%d p%d s%d", heroObject->floor, heroObject->position,
                         heroObject->heroState);

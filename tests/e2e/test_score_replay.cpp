@@ -109,8 +109,8 @@ class LookingRun : public OGameWindow {
         ++ticks;
         OGameWindow::tick(now);
     }
-    void command(const void* source, uint16_t code) override {
-        OGameWindow::command(source, code);
+    void command(const ControlEvent& event) override {
+        OGameWindow::command(event);
         auto* scores = dynamic_cast<OWndScores*>(newestWindow());
         if (!scores || seen.scoresOpened) return;
         seen.scoresOpened = true;

@@ -83,10 +83,10 @@ std::map<std::string, std::string> snapshot(const OReplayWindow& window) {
     std::map<std::string, std::string> now;
     {
         std::ostringstream s;
-        s << "state " << window.playState << " level " << gameSpace->currentLevel + 1 << " score "
-          << gameValues.score << " lives " << window.lives() << " strength "
-          << window.strengthPercent() << " timer " << window.levelTimer << " command "
-          << window.pendingCommand << '/' << window.commandDelay;
+        s << "state " << window.world.playState << " level " << gameSpace->currentLevel + 1
+          << " score " << window.world.score << " lives " << window.world.livesLeft << " strength "
+          << window.world.strengthPercent() << " timer " << window.world.levelTimer << " command "
+          << window.world.pendingCommand << '/' << window.world.commandDelay;
         now["game"] = s.str();
     }
     {

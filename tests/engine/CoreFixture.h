@@ -63,8 +63,7 @@ inline OBitmap* solidBitmap(int w, int h, uint32_t colour, uint32_t key = 0xFF00
 // A pixel of the window's back buffer as a pixel value (blue in the low byte).
 inline uint32_t backPixel(const OWindow& w, int x, int y) {
     const platform::PixelBuffer& b = w.composer().logicalBuffer();
-    const uint8_t* p = b.pixels + size_t(b.height - 1 - y) * b.stride + 3 * x;
-    return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+    return reinterpret_cast<const uint32_t*>(b.pixels + size_t(y) * b.stride)[x];
 }
 
 // The pixel value (blue low, which is also the headless screen's 0x00RRGGBB) of a

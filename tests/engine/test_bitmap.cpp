@@ -18,11 +18,11 @@ namespace {
 
 // Blends one source pixel over one destination pixel; values are blue-low.
 uint32_t blendOne(uint32_t src, uint32_t dst, int translucency, uint32_t key, int tolerance) {
-    uint8_t s[4] = {uint8_t(src), uint8_t(src >> 8), uint8_t(src >> 16), 0};
-    uint8_t d[4] = {uint8_t(dst), uint8_t(dst >> 8), uint8_t(dst >> 16), 0xEE};
-    blendPixels(d, 4, s, 4, 1, 1, translucency, key, tolerance);
-    EXPECT_EQ(d[3], 0xEE) << "wrote past the pixel";
-    return d[0] | (d[1] << 8) | (uint32_t(d[2]) << 16);
+    const uint32_t s[2] = {src & 0xFFFFFF, 0};
+    uint32_t d[2] = {dst & 0xFFFFFF, 0xEEEEEE};
+    blendPixels(d, 2, s, 2, 1, 1, translucency, key, tolerance);
+    EXPECT_EQ(d[1], 0xEEEEEEu) << "wrote past the pixel";
+    return d[0];
 }
 
 }  // namespace
@@ -60,30 +60,35 @@ TEST(BlendPixels, KeyToleranceAndTranslucencyArithmetic) {
 
 TEST(BlendPixels, RowsAndStridesInBothDirections) {
     // Two rows of three pixels; the middle column is key.
-    const uint8_t src[2][12] = {{1, 1, 1, 9, 9, 9, 2, 2, 2, 0, 0, 0},
-                                {3, 3, 3, 9, 9, 9, 4, 4, 4, 0, 0, 0}};
-    uint8_t dst[2][12] = {};
-    blendPixels(&dst[1][0], -12, &src[0][0], 12, 3, 2, 0, 0x090909, 0);  // flipped
-    EXPECT_EQ(dst[1][0], 1);
-    EXPECT_EQ(dst[1][3], 0);
-    EXPECT_EQ(dst[1][6], 2);
-    EXPECT_EQ(dst[0][0], 3);
-    EXPECT_EQ(dst[0][6], 4);
-    EXPECT_EQ(dst[0][9], 0) << "wrote past the block";
+    const uint32_t src[2][4] = {{0x010101, 0x090909, 0x020202, 0},
+                                {0x030303, 0x090909, 0x040404, 0}};
+    uint32_t dst[2][4] = {};
+    blendPixels(&dst[1][0], -4, &src[0][0], 4, 3, 2, 0, 0x090909, 0);  // flipped
+    EXPECT_EQ(dst[1][0], 0x010101u);
+    EXPECT_EQ(dst[1][1], 0u);
+    EXPECT_EQ(dst[1][2], 0x020202u);
+    EXPECT_EQ(dst[0][0], 0x030303u);
+    EXPECT_EQ(dst[0][2], 0x040404u);
+    EXPECT_EQ(dst[0][3], 0u) << "wrote past the block";
 }
 
 namespace {
 
-// The drawing rule written out plainly, one pixel at a time: the yardstick for the
-// fast paths of blendPixels.
-void blendReference(uint8_t* dst, long dstStride, const uint8_t* src, long srcStride, int w, int h,
-                    int translucency, uint32_t key, int tolerance) {
+// The drawing rule written out plainly, one pixel and one colour at a time: the yardstick
+// for the fast paths of blendPixels.
+void blendReference(uint32_t* dst, long dstStride, const uint32_t* src, long srcStride, int w,
+                    int h, int translucency, uint32_t key, int tolerance) {
     const int j = translucency & 0xFF;
     const int k[3] = {int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = src + y * srcStride + 3 * x;
-            uint8_t* d = dst + y * dstStride + 3 * x;
+            const uint32_t s = src[y * srcStride + x];
+            uint32_t& d = dst[y * dstStride + x];
+            int p[3], q[3];
+            for (int c = 0; c < 3; ++c) {
+                p[c] = int((s >> (8 * c)) & 0xFF);
+                q[c] = int((d >> (8 * c)) & 0xFF);
+            }
             if (p[0] == k[0] && p[1] == k[1] && p[2] == k[2]) continue;
             int weight = j;
             bool inBox = tolerance > 0;
@@ -96,13 +101,15 @@ void blendReference(uint8_t* dst, long dstStride, const uint8_t* src, long srcSt
                                        std::abs(k[2] - p[2]));
             }
             if (weight >= 240) continue;
+            uint32_t out = 0;
             for (int c = 0; c < 3; ++c) {
-                const int diff = d[c] - p[c];
+                const int diff = q[c] - p[c];
                 // floor((d - p) x W / 256), also for negative differences
-                const int q =
+                const int f =
                     diff * weight >= 0 ? diff * weight / 256 : -((-diff * weight + 255) / 256);
-                d[c] = uint8_t(p[c] + q);
+                out |= uint32_t(uint8_t(p[c] + f)) << (8 * c);
             }
+            d = out;
         }
 }
 
@@ -121,32 +128,33 @@ TEST(BlendPixels, EveryPathAgreesWithThePlainRuleOnRandomSprites) {
                                  0x000001 | 0xAB000000};
         const uint32_t key = keys[rng() % 5];
         // Source rows as runs of key pixels, pixels near the key and other colours.
-        const long srcStride = 3 * w + pick(0, 5);
-        std::vector<uint8_t> src(size_t(srcStride) * (h - 1) +
-                                 3 * w);  // nothing after the last pixel
+        const long srcStride = w + pick(0, 5);
+        std::vector<uint32_t> src(size_t(srcStride) * (h - 1) + w);  // nothing after the last
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w;) {
                 const int kind = pick(0, 3), run = pick(1, kind == 0 ? 24 : 6);
                 for (int i = 0; i < run && x < w; ++i, ++x) {
-                    uint8_t* p = src.data() + y * srcStride + 3 * x;
+                    uint32_t v = 0;
                     for (int c = 0; c < 3; ++c) {
                         const int kc = int((key >> (8 * c)) & 0xFF);
-                        p[c] = kind == 1   ? uint8_t(kc)
-                               : kind == 2 ? uint8_t(std::clamp(kc + pick(-45, 45), 0, 255))
-                                           : uint8_t(rng());
+                        const int b = kind == 1   ? kc
+                                      : kind == 2 ? std::clamp(kc + pick(-45, 45), 0, 255)
+                                                  : int(rng() & 0xFF);
+                        v |= uint32_t(b) << (8 * c);
                     }
-                    if (kind == 3 && i % 5 == 4) p[pick(0, 2)] ^= 1;  // one bit off the key
+                    if (kind == 3 && i % 5 == 4) v ^= 1u << (8 * pick(0, 2));  // one bit off
+                    src[size_t(y * srcStride + x)] = v;
                 }
             }
         // The destination block sits inside a larger buffer whose margins must stay intact.
-        const long dstStride = 3 * w + pick(0, 9);
+        const long dstStride = w + pick(0, 9);
         const int margin = pick(0, 7);
-        std::vector<uint8_t> dst(size_t(dstStride) * h + 2 * margin);
-        for (uint8_t& b : dst) b = uint8_t(rng());
-        std::vector<uint8_t> expected = dst;
+        std::vector<uint32_t> dst(size_t(dstStride) * h + 2 * margin);
+        for (uint32_t& p : dst) p = uint32_t(rng()) & 0xFFFFFF;
+        std::vector<uint32_t> expected = dst;
         const bool flip = rng() % 2;
-        uint8_t* d = dst.data() + margin + (flip ? dstStride * (h - 1) : 0);
-        uint8_t* e = expected.data() + margin + (flip ? dstStride * (h - 1) : 0);
+        uint32_t* d = dst.data() + margin + (flip ? dstStride * (h - 1) : 0);
+        uint32_t* e = expected.data() + margin + (flip ? dstStride * (h - 1) : 0);
         const long ds = flip ? -dstStride : dstStride;
         blendPixels(d, ds, src.data(), srcStride, w, h, j, key, tolerance);
         blendReference(e, ds, src.data(), srcStride, w, h, j, key, tolerance);
@@ -180,9 +188,10 @@ TEST_F(BitmapTest, PixelsReadBackAndClampAtTheEdges) {
     EXPECT_EQ(b->getPixel(3, 2), 0xABCDEFu);
     EXPECT_EQ(b->getPixel(99, 99), 0xABCDEFu);  // clamped to the corner
     EXPECT_EQ(b->getPixel(-5, 0), 0x010203u);
-    // Rows count from the top although they are stored bottom-up.
+    // Rows count from the top and are stored top-down, four bytes a pixel.
     EXPECT_EQ(b->pixels->bytes[0], 0x03);
-    EXPECT_EQ(b->pixels->bytes[3 * 3], 0xEF);
+    EXPECT_EQ(b->pixels->bytes[2 * 16 + 3 * 4], 0xEF);
+    EXPECT_EQ(b->pixels->bytes[2 * 16 + 3 * 4 + 3], 0x00);
     OBitmap empty;
     EXPECT_EQ(empty.getPixel(0, 0), 0u);
     b->release();
@@ -286,7 +295,6 @@ TEST_F(BitmapTest, ReadsTheBitmapRecordOfAClipFile) {
             EXPECT_EQ(b.width, 2) << c.what;
             EXPECT_EQ(b.height, 2) << c.what;
             EXPECT_EQ(b.pixels->stride, 8) << c.what;
-            EXPECT_EQ(b.pixels->bitsPerPixel, 24) << c.what;
         }
     }
     OBitmap b;

@@ -124,7 +124,7 @@ TEST_F(ComposeTest, MovedThreeTimesIsErasedAtTheFirstPlaceAndDrawnAtTheLast) {
     EXPECT_EQ(desk->screenPixel(w->windowId(), 45, 5), 0u);
     EXPECT_EQ(desk->screenPixel(w->windowId(), 65, 5), 0x00FF00u);
     // Only the first and the last place were cleared and redrawn.
-    EXPECT_EQ(w->composer().counters.cleared, 3u * 10 * 10 * 3);
+    EXPECT_EQ(w->composer().counters.cleared, 3u * 10 * 10 * 4);
 }
 
 TEST_F(ComposeTest, AtEqualDepthTheEarlierObjectIsUnderneathAndControlsComeLast) {
@@ -184,7 +184,7 @@ TEST_F(ComposeTest, AFullRedrawWithNothingPendingPresentsTheWholeWindowOnce) {
     const uint64_t presented = w->composer().counters.presented;
     w->compose(true);
     EXPECT_EQ(desk->window(w->windowId())->presents, before + 1);
-    EXPECT_EQ(w->composer().counters.presented - presented, 120u * 80 * 3);
+    EXPECT_EQ(w->composer().counters.presented - presented, 120u * 80 * 4);
     EXPECT_EQ(desk->screenPixel(w->windowId(), 119, 79), backgroundPixel(0x123456));
 }
 
@@ -216,8 +216,7 @@ TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
     // The sprite covers (20, 20, 40, 40) of the screen buffer, smoothed at its edges.
     const platform::PixelBuffer& s = w->composer().drawingBuffer();
     auto at = [&](int x, int y) {
-        const uint8_t* p = s.pixels + size_t(s.height - 1 - y) * s.stride + 3 * x;
-        return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+        return reinterpret_cast<const uint32_t*>(s.pixels + size_t(y) * s.stride)[x];
     };
     EXPECT_EQ(at(30, 30), 0x0000FFu);
     EXPECT_EQ(at(19, 30), 0u);
@@ -333,15 +332,11 @@ struct Scene {
     std::vector<uint8_t> paint(uint32_t bg) {
         const int W = int(w->logicalWidth()), H = int(w->logicalHeight());
         const int stride = w->composer().logicalBuffer().stride;
-        std::vector<uint8_t> px(size_t(stride) * H + 4);
+        std::vector<uint8_t> px(size_t(stride) * H);
         const uint32_t bgp = backgroundPixel(bg);
         for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                uint8_t* p = px.data() + size_t(y) * stride + 3 * x;
-                p[0] = uint8_t(bgp);
-                p[1] = uint8_t(bgp >> 8);
-                p[2] = uint8_t(bgp >> 16);
-            }
+            for (int x = 0; x < W; ++x)
+                reinterpret_cast<uint32_t*>(px.data() + size_t(y) * stride)[x] = bgp;
         std::vector<Leaf> all;
         for (OGraph* g : w->objects()) leaves(g, g->order, {0, 0, W, H}, all);
         // Ties keep the order of the objects' addresses, as on screen.
@@ -354,8 +349,8 @@ struct Scene {
             if (c.empty() || !l.b->hasPixels()) continue;
             const int left = roundPixel(l.b->absX), top = roundPixel(l.b->absY);
             const BitmapPixels& p = *l.b->pixels;
-            blendPixels(px.data() + size_t(H - 1 - c.top) * stride + 3 * c.left, -stride,
-                        p.bytes.data() + p.rowOffset(c.top - top) + 3 * (c.left - left), -p.stride,
+            blendPixels(reinterpret_cast<uint32_t*>(px.data() + size_t(c.top) * stride) + c.left,
+                        stride / 4, p.row(c.top - top) + (c.left - left), p.stride / 4,
                         c.right - c.left, c.bottom - c.top, l.b->translucency & 0xFF,
                         uint32_t(l.b->colourKey), l.b->keyTolerance);
         }
@@ -382,8 +377,8 @@ TEST_F(ComposeTest, IncrementalFramesEqualAFullRedrawOfTheScene) {
             const platform::PixelBuffer& got = w->composer().logicalBuffer();
             for (int y = 0; y < H; ++y)
                 ASSERT_EQ(0, std::memcmp(expected.data() + size_t(y) * got.stride,
-                                         got.pixels + size_t(y) * got.stride, size_t(W) * 3))
-                    << "frame " << frame << ", window row " << H - 1 - y;
+                                         got.pixels + size_t(y) * got.stride, size_t(W) * 4))
+                    << "frame " << frame << ", window row " << y;
             // What is on the screen is what is in the back buffer.
             ASSERT_EQ(desk->screenPixel(w->windowId(), W / 2, H / 2), backPixel(*w, W / 2, H / 2));
         }

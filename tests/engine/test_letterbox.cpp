@@ -59,18 +59,18 @@ TEST(LetterboxTest, PlacesAndMapsThePictureBothWays) {
     EXPECT_FALSE(Letterbox::fit(800, 600, 1200, 900).whole());
 }
 
-// A small picture with a different colour in every pixel, in the engine's bottom-up layout.
+// A small picture with a different colour in every pixel, in the engine's layout.
 struct Picture {
-    Picture(int w, int h) : bytes(size_t(((w * 3 + 3) / 4) * 4 * h)) {
+    Picture(int w, int h) : bytes(size_t(w) * 4 * size_t(h)) {
         buf.width = w;
         buf.height = h;
-        buf.stride = (w * 3 + 3) / 4 * 4;
+        buf.stride = w * 4;
         buf.pixels = bytes.data();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) set(x, y, uint8_t(x * 40), uint8_t(y * 40), 7);
     }
     void set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        uint8_t* p = buf.pixels + size_t(buf.height - 1 - y) * size_t(buf.stride) + size_t(x) * 3;
+        uint8_t* p = buf.pixels + size_t(y) * size_t(buf.stride) + size_t(x) * 4;
         p[0] = b;
         p[1] = g;
         p[2] = r;

@@ -1,6 +1,5 @@
-// The engine's 24-bit rows turned into a 32-bit surface's pixels, for every channel layout a
-// surface may have and every row length (the usual layout reads four bytes at a time and
-// takes a row's last pixel on its own).
+// The engine's rows (0x00RRGGBB) written as a 32-bit surface's pixels, for every channel
+// layout a surface may have and every row length.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,8 +26,10 @@ TEST_P(PixelRowsTest, EveryPixelLandsInTheSurfaceLayout) {
     format.amask = l.amask;
     for (int n = 1; n <= 9; ++n) {
         // Blue, green, red of pixel i are 3i+1, 3i+2, 3i+3; a guard pixel follows the row.
-        std::vector<uint8_t> row(size_t(n) * 3);
-        for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i + 1);
+        std::vector<uint32_t> row(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            row[size_t(i)] =
+                uint32_t(3 * i + 1) | uint32_t(3 * i + 2) << 8 | uint32_t(3 * i + 3) << 16;
         std::vector<uint32_t> out(size_t(n) + 1, 0xDEADBEEF);
         platform::convertRow(row.data(), out.data(), n, format);
         for (int i = 0; i < n; ++i) {
@@ -62,15 +63,14 @@ TEST(PixelRows, RectanglesAreClippedToTheBufferAndTheWindow) {
     EXPECT_TRUE(platform::clipToBuffer({0, 0, 2, 2}, platform::PixelBuffer{}, 10, 10).empty());
 }
 
-// The usual layout, four pixels at a time where the processor can: every length up to 70,
-// with and without an alpha byte, exactly the row written (the row ends its buffer, so a read
-// past it shows under AddressSanitizer).
+// The usual layout: every length up to 70, with and without an alpha byte, exactly the row
+// written (the row ends its buffer, so a read past it shows under AddressSanitizer).
 TEST(PixelRows, EveryLengthOfTheUsualLayoutConvertsEachPixelAndNothingBeyond) {
     std::mt19937 rng(5);
     for (const uint32_t fill : {0u, 0xFF000000u, 0x00000080u}) {
         for (int n = 0; n <= 70; ++n) {
-            std::vector<uint8_t> from(size_t(3 * n));
-            for (uint8_t& b : from) b = uint8_t(rng());
+            std::vector<uint32_t> from(static_cast<size_t>(n));
+            for (uint32_t& p : from) p = uint32_t(rng()) & 0xFFFFFF;
             std::vector<uint32_t> to(size_t(n) + 2, 0x5A5A5A5Au);
             platform::Surface32 format;
             format.amask = fill;
@@ -78,9 +78,7 @@ TEST(PixelRows, EveryLengthOfTheUsualLayoutConvertsEachPixelAndNothingBeyond) {
             EXPECT_EQ(to[0], 0x5A5A5A5Au) << n;
             EXPECT_EQ(to[size_t(n) + 1], 0x5A5A5A5Au) << n;
             for (int i = 0; i < n; ++i) {
-                const uint32_t want = uint32_t(from[size_t(3 * i)]) |
-                                      uint32_t(from[size_t(3 * i + 1)]) << 8 |
-                                      uint32_t(from[size_t(3 * i + 2)]) << 16 | fill;
+                const uint32_t want = from[size_t(i)] | fill;
                 ASSERT_EQ(to[size_t(i) + 1], want) << "length " << n << ", pixel " << i;
             }
         }

@@ -431,16 +431,17 @@ void keysAreHeldFromPressToRelease(Desk& d) {
 // `present` copies exactly its rectangles (clipped to the window): every other pixel keeps
 // what it showed, the background or an earlier present.
 void presentCopiesExactlyItsRectangles(Desk& d) {
-    const int w = 40, h = 30, stride = (w * 3 + 3) & ~3;
+    const int w = 40, h = 30, stride = w * 4;
     const WindowId win = d.open(w, h, 0x00332211);  // BBGGRR
     ASSERT_NE(win, 0u);
-    // A bottom-up BGR buffer whose every pixel encodes its position and the picture's number.
+    // A buffer in the engine's layout whose every pixel encodes its position and the
+    // picture's number.
     std::vector<uint8_t> pixels(size_t(stride) * h);
     auto encode = [](int picture, int x, int y) { return uint32_t(picture << 16 | x << 8 | y); };
     auto paint = [&](int picture) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                uint8_t* p = &pixels[size_t(h - 1 - y) * stride + size_t(x) * 3];
+                uint8_t* p = &pixels[size_t(y) * stride + size_t(x) * 4];
                 const uint32_t c = encode(picture, x, y);
                 p[0] = uint8_t(c);
                 p[1] = uint8_t(c >> 8);

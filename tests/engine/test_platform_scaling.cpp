@@ -36,9 +36,9 @@ TEST(SdlScalingTest, AResizedWindowShowsThePictureScaledAndMapsThePointerBack) {
     EXPECT_EQ(ch, 60);
 
     // A picture with one red logical pixel at (5, 3) on black, presented whole.
-    const int stride = 80 * 3;
+    const int stride = 80 * 4;
     std::vector<uint8_t> pixels(size_t(stride) * 60, 0);
-    uint8_t* red = pixels.data() + size_t(60 - 1 - 3) * stride + 5 * 3;
+    uint8_t* red = pixels.data() + size_t(3) * stride + 5 * 4;
     red[2] = 255;
     const platform::PixelBuffer buf{pixels.data(), 80, 60, stride};
     const platform::Rect all{0, 0, 80, 60};

@@ -90,11 +90,11 @@ TEST(Text, UnknownFaceStillFindsAFont) {
 
 // A buffer filled with a marker colour, so that every touched byte shows.
 struct Canvas {
-    static constexpr int W = 64, H = 40, Stride = (W * 3 + 3) & ~3;
+    static constexpr int W = 64, H = 40, Stride = W * 4 + 8;  // rows padded, to see them kept
     std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(Stride) * H, 0x5A);
     platform::PixelBuffer buf() { return {bytes.data(), W, H, Stride}; }
     uint32_t at(int x, int y) const {  // 0x00BBGGRR as the engine writes colours
-        const uint8_t* p = &bytes[size_t(H - 1 - y) * Stride + size_t(x) * 3];
+        const uint8_t* p = &bytes[size_t(y) * Stride + size_t(x) * 4];
         return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
 };
@@ -134,7 +134,7 @@ TEST(Text, DrawingTouchesOnlyTheClip) {
         EXPECT_EQ(changedInside, !clipEmpty) << c.name;
         // Row padding past the last pixel is never written either.
         for (int y = 0; y < Canvas::H; ++y)
-            for (int k = Canvas::W * 3; k < Canvas::Stride; ++k)
+            for (int k = Canvas::W * 4; k < Canvas::Stride; ++k)
                 ASSERT_EQ(canvas.bytes[size_t(y) * Canvas::Stride + k], 0x5A) << c.name;
     }
 }

@@ -118,16 +118,16 @@ class RealWindow : public ::testing::Test {
     std::vector<platform::WindowId> made;
 };
 
-// The engine's bottom-up BGR buffer with rectangles painted into it.
+// A buffer in the engine's layout with rectangles painted into it.
 struct Frame {
     int w, h, stride;
     std::vector<uint8_t> bytes;
     Frame(int width, int height)
-        : w(width), h(height), stride((width * 3 + 3) & ~3), bytes(size_t(stride) * height, 0) {}
+        : w(width), h(height), stride(width * 4), bytes(size_t(stride) * height, 0) {}
     void paint(const platform::Rect& r, uint32_t rgb) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
-                uint8_t* p = &bytes[size_t(h - 1 - y) * stride + size_t(x) * 3];
+                uint8_t* p = &bytes[size_t(y) * stride + size_t(x) * 4];
                 p[0] = uint8_t(rgb);
                 p[1] = uint8_t(rgb >> 8);
                 p[2] = uint8_t(rgb >> 16);

@@ -100,10 +100,10 @@ TEST_F(TextDrawingTest, OnAScaledWindowAPieceOfTheBoxGetsExactlyItsPartOfTheText
         int inked = 0, differ = 0, outside = 0;
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 400; ++x) {
-                const size_t at = size_t(y) * b.stride + 3 * size_t(x);
+                const size_t at = size_t(y) * b.stride + 4 * size_t(x);
                 const bool white =
                     piece[at] == 0xFF && piece[at + 1] == 0xFF && piece[at + 2] == 0xFF;
-                const int row = 120 - 1 - y;  // the buffer's rows go bottom up
+                const int row = y;
                 if (x < pieceRight && row < 80) {
                     differ += std::memcmp(&full[at], &piece[at], 3) != 0;
                     inked += !white;

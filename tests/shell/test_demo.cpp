@@ -28,8 +28,8 @@ class DemoTest : public shelltest::GameTest {
         savedBytes = bytes();
         openGame();
         ASSERT_EQ(gameSpace->currentLevel, levelIndex);
-        ASSERT_EQ(gameValues.score, 50);
-        ASSERT_EQ(win->lives(), 2);
+        ASSERT_EQ(win->world.score, 50);
+        ASSERT_EQ(win->world.livesLeft, 2);
     }
     std::string bytes() const {
         std::ifstream in(data.file("state.dat"), std::ios::binary);
@@ -41,16 +41,16 @@ class DemoTest : public shelltest::GameTest {
     // points, lives and strength, and state.dat as it was.
     void expectPlayersGameBack(int levelIndex) {
         EXPECT_FALSE(win->demo.running());
-        EXPECT_EQ(win->playState, OGameWindow::ready);
+        EXPECT_EQ(win->world.playState, OGameWindow::ready);
         EXPECT_EQ(gameSpace->currentLevel, levelIndex);
         EXPECT_EQ(win->levelCounter->value, levelIndex + 1);
-        EXPECT_EQ(gameValues.score, 50);
+        EXPECT_EQ(win->world.score, 50);
         EXPECT_EQ(win->scoreCounter->value, 50);
-        EXPECT_EQ(gameValues.levelStartScore, 50);
-        EXPECT_EQ(win->lives(), 2);
-        EXPECT_EQ(win->strengthPercent(), 100);
-        EXPECT_EQ(win->levelTimer, 50 * 180);
-        EXPECT_EQ(win->pendingCommand, GameServices::noCommand);
+        EXPECT_EQ(win->world.levelStartScore, 50);
+        EXPECT_EQ(win->world.livesLeft, 2);
+        EXPECT_EQ(win->world.strengthPercent(), 100);
+        EXPECT_EQ(win->world.levelTimer, 50 * 180);
+        EXPECT_EQ(win->world.pendingCommand, GameServices::noCommand);
         EXPECT_EQ(bytes(), savedBytes);
     }
     int idleTicks() const { return Demo::idleSeconds * win->frameRate(); }
@@ -66,9 +66,9 @@ TEST_F(DemoTest, StartsAfterTwentySecondsOfWaitingAndAKeyGivesTheLevelBack) {
     ticks(win, 10);
     ASSERT_TRUE(win->demo.running());
     ticks(win, 300);
-    EXPECT_EQ(win->playState, OGameWindow::playing) << "the stored game plays";
+    EXPECT_EQ(win->world.playState, OGameWindow::playing) << "the stored game plays";
     EXPECT_NE(heroObject->position, heroStart) << "the hero walks by himself";
-    EXPECT_EQ(win->lives(), 3) << "the demo plays with its own lives";
+    EXPECT_EQ(win->world.livesLeft, 3) << "the demo plays with its own lives";
 
     tap(win, 'A');
     expectPlayersGameBack(2);
@@ -78,7 +78,7 @@ TEST_F(DemoTest, StartsAfterTwentySecondsOfWaitingAndAKeyGivesTheLevelBack) {
     ticks(win, idleTicks() - 5);
     EXPECT_FALSE(win->demo.running());
     tap(win, platform::vk::Right);
-    EXPECT_EQ(win->playState, OGameWindow::playing);
+    EXPECT_EQ(win->world.playState, OGameWindow::playing);
     ticks(win, idleTicks() + 5);
     EXPECT_FALSE(win->demo.running()) << "no demo while the player plays";
 }

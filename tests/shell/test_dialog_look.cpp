@@ -33,8 +33,7 @@ class DialogLookTest : public shelltest::GameTest {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         w->compose(true);
         const platform::PixelBuffer& b = w->composer().logicalBuffer();
-        const uint8_t* p = b.pixels + size_t(b.height - 1 - y) * b.stride + 3 * x;
-        return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+        return reinterpret_cast<const uint32_t*>(b.pixels + size_t(y) * b.stride)[x];
     }
 };
 
@@ -50,7 +49,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
          }},
         {"new game question",
          [](DialogLookTest& t) {
-             gameValues.score = 40;  // a game worth asking about
+             t.win->world.score = 40;  // a game worth asking about
              t.tap(t.win, vk::F2);
              return t.top<OWndNewGame>();
          }},
@@ -89,7 +88,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
          }},
         {"question before a new skill",
          [](DialogLookTest& t) -> OWindow* {
-             gameValues.score = 40;  // a game under way
+             t.win->world.score = 40;  // a game under way
              t.win->openOptions();
              auto* options = t.top<OOptionsWindow>();
              if (!options) return nullptr;
@@ -127,8 +126,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
         }
         const platform::PixelBuffer& b = dialog->composer().logicalBuffer();
         auto at = [&b](int x, int y) {
-            const uint8_t* p = b.pixels + size_t(b.height - 1 - y) * b.stride + 3 * x;
-            return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
+            return reinterpret_cast<const uint32_t*>(b.pixels + size_t(y) * b.stride)[x];
         };
         for (const auto& r : rings) {
             for (int x = r.depth; x < W - r.depth; ++x)

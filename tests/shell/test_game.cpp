@@ -87,7 +87,7 @@ TEST_F(GameWindowTest, ASlowerSpeedRunsFewerTicksInASecondAndTheSameWorld) {
     open();
     EXPECT_EQ(win->pacePercent(), 50) << "the game opens at the player's speed";
     EXPECT_EQ(win->frameRate(), 50);
-    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_EQ(win->world.levelTimer, 50 * 180);
     struct Case {
         int speed;
         uint32_t ticks;
@@ -98,12 +98,12 @@ TEST_F(GameWindowTest, ASlowerSpeedRunsFewerTicksInASecondAndTheSameWorld) {
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
             win->setSpeed(c.speed);
-            before = win->worldTicks;
+            before = win->world.ticks;
             clipBefore = win->clipClock();
         }
         desk->pump(1000);
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        const uint32_t ran = win->worldTicks - before;
+        const uint32_t ran = win->world.ticks - before;
         EXPECT_NEAR(ran, c.ticks, 1);
         EXPECT_EQ(win->clipClock() - clipBefore, ran * 20)
             << "each tick is a fiftieth of a second of the world's time";
@@ -113,17 +113,17 @@ TEST_F(GameWindowTest, ASlowerSpeedRunsFewerTicksInASecondAndTheSameWorld) {
 
 TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
     open();
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
     EXPECT_EQ(win->logicalWidth(), 800);
     EXPECT_EQ(win->frameRate(), 50);
     EXPECT_EQ(gameValues.ticksPerSecond, 50);
-    EXPECT_EQ(gameServices(), win);
+    EXPECT_EQ(gameServices(), &win->world);
     EXPECT_EQ(gameSpace->currentLevel, 0);
     EXPECT_EQ(win->levelCounter->value, 1);
     EXPECT_EQ(win->scoreCounter->value, 0);
-    EXPECT_EQ(win->lives(), 3);
-    EXPECT_EQ(win->strengthPercent(), 100);
-    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_EQ(win->world.livesLeft, 3);
+    EXPECT_EQ(win->world.strengthPercent(), 100);
+    EXPECT_EQ(win->world.levelTimer, 50 * 180);
     EXPECT_EQ(win->dragArea().bottom, 20);
     ASSERT_NE(heroObject, nullptr);
     EXPECT_TRUE(gameValues.autosave) << "a first run saves its game";
@@ -141,9 +141,12 @@ TEST_F(GameWindowTest, CountersShowSixScoreDigitsAndTwoLevelDigitsInsideTheWindo
         return digits;
     };
     EXPECT_EQ(shown(*win->levelCounter), "01");
-    win->addScore(10120);
+    // The counter shows the world's points once the HUD is brought up to date.
+    win->world.addScore(10120);
+    win->refreshHud();
     EXPECT_EQ(shown(*win->scoreCounter), "010120") << "no wrap at ten thousand";
-    win->addScore(999999 - 10120);
+    win->world.addScore(999999 - 10120);
+    win->refreshHud();
     EXPECT_EQ(shown(*win->scoreCounter), "999999");
     win->levelCounter->show(12);
     EXPECT_EQ(shown(*win->levelCounter), "12");
@@ -153,34 +156,34 @@ TEST_F(GameWindowTest, NothingMovesUntilAGameKeyStartsPlay) {
     open();
     int start = heroObject->position;
     ticks(60);
-    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_EQ(win->world.levelTimer, 50 * 180);
     key('A');
     key(platform::vk::F1);
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
 
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->keyDown(Right, 0, 0);
     }
-    EXPECT_EQ(win->playState, OGameWindow::playing) << "the same key also walks";
+    EXPECT_EQ(win->world.playState, OGameWindow::playing) << "the same key also walks";
     ticks(60);
     EXPECT_GT(heroObject->position, start);
-    EXPECT_EQ(win->levelTimer, 50 * 180 - 60);
+    EXPECT_EQ(win->world.levelTimer, 50 * 180 - 60);
 }
 
 TEST_F(GameWindowTest, PauseKeyAndFocusLossFreezeTheGame) {
     open();
     key(Space);
-    ASSERT_EQ(win->playState, OGameWindow::playing);
+    ASSERT_EQ(win->world.playState, OGameWindow::playing);
     key(Pause);
-    EXPECT_EQ(win->playState, OGameWindow::paused);
-    int timer = win->levelTimer;
+    EXPECT_EQ(win->world.playState, OGameWindow::paused);
+    int timer = win->world.levelTimer;
     ticks(30);
-    EXPECT_EQ(win->levelTimer, timer);
+    EXPECT_EQ(win->world.levelTimer, timer);
     key('A');
-    EXPECT_EQ(win->playState, OGameWindow::paused) << "only a game key resumes";
+    EXPECT_EQ(win->world.playState, OGameWindow::paused) << "only a game key resumes";
     key(Control);
-    EXPECT_EQ(win->playState, OGameWindow::playing);
+    EXPECT_EQ(win->world.playState, OGameWindow::playing);
 
     platform::Message lost;
     lost.type = platform::MessageType::FocusLost;
@@ -189,7 +192,7 @@ TEST_F(GameWindowTest, PauseKeyAndFocusLossFreezeTheGame) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->handleMessage(lost);
     }
-    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_EQ(win->world.playState, OGameWindow::paused);
 }
 
 // The lines of the play area's notice, joined by " / "; empty when none shows.
@@ -209,12 +212,12 @@ TEST_F(GameWindowTest, PauseEscapeAndPToggleThePauseAndItsOverlay) {
     for (int code : {int(Pause), int('P'), int(platform::vk::Escape)}) {
         SCOPED_TRACE(code);
         key(code);
-        EXPECT_EQ(win->playState, OGameWindow::paused);
+        EXPECT_EQ(win->world.playState, OGameWindow::paused);
         EXPECT_EQ(notice(win), pausedText);
         ticks(5);
         EXPECT_EQ(notice(win), pausedText) << "it stays while paused";
         key(code);
-        EXPECT_EQ(win->playState, OGameWindow::playing) << "the same key goes on";
+        EXPECT_EQ(win->world.playState, OGameWindow::playing) << "the same key goes on";
         EXPECT_EQ(notice(win), "");
     }
     platform::Message lost;
@@ -226,14 +229,14 @@ TEST_F(GameWindowTest, PauseEscapeAndPToggleThePauseAndItsOverlay) {
     }
     EXPECT_EQ(notice(win), pausedText) << "losing the focus shows it as well";
     key(Right);
-    EXPECT_EQ(win->playState, OGameWindow::playing);
+    EXPECT_EQ(win->world.playState, OGameWindow::playing);
     EXPECT_EQ(notice(win), "");
 }
 
 TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
     open();
     key(Space);
-    win->levelTimer = 50 * 41;  // 41 seconds left: 20 points
+    win->world.levelTimer = 50 * 41;  // 41 seconds left: 20 points
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         gameSpace->completeLevel();
@@ -247,9 +250,9 @@ TEST_F(GameWindowTest, AWonLevelCountsItsTimeBonusUpBeforeTheNextLevelWaits) {
         last = win->notices->bonusShown();
     }
     EXPECT_EQ(notice(win), "Level complete / Time bonus: +20") << "full before the second ends";
-    EXPECT_EQ(gameValues.score, 0) << "the points come with the next level";
+    EXPECT_EQ(win->world.score, 0) << "the points come with the next level";
     ticks(2);
-    EXPECT_EQ(gameValues.score, 20);
+    EXPECT_EQ(win->world.score, 20);
     EXPECT_EQ(notice(win), "Level 2 / Press an arrow key to start");
 }
 
@@ -298,14 +301,14 @@ TEST_F(GameWindowTest, TheLevelsNoticeStandsBelowTheLowestFloor) {
     open();
     const OBitmap* plate = win->notices->banner.plateSprite();
     ASSERT_NE(plate, nullptr);
-    EXPECT_GE(plate->absY, win->currentField->cellY(0) + 20) << "below the lowest walkway";
+    EXPECT_GE(plate->absY, win->world.field->cellY(0) + 20) << "below the lowest walkway";
     EXPECT_LE(plate->absY + plate->height, 500) << "above the panel";
 }
 
 TEST_F(GameWindowTest, APoleTheHeroCanClimbIsMarkedWhileHeStandsAtIt) {
     open();
     ASSERT_TRUE(heroObject);
-    GameField* field = win->currentField;
+    GameField* field = win->world.field;
     // A cell of the hero's floor at the foot of a pole, and one with none.
     int pole = -1, plain = -1;
     for (int p = 0; p < field->floorLength; ++p) {
@@ -346,7 +349,7 @@ TEST_F(GameWindowTest, APoleTheHeroCanClimbIsMarkedWhileHeStandsAtIt) {
 TEST_F(GameWindowTest, TheMonsterThatCaughtTheHeroIsMarkedWhileHeDies) {
     open();
     ASSERT_TRUE(heroObject);
-    ASSERT_FALSE(win->currentField->monsters.empty());
+    ASSERT_FALSE(win->world.field->monsters.empty());
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->notices->followHero();
@@ -356,7 +359,7 @@ TEST_F(GameWindowTest, TheMonsterThatCaughtTheHeroIsMarkedWhileHeDies) {
     // Caught: the mark stands over the nearest monster.
     const Monster* nearest = nullptr;
     long best = -1;
-    for (const Monster* m : win->currentField->monsters) {
+    for (const Monster* m : win->world.field->monsters) {
         const long dx = m->centreX - heroObject->centreX, dy = m->centreY - heroObject->centreY;
         if (best < 0 || dx * dx + dy * dy < best) {
             best = dx * dx + dy * dy;
@@ -385,7 +388,7 @@ TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
     open();
     key(Space);
     key(Pause);
-    ASSERT_EQ(win->playState, OGameWindow::paused);
+    ASSERT_EQ(win->world.playState, OGameWindow::paused);
     const OBitmap* plate = win->notices->banner.plateSprite();
     ASSERT_NE(plate, nullptr);
     EXPECT_TRUE(plate->visible);
@@ -406,16 +409,16 @@ TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
 TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {
     open();
     key(Space);
-    win->setLives(1);
-    gameValues.levelStartScore = gameValues.score = 10120;
+    win->world.setLives(1);
+    win->world.levelStartScore = win->world.score = 10120;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        win->lifeLost();
+        win->world.lifeLost();
     }
     ticks(10);
     EXPECT_EQ(notice(win), "") << "no banner while a life is lost";
     ticks(41);
-    ASSERT_EQ(win->playState, OGameWindow::gameOver);
+    ASSERT_EQ(win->world.playState, OGameWindow::gameOver);
     EXPECT_EQ(notice(win), "Final score: 10120 / F2: new game");
     const OText* text = win->gameOverText;
     EXPECT_NEAR(text->absX + text->width / 2, 400, 1);
@@ -426,23 +429,23 @@ TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) 
     EXPECT_GE(text->absY, plate->absY);
     EXPECT_LE(text->absY + text->height, plate->absY + plate->height);
     key(F2);
-    EXPECT_EQ(win->playState, OGameWindow::ready) << "at GAME OVER F2 starts at once";
+    EXPECT_EQ(win->world.playState, OGameWindow::ready) << "at GAME OVER F2 starts at once";
     EXPECT_EQ(notice(win), "Level 1 / Press an arrow key to start");
 }
 
 TEST_F(GameWindowTest, StrengthDropsOneUnitPerUnitTicks) {
     open();
     key(Space);
-    int before = win->strength.current;
-    int unit = win->strength.unitTicks;
+    int before = win->world.strength.current;
+    int unit = win->world.strength.unitTicks;
     ASSERT_GT(unit, 1);
     ticks(unit - 1);
-    EXPECT_EQ(win->strength.current, before);
+    EXPECT_EQ(win->world.strength.current, before);
     ticks(1);
-    EXPECT_EQ(win->strength.current, before - 1);
+    EXPECT_EQ(win->world.strength.current, before - 1);
     EXPECT_EQ(win->strengthMeter->shown, before - 1) << "and the meter shows it";
     ticks(unit);
-    EXPECT_EQ(win->strength.current, before - 2);
+    EXPECT_EQ(win->world.strength.current, before - 2);
 }
 
 TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
@@ -457,31 +460,32 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
         gameSpace->currentLevel = 0;
         open();
         key(Space);
-        gameValues.score = 300;
-        win->addScore(0);
-        win->levelTimer = c.timerTicks;
+        win->world.score = 300;
+        win->world.addScore(0);
+        win->world.levelTimer = c.timerTicks;
         int heroPosition = heroObject->position;
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            win->strength.setPercent(c.strength);
+            win->world.strength.setPercent(c.strength);
             gameSpace->completeLevel();
         }
-        EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand);
+        EXPECT_EQ(win->world.pendingCommand, OGameWindow::nextLevelCommand);
         key(Right);
         ticks(50);
-        EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand) << "a whole second";
+        EXPECT_EQ(win->world.pendingCommand, OGameWindow::nextLevelCommand) << "a whole second";
         EXPECT_EQ(heroObject->position, heroPosition) << "the world stands still";
-        EXPECT_EQ(win->levelTimer, c.timerTicks);
+        EXPECT_EQ(win->world.levelTimer, c.timerTicks);
         ticks(1);
-        EXPECT_EQ(win->pendingCommand, OGameWindow::noCommand);
-        EXPECT_EQ(gameValues.score, 300 + c.bonus);
+        EXPECT_EQ(win->world.pendingCommand, OGameWindow::noCommand);
+        EXPECT_EQ(win->world.score, 300 + c.bonus);
         EXPECT_EQ(win->scoreCounter->value, 300 + c.bonus);
-        EXPECT_EQ(gameValues.levelStartScore, 300 + c.bonus);
+        EXPECT_EQ(win->world.levelStartScore, 300 + c.bonus);
         EXPECT_EQ(gameSpace->currentLevel, 1);
         EXPECT_EQ(win->levelCounter->value, 2);
-        EXPECT_EQ(win->playState, OGameWindow::ready);
-        EXPECT_EQ(win->levelTimer, 50 * 180);
-        EXPECT_EQ(win->strengthPercent(), 100) << "the strength is topped up for the next level";
+        EXPECT_EQ(win->world.playState, OGameWindow::ready);
+        EXPECT_EQ(win->world.levelTimer, 50 * 180);
+        EXPECT_EQ(win->world.strengthPercent(), 100)
+            << "the strength is topped up for the next level";
         close();
     }
 }
@@ -489,36 +493,37 @@ TEST_F(GameWindowTest, WonLevelFreezesOneSecondThenGivesTheTimeBonus) {
 TEST_F(GameWindowTest, LosingTheLastLifeRestoresTheLevelStartScoreAndEndsTheGame) {
     open();
     key(Space);
-    win->setLives(1);
-    gameValues.levelStartScore = 100;
-    gameValues.score = 160;
+    win->world.setLives(1);
+    win->world.levelStartScore = 100;
+    win->world.score = 160;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        win->lifeLost();
+        win->world.lifeLost();
+        win->refreshHud();
     }
-    EXPECT_EQ(gameValues.score, 100);
+    EXPECT_EQ(win->world.score, 100);
     EXPECT_EQ(win->scoreCounter->value, 100);
-    EXPECT_EQ(win->lives(), 0);
+    EXPECT_EQ(win->world.livesLeft, 0);
     ticks(50);
     EXPECT_EQ(win->livesDisplay->lives, 0) << "the display shows the lives from the next tick";
-    EXPECT_NE(win->playState, OGameWindow::gameOver);
+    EXPECT_NE(win->world.playState, OGameWindow::gameOver);
     ticks(1);
-    EXPECT_EQ(win->playState, OGameWindow::gameOver);
+    EXPECT_EQ(win->world.playState, OGameWindow::gameOver);
     EXPECT_EQ(win->gameOverText->window, win);
     EXPECT_STREQ(win->gameOverText->getText(), "GAME OVER");
     EXPECT_TRUE(win->nameEntryPending) << "a game that ends with points asks for a name";
-    EXPECT_EQ(gameValues.levelStartScore, 0);
+    EXPECT_EQ(win->world.levelStartScore, 0);
     EXPECT_EQ(heroObject, nullptr);
 
     key(Space);
-    EXPECT_EQ(win->playState, OGameWindow::gameOver) << "no play after GAME OVER";
+    EXPECT_EQ(win->world.playState, OGameWindow::gameOver) << "no play after GAME OVER";
     key(F2);
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
     EXPECT_EQ(win->gameOverText->window, nullptr);
-    EXPECT_EQ(gameValues.score, 0);
-    EXPECT_EQ(win->lives(), 3);
+    EXPECT_EQ(win->world.score, 0);
+    EXPECT_EQ(win->world.livesLeft, 3);
     EXPECT_EQ(gameSpace->currentLevel, 0);
-    EXPECT_EQ(win->levelTimer, 50 * 180) << "the new game's first level has its full time";
+    EXPECT_EQ(win->world.levelTimer, 50 * 180) << "the new game's first level has its full time";
     EXPECT_NE(heroObject, nullptr);
 }
 
@@ -526,36 +531,36 @@ TEST_F(GameWindowTest, LosingALifeWithLivesLeftReplaysTheLevelWithoutBonus) {
     open();
     gameSpace->currentLevel = 0;
     key(Space);
-    gameValues.levelStartScore = 40;
-    gameValues.score = 90;
+    win->world.levelStartScore = 40;
+    win->world.score = 90;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-        win->lifeLost();
+        win->world.lifeLost();
     }
     ticks(51);
-    EXPECT_EQ(win->playState, OGameWindow::ready);
-    EXPECT_EQ(win->lives(), 2);
-    EXPECT_EQ(gameValues.score, 40);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.livesLeft, 2);
+    EXPECT_EQ(win->world.score, 40);
     EXPECT_EQ(gameSpace->currentLevel, 0);
-    EXPECT_EQ(win->levelTimer, 50 * 180);
+    EXPECT_EQ(win->world.levelTimer, 50 * 180);
     EXPECT_FALSE(win->nameEntryPending);
 }
 
 TEST_F(GameWindowTest, OnlyOneCommandMayWaitAndKeysWaitForIt) {
     open();
     key(Space);
-    win->scheduleCommand(OGameWindow::nextLevelCommand, 100);
+    win->world.scheduleCommand(OGameWindow::nextLevelCommand, 100);
     try {
-        win->scheduleCommand(OGameWindow::finishGameCommand, 100);
+        win->world.scheduleCommand(OGameWindow::finishGameCommand, 100);
         ADD_FAILURE() << "a second command was taken";
     } catch (const GameFieldException& e) {
         EXPECT_EQ(e.message(), "Previous pendind Command is not executed yet");
     }
     key(F2);
-    EXPECT_EQ(win->pendingCommand, OGameWindow::nextLevelCommand) << "F2 waits as well";
+    EXPECT_EQ(win->world.pendingCommand, OGameWindow::nextLevelCommand) << "F2 waits as well";
 
-    win->pendingCommand = 7;
-    win->commandDelay = 0;
+    win->world.pendingCommand = 7;
+    win->world.commandDelay = 0;
     try {
         ticks(1);
         ADD_FAILURE() << "an unknown command ran";
@@ -567,35 +572,35 @@ TEST_F(GameWindowTest, OnlyOneCommandMayWaitAndKeysWaitForIt) {
 TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
     open();
     key(Space);
-    gameValues.levelStartScore = 300;
-    gameValues.score = 340;
+    win->world.levelStartScore = 300;
+    win->world.score = 340;
     const size_t windowsBefore = desk->windows().size();
     key(F2);
     deliver();
     ASSERT_EQ(desk->windows().size(), windowsBefore + 1) << "a question opens";
     EXPECT_TRUE(win->suspended()) << "the game stands still under it";
-    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_EQ(win->world.playState, OGameWindow::paused);
     EXPECT_EQ(notice(win), "Paused \x97 press an arrow key to go on");
 
     answerQuestion(platform::vk::Escape);
     EXPECT_EQ(desk->windows().size(), windowsBefore);
     EXPECT_FALSE(win->suspended());
     ticks(1);
-    EXPECT_EQ(gameValues.score, 340) << "Cancel keeps the game";
-    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_EQ(win->world.score, 340) << "Cancel keeps the game";
+    EXPECT_EQ(win->world.playState, OGameWindow::paused);
     EXPECT_NE(heroObject, nullptr);
 
     key(F2);
     deliver();
     answerQuestion(platform::vk::Return);
     ticks(1);
-    EXPECT_EQ(gameValues.score, 0) << "OK starts the new game";
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.score, 0) << "OK starts the new game";
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
 
     key(F2);  // nothing to lose yet: no question
     deliver();
     EXPECT_EQ(desk->windows().size(), windowsBefore);
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
 }
 
 // The closed question's answer waits for the next tick and comes in its command, so a
@@ -603,52 +608,52 @@ TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
 TEST_F(GameWindowTest, TheAnswerToAQuestionComesWithTheNextTicksCommand) {
     open();
     key(Space);
-    gameValues.score = 340;
+    win->world.score = 340;
     key(F2);
     deliver();
     EXPECT_EQ(win->yesNoEventSource, OGameWindow::newGameQuestion);
     answerQuestion(platform::vk::Return);
     EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kYes);
-    EXPECT_EQ(gameValues.score, 340) << "nothing happens before the tick";
+    EXPECT_EQ(win->world.score, 340) << "nothing happens before the tick";
     ticks(1);
-    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(win->world.score, 0);
     EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNone);
     EXPECT_EQ(win->yesNoEventSource, OGameWindow::noDialog);
 
     key(Space);
-    gameValues.score = 120;
+    win->world.score = 120;
     win->yesNoEventSource = OGameWindow::newGameQuestion;
     TickCommand command;
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->step(command);
-        EXPECT_EQ(gameValues.score, 120) << "no answer in the command: the question waits";
+        EXPECT_EQ(win->world.score, 120) << "no answer in the command: the question waits";
         EXPECT_EQ(win->yesNoEventSource, OGameWindow::newGameQuestion);
         command.answer = TickCommand::Answer::kYes;
         win->step(command);
     }
-    EXPECT_EQ(gameValues.score, 0);
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.score, 0);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
 }
 
 TEST_F(GameWindowTest, NewGameDuringPlayForgetsTheOldGame) {
     open();
     key(Space);
     gameSpace->currentLevel = 0;
-    gameValues.levelStartScore = 500;
-    gameValues.score = 650;
-    win->setLives(2);
-    win->levelTimer = 77;
+    win->world.levelStartScore = 500;
+    win->world.score = 650;
+    win->world.setLives(2);
+    win->world.levelTimer = 77;
     key(F2);
     deliver();
     answerQuestion(platform::vk::Return);
     ticks(1);
-    EXPECT_EQ(win->playState, OGameWindow::ready);
-    EXPECT_EQ(gameValues.score, 0);
-    EXPECT_EQ(gameValues.levelStartScore, 0);
-    EXPECT_EQ(win->lives(), 3);
-    EXPECT_EQ(win->levelTimer, 50 * 180);
-    EXPECT_EQ(win->strengthPercent(), 100);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.score, 0);
+    EXPECT_EQ(win->world.levelStartScore, 0);
+    EXPECT_EQ(win->world.livesLeft, 3);
+    EXPECT_EQ(win->world.levelTimer, 50 * 180);
+    EXPECT_EQ(win->world.strengthPercent(), 100);
 }
 
 // --- The saved game across two runs ------------------------------------------------------
@@ -677,9 +682,9 @@ TEST_F(GameWindowTest, QuittingSavesWhereTheNextRunResumes) {
         open();
         gameValues.autosave = true;
         gameSpace->currentLevel = c.level;
-        gameValues.levelStartScore = c.startScore;
-        gameValues.score = c.score;
-        win->setLives(c.lives);
+        win->world.levelStartScore = c.startScore;
+        win->world.score = c.score;
+        win->world.setLives(c.lives);
         if (c.gameOver) win->finishGame();
         close();
         SavedGame file = savedFile();
@@ -692,12 +697,12 @@ TEST_F(GameWindowTest, QuittingSavesWhereTheNextRunResumes) {
         open();
         EXPECT_EQ(gameSpace->currentLevel, c.want.levelIndex);
         EXPECT_EQ(win->levelCounter->value, c.want.levelIndex + 1);
-        EXPECT_EQ(gameValues.score, c.want.levelStartScore);
-        EXPECT_EQ(gameValues.levelStartScore, c.want.levelStartScore);
+        EXPECT_EQ(win->world.score, c.want.levelStartScore);
+        EXPECT_EQ(win->world.levelStartScore, c.want.levelStartScore);
         EXPECT_EQ(win->scoreCounter->value, c.want.levelStartScore);
-        EXPECT_EQ(win->lives(), c.want.lives);
-        EXPECT_EQ(win->playState, OGameWindow::ready);
-        EXPECT_EQ(win->strengthPercent(), 100);
+        EXPECT_EQ(win->world.livesLeft, c.want.lives);
+        EXPECT_EQ(win->world.playState, OGameWindow::ready);
+        EXPECT_EQ(win->world.strengthPercent(), 100);
         EXPECT_TRUE(gameValues.autosave);
         close();
     }
@@ -748,8 +753,8 @@ TEST_F(GameWindowTest, ForeignSavedGamesStartSafely) {
         open();
         EXPECT_EQ(gameValues.skill, c.skill);
         EXPECT_EQ(gameSpace->currentLevel, c.level);
-        EXPECT_EQ(gameValues.score, c.score);
-        EXPECT_EQ(win->lives(), c.lives);
+        EXPECT_EQ(win->world.score, c.score);
+        EXPECT_EQ(win->world.livesLeft, c.lives);
         EXPECT_EQ(gameValues.autosave, c.autosave);
         EXPECT_NE(heroObject, nullptr) << "a level is being shown";
         close();

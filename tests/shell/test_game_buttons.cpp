@@ -70,7 +70,7 @@ class GameButtonsTest : public shelltest::GameTest {
     }
     void play() {
         tap(vk::Right);
-        ASSERT_EQ(win->playState, OGameWindow::playing);
+        ASSERT_EQ(win->world.playState, OGameWindow::playing);
         ticks(10);
     }
 
@@ -122,7 +122,7 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
          }},
         {GameButtons::down,
          [](GameButtonsTest& t) {
-             EXPECT_EQ(t.win->playState, OGameWindow::paused);
+             EXPECT_EQ(t.win->world.playState, OGameWindow::paused);
              EXPECT_TRUE(t.desk->window(t.win->windowId())->minimized);
          }},
         {GameButtons::close,
@@ -132,19 +132,19 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
          }},
         {GameButtons::newTop,
          [](GameButtonsTest& t) {
-             EXPECT_EQ(t.win->playState, OGameWindow::ready);
-             EXPECT_EQ(gameValues.score, 0);
+             EXPECT_EQ(t.win->world.playState, OGameWindow::ready);
+             EXPECT_EQ(t.win->world.score, 0);
              EXPECT_EQ(gameSpace->currentLevel, 0);
          }},
         {GameButtons::newBottom,
          [](GameButtonsTest& t) {
-             EXPECT_EQ(t.win->playState, OGameWindow::ready);
-             EXPECT_EQ(gameValues.score, 0);
+             EXPECT_EQ(t.win->world.playState, OGameWindow::ready);
+             EXPECT_EQ(t.win->world.score, 0);
          }},
         {GameButtons::blank,
          [](GameButtonsTest& t) {
-             EXPECT_EQ(t.win->playState, OGameWindow::playing);
-             EXPECT_EQ(gameValues.score, 300);
+             EXPECT_EQ(t.win->world.playState, OGameWindow::playing);
+             EXPECT_EQ(t.win->world.score, 300);
          }},
         {GameButtons::options,
          [](GameButtonsTest& t) {
@@ -174,7 +174,7 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
         std::filesystem::remove(data.file("state.dat"));
         open();
         play();
-        gameValues.score = 300;
+        win->world.score = 300;
         boxesBefore = desk->messageBoxes().size();
         urlsBefore = desk->openedUrls().size();
         clickButton(c.id);
@@ -191,7 +191,7 @@ TEST_F(GameButtonsTest, ButtonsDoNothingDuringTheSecondAfterAWonLevel) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         gameSpace->completeLevel();
     }
-    ASSERT_NE(win->pendingCommand, OGameWindow::noCommand);
+    ASSERT_NE(win->world.pendingCommand, OGameWindow::noCommand);
     clickButton(GameButtons::newTop);
     clickButton(GameButtons::close);
     EXPECT_EQ(gameSpace->currentLevel, 1) << "no new game";
@@ -210,25 +210,25 @@ TEST_F(GameButtonsTest, CancellingTheQuitQuestionLeavesTheGamePausedWhereItWas) 
     open();
     play();
     const int position = heroObject->position;
-    const int timer = win->levelTimer;
+    const int timer = win->world.levelTimer;
     const WindowRef<OGameWindow> game = win;
     clickButton(GameButtons::close);
     OWndQuit* q = dialogOpen<OWndQuit>();
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(win->playState, OGameWindow::paused) << "the question took the focus";
+    EXPECT_EQ(win->world.playState, OGameWindow::paused) << "the question took the focus";
     ticks(50);
-    EXPECT_EQ(win->levelTimer, timer) << "the game stands still behind the question";
+    EXPECT_EQ(win->world.levelTimer, timer) << "the game stands still behind the question";
     click(q, q->secondButton);
     EXPECT_EQ(dialogOpen<OWndQuit>(), nullptr);
     ticks(5);
     ASSERT_TRUE(isLiveWindow(game));
     EXPECT_EQ(win->yesNoEventSource, 0);
-    EXPECT_EQ(win->playState, OGameWindow::paused);
+    EXPECT_EQ(win->world.playState, OGameWindow::paused);
     EXPECT_EQ(heroObject->position, position);
-    EXPECT_EQ(win->levelTimer, timer);
+    EXPECT_EQ(win->world.levelTimer, timer);
     EXPECT_TRUE(quitCodes.empty());
     tap(vk::Left);
-    EXPECT_EQ(win->playState, OGameWindow::playing) << "a game key plays on";
+    EXPECT_EQ(win->world.playState, OGameWindow::playing) << "a game key plays on";
 }
 
 TEST_F(GameButtonsTest, AQuitQuestionClosedByTheWindowManagerIsACancel) {
@@ -249,8 +249,8 @@ TEST_F(GameButtonsTest, AQuitQuestionClosedByTheWindowManagerIsACancel) {
 
 TEST_F(GameButtonsTest, OkInTheQuitQuestionSavesAndEndsWithZero) {
     gameSpace->currentLevel = 1;
-    gameValues.lives = 2;
     open();
+    win->world.livesLeft = 2;
     win->setMainWindow(true);
     const WindowRef<OGameWindow> game = win;
     play();
@@ -285,14 +285,14 @@ TEST_F(GameButtonsTest, F1PausesWithTheHelpPageAndAnArrowPlaysOnAfterIt) {
         tap(vk::F1);
         OWndHelp* help = dialogOpen<OWndHelp>();
         ASSERT_NE(help, nullptr);
-        EXPECT_EQ(win->playState, OGameWindow::paused);
+        EXPECT_EQ(win->world.playState, OGameWindow::paused);
         c.close(*this, help);
         EXPECT_EQ(dialogOpen<OWndHelp>(), nullptr);
         ticks(5);
         EXPECT_EQ(win->yesNoEventSource, 0);
-        EXPECT_EQ(win->playState, OGameWindow::paused) << "still paused after the page";
+        EXPECT_EQ(win->world.playState, OGameWindow::paused) << "still paused after the page";
         tap(vk::Up);
-        EXPECT_EQ(win->playState, OGameWindow::playing);
+        EXPECT_EQ(win->world.playState, OGameWindow::playing);
         TearDown();
     }
 }
@@ -302,12 +302,12 @@ TEST_F(GameButtonsTest, F1OpensTheHelpPageInEveryState) {
     for (OGameWindow::PlayState state :
          {OGameWindow::ready, OGameWindow::gameOver, OGameWindow::paused}) {
         SCOPED_TRACE(int(state));
-        win->playState = state;
+        win->world.playState = state;
         tap(vk::F1);
         ASSERT_NE(dialogOpen<OWndHelp>(), nullptr);
         tap(vk::Escape);
         ticks(1);
-        EXPECT_EQ(win->playState, state);
+        EXPECT_EQ(win->world.playState, state);
     }
 }
 

@@ -68,13 +68,13 @@ class GamepadTest : public ::testing::Test {
 
 TEST_F(GamepadTest, APadPlaysPausesAndDigs) {
     deliver();
-    EXPECT_EQ(win->playState, OGameWindow::ready);
+    EXPECT_EQ(win->world.playState, OGameWindow::ready);
     EXPECT_TRUE(desk->saverAllowed) << "a level waiting for its first key lets the screen sleep";
 
     const int start = heroObject->position;
     desk->injectPadButton(win->windowId(), PadButton::right, true);
     deliver(40);
-    EXPECT_EQ(win->playState, OGameWindow::playing) << "the d-pad starts play";
+    EXPECT_EQ(win->world.playState, OGameWindow::playing) << "the d-pad starts play";
     EXPECT_GT(heroObject->position, start) << "and walks";
     EXPECT_FALSE(desk->saverAllowed) << "no screensaver while playing";
 
@@ -89,15 +89,15 @@ TEST_F(GamepadTest, APadPlaysPausesAndDigs) {
 
     press(PadButton::start);
     deliver(5);
-    EXPECT_EQ(win->playState, OGameWindow::paused) << "Start pauses";
+    EXPECT_EQ(win->world.playState, OGameWindow::paused) << "Start pauses";
     EXPECT_TRUE(desk->saverAllowed);
-    const int timer = win->levelTimer;
+    const int timer = win->world.levelTimer;
     deliver(20);
-    EXPECT_EQ(win->levelTimer, timer);
+    EXPECT_EQ(win->world.levelTimer, timer);
 
     press(PadButton::a);
     deliver();
-    EXPECT_EQ(win->playState, OGameWindow::playing) << "A digs, and digging is a game key";
+    EXPECT_EQ(win->world.playState, OGameWindow::playing) << "A digs, and digging is a game key";
     EXPECT_EQ(keysDown.back(), 'D');
 
     // Unplugging a pad in the middle of a walk lets the hero stop.

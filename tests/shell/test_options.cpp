@@ -42,11 +42,11 @@ class OptionsTest : public shelltest::GameTest {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->keyDown(vk::Space, 0, 0);
         win->keyUp(vk::Space, 0, 0);
-        win->addScore(500);
+        win->world.addScore(500);
     }
     bool newGameStarted() const {
-        return gameValues.score == 0 && win->playState == OGameWindow::ready &&
-               win->currentField == gameSpace->levels[gameValues.skill][0];
+        return win->world.score == 0 && win->world.playState == OGameWindow::ready &&
+               win->world.field == gameSpace->levels[gameValues.skill][0];
     }
 
     WindowRef<OOptionsWindow> options = nullptr;
@@ -196,7 +196,7 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
         EXPECT_EQ(gameValues.skill, c.skill);
         EXPECT_EQ(newGameStarted(), c.newGame);
         if (!c.newGame) {
-            EXPECT_EQ(gameValues.score, 500) << "the game goes on";
+            EXPECT_EQ(win->world.score, 500) << "the game goes on";
         }
         EXPECT_EQ(win->yesNoEventSource, 0);
         closeAll();
@@ -321,7 +321,7 @@ TEST_F(OptionsTest, MuteKeySwitchesSoundOnAndSaysSo) {
     EXPECT_FALSE(gameValues.soundOn);
     ASSERT_TRUE(win->soundNotice->banner.shown());
     EXPECT_EQ(win->soundNotice->banner.lines().front().text, "Sound Off");
-    EXPECT_EQ(win->playState, OGameWindow::ready) << "M starts no level";
+    EXPECT_EQ(win->world.playState, OGameWindow::ready) << "M starts no level";
     ticks(win, 2 * win->frameRate());
     EXPECT_FALSE(win->soundNotice->banner.shown()) << "the notice goes away by itself";
 

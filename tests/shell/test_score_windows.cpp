@@ -43,13 +43,13 @@ class ScoreWindowsTest : public shelltest::GameTest {
     void loseLastLife(int atStart, int nowPoints) {
         {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-            win->setLives(1);
-            gameValues.levelStartScore = atStart;
-            gameValues.score = nowPoints;
-            win->lifeLost();
+            win->world.setLives(1);
+            win->world.levelStartScore = atStart;
+            win->world.score = nowPoints;
+            win->world.lifeLost();
         }
         ticks(win, 51);
-        ASSERT_EQ(win->playState, OGameWindow::gameOver);
+        ASSERT_EQ(win->world.playState, OGameWindow::gameOver);
     }
     OWndInsert* nameEntry() {
         deliver();
@@ -98,7 +98,7 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     openGame();
     gameValues.skill = 1;
     loseLastLife(100, 160);
-    EXPECT_EQ(gameValues.score, 100);
+    EXPECT_EQ(win->world.score, 100);
     WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry) << "the name entry opens at once";
     EXPECT_EQ(entry->logicalWidth(), 280);
@@ -128,7 +128,8 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     ticks(win, 1);
     deliver();
     EXPECT_EQ(win->yesNoEventSource, 0);
-    EXPECT_EQ(win->playState, OGameWindow::gameOver) << "the answer changes nothing in the game";
+    EXPECT_EQ(win->world.playState, OGameWindow::gameOver)
+        << "the answer changes nothing in the game";
 
     // The score table follows, with the new result marked and the skill named.
     WindowRef<OWndScores> scores = top<OWndScores>();
@@ -238,7 +239,7 @@ TEST_F(ScoreWindowsTest, ANewGameBeforeTheEntryOpensStillKeepsThePointsOfTheGame
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->keyDown(vk::F2, 0, 0);  // before the queued mouse move arrives
     }
-    EXPECT_EQ(gameValues.score, 0);
+    EXPECT_EQ(win->world.score, 0);
     WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->score, 250);

@@ -27,19 +27,19 @@ namespace uitest {
 class RecordingWindow : public OWindow {
   public:
     using OWindow::OWindow;
-    void command(const void* source, uint16_t code) override {
-        events.emplace_back(source, code);
-        if (onCommand) onCommand(source, code);
+    void command(const ControlEvent& event) override {
+        events.push_back(event);
+        if (onCommand) onCommand(event);
     }
     // The codes reported by `c`, in order.
     std::vector<int> codesOf(const OControl* c) const {
         std::vector<int> out;
         for (const auto& e : events)
-            if (isSender(e.first, c)) out.push_back(e.second);
+            if (isSender(e, c)) out.push_back(e.code);
         return out;
     }
-    std::vector<std::pair<const void*, uint16_t>> events;
-    std::function<void(const void*, uint16_t)> onCommand;
+    std::vector<ControlEvent> events;
+    std::function<void(const ControlEvent&)> onCommand;
 };
 
 class UiTest : public ::testing::Test {

@@ -210,6 +210,24 @@ TEST_F(ControlTest, AButtonWithoutItsClipIsAnEmptySixtyByThirtyButtonThatStillCl
     EXPECT_EQ(win->codesOf(b).back(), 1024);
 }
 
+TEST_F(ControlTest, AnEventKeptAfterItsButtonHasGoneNamesNoButton) {
+    makeWindow();
+    OButton* b = button();
+    click(midX(b), midY(b));
+    ASSERT_FALSE(win->events.empty());
+    const ControlEvent kept = win->events.back();
+    EXPECT_TRUE(isSender(kept, b));
+    {
+        std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
+        win->removeGraph(b);
+        b->release();
+    }
+    // Made where the old one may have stood: the kept event is not from it.
+    OButton* again = button();
+    EXPECT_FALSE(isSender(kept, again));
+    EXPECT_FALSE(kept.sender.alive());
+}
+
 TEST_F(ControlTest, TheLabelIsCentredOnTheButton) {
     makeWindow();
     auto* b = new OButton("Play", "CLP\\btEmpty.clp", 0, 0, 0, false);
@@ -302,8 +320,8 @@ TEST_F(CheckboxTest, AClickReportsTheBoxOnceBeforeItsStateAdvances) {
     makeWindow();
     OCheckbox* cb = box("CLP\\CheckBox1.clp", "CLP\\CheckBox2.clp", 20, 20);
     std::vector<int> stateAtClick;
-    win->onCommand = [&](const void* source, uint16_t code) {
-        if (code == 1024) stateAtClick.push_back(isSender(source, cb) ? cb->getState() : -1);
+    win->onCommand = [&](const ControlEvent& event) {
+        if (event.code == 1024) stateAtClick.push_back(isSender(event, cb) ? cb->getState() : -1);
     };
     EXPECT_EQ(cb->getState(), 0);
     click(midX(cb), midY(cb));
@@ -312,7 +330,7 @@ TEST_F(CheckboxTest, AClickReportsTheBoxOnceBeforeItsStateAdvances) {
     EXPECT_FALSE(cb->frames[0]->visible);
     EXPECT_TRUE(cb->frames[1]->visible);
     EXPECT_EQ(sounds, (std::vector<std::string>{"hover", "click"})) << "the box's own sounds";
-    for (const auto& e : win->events) EXPECT_TRUE(isSender(e.first, cb)) << e.second;
+    for (const auto& e : win->events) EXPECT_TRUE(isSender(e, cb)) << e.code;
 
     press(midX(cb), midY(cb));
     release(midX(cb), midY(cb));
@@ -341,10 +359,10 @@ TEST_F(CheckboxTest, RadioButtonsKeepExactlyOneChosen) {
     radios[0]->setState(1);
     // What the options screen does: the chosen radio goes back to 0, the clicked one then
     // advances to 1.
-    win->onCommand = [&](const void* source, uint16_t code) {
-        if (code != 1024) return;
+    win->onCommand = [&](const ControlEvent& event) {
+        if (event.code != 1024) return;
         for (int i = 0; i < 3; ++i) {
-            if (!isSender(source, radios[size_t(i)])) continue;
+            if (!isSender(event, radios[size_t(i)])) continue;
             radios[size_t(chosen)]->setState(0);
             chosen = i;
         }
@@ -381,10 +399,10 @@ TEST_F(CheckboxTest, ARadioSetBackLooksLikeOneNeverChosen) {
     OCheckbox* neverChosen = radios[3];
     const std::vector<uint32_t> unchosen = pixelsOver(*this, neverChosen);
     int chosen = -1;
-    win->onCommand = [&](const void* source, uint16_t code) {
-        if (code != 1024) return;
+    win->onCommand = [&](const ControlEvent& event) {
+        if (event.code != 1024) return;
         for (int i = 0; i < 3; ++i) {
-            if (!isSender(source, radios[size_t(i)])) continue;
+            if (!isSender(event, radios[size_t(i)])) continue;
             if (chosen >= 0) radios[size_t(chosen)]->setState(0);
             chosen = i;
         }

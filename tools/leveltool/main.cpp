@@ -185,8 +185,6 @@ int main(int argc, char** argv) {
         return prove(std::vector<std::string>(argv + 2, argv + argc));
     if (argc != 3) return usage();
     const std::string command = argv[1];
-    // The level text places a heart only for a player short of lives; check as a new game.
-    gameValues.lives = 3;
     if (command == "check") return check(argv[2]);
     if (command == "lint") return lint(argv[2]);
     return usage();

@@ -129,7 +129,9 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
 }
 
 bool OSolverWindow::atDecisionPoint() const {
-    if (pendingCommand != noCommand || playState == gameOver || playState == paused) return false;
+    if (world.pendingCommand != noCommand || world.playState == gameOver ||
+        world.playState == paused)
+        return false;
     const Grubler* h = heroObject;
     if (!h || h->dead || h->currentScenario) return false;
     return h->heroState == Grubler::kStandRight || h->heroState == Grubler::kStandLeft ||
@@ -145,7 +147,7 @@ bool OSolverWindow::canTry(int move) const {
     const int side = h->heroState == Grubler::kStandRight ? 1 : -1;
     switch (move) {
         case kWait:
-            return playState == playing;
+            return world.playState == playing;
         case kLeft:
         case kRight: {
             const int way = move == kRight ? 1 : -1;
@@ -174,7 +176,7 @@ std::vector<int> OSolverWindow::movesHere() const {
     for (int m = 0; m < kMoveCount; ++m)
         if (canTry(m)) moves.push_back(m);
     const Grubler* h = heroObject;
-    if (!h || playState != playing) return moves;
+    if (!h || world.playState != playing) return moves;
     const std::vector<Plan> plans = plansHere();
     for (size_t i = 0; i < plans.size(); ++i) {
         const Plan& p = plans[i];
@@ -214,7 +216,7 @@ std::vector<Plan> OSolverWindow::plansHere() const {
     const Tile* one = tileAt(hero->floor, hero->position + facing);
     const Tile* other = tileAt(hero->floor, hero->position - facing);
     if (hero->floor > 0 && one && other && !one->hangingMonster && !other->hangingMonster &&
-        standsFirm(hero->floor, hero->position) && playState == playing)
+        standsFirm(hero->floor, hero->position) && world.playState == playing)
         plans.push_back({Plan::kFort, hero->floor, hero->position, facing});
     // On the monster's own floor the hero waits for it on the far side of the hole.
     auto farSide = [](const Monster* m, int floor, int pos, int side) {
@@ -571,7 +573,7 @@ void OSolverWindow::noteClosest() {
 }
 
 uint64_t OSolverWindow::stateHash() const {
-    return duplicateStateKey(playState, heroObject, currentField);
+    return duplicateStateKey(world.playState, heroObject, currentField);
 }
 
 int64_t OSolverWindow::stateScore() const {
@@ -807,7 +809,7 @@ void OSolverWindow::tick(uint32_t now) {
         checkpoint(Report::kWon);
         _exit(0);
     }
-    if (!heroObject || heroObject->dead || lives() < 3) fail();
+    if (!heroObject || heroObject->dead || world.livesLeft < 3) fail();
     if (move_ >= 0) moveKeysAfter();
 }
 
