@@ -33,6 +33,36 @@ bool wholeNumber(const std::string& s, long& value) {
     return true;
 }
 
+// Reads "none" or intent names joined by commas ("left,dig") into their bits; false with the
+// word it does not know in `bad`.
+bool readIntents(const std::string& list, uint8_t& bits, std::string& bad) {
+    bits = 0;
+    if (list == "none") return true;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, comma - start);
+        int bit = -1;
+        for (int i = 0; i < static_cast<int>(std::size(Recording::kIntentNames)); ++i)
+            if (name == Recording::kIntentNames[i]) bit = i;
+        if (bit < 0 || (bits & (1u << bit))) {
+            bad = name;
+            return false;
+        }
+        bits = static_cast<uint8_t>(bits | (1u << bit));
+        start = comma + 1;
+    }
+    return true;
+}
+
+std::string intentList(uint8_t bits) {
+    std::string list;
+    for (int i = 0; i < static_cast<int>(std::size(Recording::kIntentNames)); ++i)
+        if (bits & (1u << i))
+            list += (list.empty() ? "" : ",") + std::string(Recording::kIntentNames[i]);
+    return list.empty() ? "none" : list;
+}
+
 }  // namespace
 
 std::string Recording::keyName(int code) {
@@ -61,6 +91,12 @@ int Recording::keyCode(const std::string& name) {
 bool Recording::knownButton(const std::string& name) {
     for (const char* b : {"help", "down", "close", "new", "options", "scores", "moregames"})
         if (name == b) return true;
+    return false;
+}
+
+bool Recording::knownRequest(const std::string& name) {
+    for (const char* q : {"pause", "newgame", "help", "levels"})
+        if (name == q) return true;
     return false;
 }
 
@@ -171,25 +207,32 @@ bool Recording::parse(std::istream& in, std::string& error) {
             while (words >> key) {
                 if (!(words >> v) || !wholeNumber(v, value))
                     return fail("a number must follow " + key);
-                if (key == "level")
+                if (key == "level") {
+                    if (value < 1 || value > 9999) return fail("levels are numbered from 1");
                     expect.level = static_cast<int>(value);
-                else if (key == "score")
+                } else if (key == "score") {
+                    if (value < 0 || value > 999999999) return fail("the score is 0 to 999999999");
                     expect.score = static_cast<int>(value);
-                else if (key == "lives")
+                } else if (key == "lives") {
+                    if (value < 0 || value > 3) return fail("a game has 0 to 3 lives");
                     expect.lives = static_cast<int>(value);
-                else if (key == "won") {
+                } else if (key == "won") {
                     expectsWin = true;
                     expect.won = value != 0;
                 } else {
                     return fail("unknown outcome '" + key + "'");
                 }
             }
+            if (expect.level == 0) return fail("an expect line names the level reached");
             continue;
         }
-        if (!wholeNumber(first, value) || value < 0 || value > 100000000)
+        if (!wholeNumber(first, value) || value < 0)
             return fail(version >= 2
                             ? "a tick, skill, level, seed, score, lives or expect line was expected"
                             : "a tick, skill, level, seed or expect line was expected");
+        if (value > kMaxTick)
+            return fail("the tick " + first + " is past the longest game a recording holds (" +
+                        std::to_string(kMaxTick) + " ticks)");
         if (!sawInput && !startComplete()) return false;
         sawInput = true;
         const int tick = static_cast<int>(value);
@@ -197,25 +240,71 @@ bool Recording::parse(std::istream& in, std::string& error) {
         lastTick = tick;
         std::string what, name;
         words >> what;
+        // Version 3 is written by the game: nothing may stand after what a line means.
+        auto lineEnds = [&]() {
+            std::string extra;
+            if (version >= 3 && (words >> extra)) {
+                fail("'" + extra + "' after the end of the line");
+                return false;
+            }
+            return true;
+        };
         if (what == "close") {
             closeTick = tick;
+            if (!lineEnds()) return false;
             continue;
         }
-        if (version >= 2 && (what == "button" || what == "answer")) {
+        if (version >= 3 && what == "hero") {
+            if (!commands.empty() && commands.back().tick == tick)
+                return fail("a tick has one hero line");
+            Command c;
+            c.tick = tick;
+            bool sawPart[3] = {false, false, false};
+            std::string part;
+            while (words >> part) {
+                const int which = part == "held"       ? 0
+                                  : part == "pressed"  ? 1
+                                  : part == "released" ? 2
+                                                       : -1;
+                if (which < 0) return fail("unknown part of the hero's command '" + part + "'");
+                if (sawPart[which]) return fail("the hero's command names " + part + " twice");
+                sawPart[which] = true;
+                std::string list, bad;
+                if (!(words >> list)) return fail("intents must follow " + part);
+                uint8_t& bits = which == 0 ? c.held : which == 1 ? c.pressed : c.released;
+                if (!readIntents(list, bits, bad))
+                    return fail("unknown or repeated intent '" + bad + "'");
+            }
+            if (!sawPart[0])
+                return fail("a hero line names the intents held (\"held none\": none)");
+            commands.push_back(c);
+            continue;
+        }
+        const bool requestLine = version >= 3 && what == "request";
+        if (requestLine || (version >= 2 && (what == "button" || what == "answer"))) {
             Action a;
             a.tick = tick;
-            a.afterKeys = keys.size();
+            a.afterInput = version >= 3 ? commands.size() : keys.size();
             if (!(words >> a.what)) return fail("a name must follow " + what);
-            if (what == "button") {
+            if (requestLine) {
+                if (!knownRequest(a.what)) return fail("unknown request '" + a.what + "'");
+                a.kind = Action::request;
+            } else if (what == "button") {
                 if (!knownButton(a.what)) return fail("unknown button '" + a.what + "'");
                 a.kind = Action::button;
             } else {
                 if (!knownQuestion(a.what)) return fail("unknown question '" + a.what + "'");
                 a.kind = Action::answer;
                 std::string v;
-                if (!(words >> v) || !wholeNumber(v, value) || (value != 0 && value != 1))
-                    return fail("0 (yes) or 1 (no) must follow the question");
-                a.value = static_cast<int>(value);
+                if (version >= 3) {
+                    if (!(words >> v) || (v != "yes" && v != "no"))
+                        return fail("yes or no must follow the question");
+                    a.value = v == "yes" ? 0 : 1;
+                } else {
+                    if (!(words >> v) || !wholeNumber(v, value) || (value != 0 && value != 1))
+                        return fail("0 (yes) or 1 (no) must follow the question");
+                    a.value = static_cast<int>(value);
+                }
                 std::string key;
                 if (words >> key) {
                     if (key != "skill" || a.what != "options")
@@ -225,9 +314,12 @@ bool Recording::parse(std::istream& in, std::string& error) {
                     a.skill = static_cast<int>(value);
                 }
             }
+            if (!lineEnds()) return false;
             actions.push_back(a);
             continue;
         }
+        if (version >= 3)
+            return fail("hero, request, button, answer or close must follow the tick");
         if (what != "down" && what != "up")
             return fail(version >= 2 ? "down, up, button, answer or close must follow the tick"
                                      : "down, up or close must follow the tick");
@@ -262,9 +354,10 @@ bool Recording::read(const std::string& path, std::string& error) {
 }
 
 std::string Recording::text() const {
+    const bool commandsKept = version >= 3;
     std::ostringstream out;
     for (const std::string& remark : remarks) out << "# " << remark << "\n";
-    out << "version " << kNewestVersion << "\n";
+    out << "version " << (commandsKept ? kNewestVersion : kKeysVersion) << "\n";
     out << "skill " << skill << "\nlevel " << level << "\nseed " << seed << "\n";
     out << "score " << score << "\nlives " << lives << "\n";
     if (speed != 100) out << "speed " << speed << "\n";
@@ -276,28 +369,47 @@ std::string Recording::text() const {
         out << "\n";
     }
     size_t a = 0;
-    auto writeActions = [&](size_t keysBefore) {
-        for (; a < actions.size() && actions[a].afterKeys <= keysBefore; ++a) {
+    int end = 0;
+    auto writeActions = [&](size_t inputBefore) {
+        for (; a < actions.size() && actions[a].afterInput <= inputBefore; ++a) {
             const Action& act = actions[a];
-            out << act.tick << (act.kind == Action::button ? " button " : " answer ") << act.what;
+            end = std::max(end, act.tick);
+            out << act.tick
+                << (act.kind == Action::button    ? " button "
+                    : act.kind == Action::request ? " request "
+                                                  : " answer ")
+                << act.what;
             if (act.kind == Action::answer) {
-                out << " " << act.value;
+                if (commandsKept)
+                    out << (act.value == 0 ? " yes" : " no");
+                else
+                    out << " " << act.value;
                 if (act.skill >= 0) out << " skill " << act.skill;
             }
             out << "\n";
         }
     };
-    for (size_t k = 0; k < keys.size(); ++k) {
-        writeActions(k);
-        out << keys[k].tick << (keys[k].down ? " down " : " up ") << keyName(keys[k].code) << "\n";
+    if (commandsKept) {
+        for (size_t c = 0; c < commands.size(); ++c) {
+            writeActions(c);
+            const Command& cmd = commands[c];
+            end = std::max(end, cmd.tick);
+            out << cmd.tick << " hero held " << intentList(cmd.held);
+            if (cmd.pressed) out << " pressed " << intentList(cmd.pressed);
+            if (cmd.released) out << " released " << intentList(cmd.released);
+            out << "\n";
+        }
+        writeActions(commands.size());
+    } else {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            writeActions(k);
+            end = std::max(end, keys[k].tick);
+            out << keys[k].tick << (keys[k].down ? " down " : " up ") << keyName(keys[k].code)
+                << "\n";
+        }
+        writeActions(keys.size());
     }
-    writeActions(keys.size());
-    int end = closeTick;
-    if (end < 0) {
-        end = keys.empty() ? 0 : keys.back().tick;
-        if (!actions.empty()) end = std::max(end, actions.back().tick);
-    }
-    out << end << " close\n";
+    out << (closeTick >= 0 ? closeTick : end) << " close\n";
     return out.str();
 }
 

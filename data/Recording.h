@@ -3,13 +3,17 @@
 // start (the skill, the level the game started at, the seed of the world's random numbers and,
 // for a game resumed from a saved game, the points and lives it had), an "expect" line with
 // the outcome the recording must reach, and the game's input stamped with the game tick it
-// came at: every key pressed or released, every click on one of the game window's buttons
-// and every answer the player gave to one of the game's questions. It ends with the tick the
-// window was closed at. A "pack" line names the level pack the game was played on (none: the
-// game's own levels). A "speed" line gives the pace in per cent the game was played at, 75 or
-// 50 (none: the full pace); the game's rules never see the pace. '#' starts a comment.
+// came at (the ticks run before it), and it ends with the tick the window was closed at. A
+// "pack" line names the level pack the game was played on (none: the game's own levels). A
+// "speed" line gives the pace in per cent the game was played at, 75 or 50 (none: the full
+// pace); the game's rules never see the pace. '#' starts a comment.
 //
-//     version 2
+// Version 3, which the game writes, holds what the game did with the input: the hero's
+// commands where they change ("hero": the intents held, and those pressed and let go of in
+// that tick), the requests to the game (pause, a new game, help, the levels), the clicks on
+// the game window's buttons and the answers to its questions:
+//
+//     version 3
 //     skill 0
 //     level 3
 //     seed 1
@@ -17,17 +21,19 @@
 //     lives 2
 //     pack 3f2a9c0d11e84b7a Deep Mines
 //     expect level 4 score 390 lives 2 won 1
-//     10 down Right
-//     75 up Right
-//     300 down F2
-//     300 answer newgame 1
+//     10 hero held right pressed right
+//     75 hero held none released right
+//     300 request newgame
+//     300 answer newgame no
 //     410 button options
-//     410 answer options 0 skill 1
+//     410 answer options yes skill 1
 //     600 close
 //
-// Files without a version line are the first version: keys only, and a game that starts with
-// 0 points and 3 lives (one that starts past the first level was resumed from a saved game
-// whose points and lives it does not know). The skill and seed lines are required in both.
+// Version 2 holds the keys themselves ("10 down Right", "75 up Right"), with the buttons and
+// answers ("300 answer newgame 1", 0 for yes). Files without a version line are the first
+// version: keys only, and a game that starts with 0 points and 3 lives (one that starts past
+// the first level was resumed from a saved game whose points and lives it does not know).
+// The skill and seed lines are required in all of them.
 
 #include <cstdint>
 #include <istream>
@@ -43,23 +49,39 @@ class Recording {
         bool down = true;
         int code = 0;
     };
-    // A click on one of the game window's buttons, or the player's answer to one of the
-    // game's questions, after `tick` game ticks and after the first `afterKeys` keys.
+    // The hero's command of the tick after `tick` game ticks (version 3): the intents held
+    // from then on, and those pressed and let go of in that tick. The intents are the bits of
+    // the world's tick command (walk left, walk right, climb up, climb down, dig, fill).
+    struct Command {
+        int tick = 0;
+        uint8_t held = 0;
+        uint8_t pressed = 0;
+        uint8_t released = 0;
+        bool operator==(const Command&) const = default;
+    };
+    // The intents' names in the file, in the order of their bits; a list is joined by commas.
+    static constexpr const char* kIntentNames[] = {"left", "right", "up", "down", "dig", "fill"};
+
+    // A click on one of the game window's buttons, a request to the game (version 3) or the
+    // player's answer to one of the game's questions, after `tick` game ticks and after the
+    // first `afterInput` keys (versions 1 and 2) or commands (version 3).
     struct Action {
-        enum Kind : uint8_t { button, answer };
+        enum Kind : uint8_t { button, answer, request };
         int tick = 0;
         Kind kind = button;
-        // The button ("help", "down", "close", "new", "options", "scores", "moregames") or
-        // the question ("quit", "newgame", "options", "help", "name").
+        // The button ("help", "down", "close", "new", "options", "scores", "moregames"),
+        // the request ("pause", "newgame", "help", "levels") or the question ("quit",
+        // "newgame", "options", "help", "name").
         std::string what;
         int value = 1;   // an answer: 0 yes / OK, 1 no / cancel
         int skill = -1;  // the options' answer: the skill chosen (-1: not named)
-        size_t afterKeys = 0;
+        size_t afterInput = 0;
         bool operator==(const Action&) const = default;
     };
     // The names a button or a question may have in a recording.
     static bool knownButton(const std::string& name);
     static bool knownQuestion(const std::string& name);
+    static bool knownRequest(const std::string& name);
 
     // What the game showed when the recording ended.
     struct Outcome {
@@ -71,9 +93,12 @@ class Recording {
     };
 
     // The version of the text: 1 for keys only, 2 with the start's points and lives, the
-    // buttons and the answers. Recordings are written in the newest.
-    static constexpr int kNewestVersion = 2;
-    int version = kNewestVersion;
+    // buttons and the answers, 3 with the hero's commands and the requests in place of keys.
+    // A recording is written in version 3 when it is of version 3 (the game's recordings),
+    // else in version 2 (the keys of the solver's and the editor's proofs).
+    static constexpr int kNewestVersion = 3;
+    static constexpr int kKeysVersion = 2;
+    int version = kKeysVersion;
     int skill = 0;      // 0 Novice, 1 Expert, 2 Master
     int level = 1;      // the level the game starts at, 1-based
     uint32_t seed = 1;  // of the world's random numbers
@@ -84,9 +109,10 @@ class Recording {
     // its name; both empty for the game's own levels.
     std::string packHash;
     std::string packName;
-    std::vector<Key> keys;
-    std::vector<Action> actions;  // in the order played, each placed among the keys
-    int closeTick = -1;           // the tick the window was closed at; -1 while unknown
+    std::vector<Key> keys;          // versions 1 and 2
+    std::vector<Command> commands;  // version 3, in tick order, one per tick at most
+    std::vector<Action> actions;    // in the order played, each placed among the input
+    int closeTick = -1;             // the tick the window was closed at; -1 while unknown
     bool hasExpect = false;
     bool expectsWin = false;  // the expect line names "won"
     Outcome expect;
@@ -105,6 +131,10 @@ class Recording {
     // Writes the text to a temporary file beside `path` and renames it over `path`, so an
     // older recording is never left half overwritten. False with `error` on failure.
     bool write(const std::string& path, std::string& error) const;
+
+    // The ticks a recording may run to: more than two days of play, so that no file makes a
+    // replay run for hours.
+    static constexpr int kMaxTick = 10000000;
 
     // The name a key code is written with ("Right", "D", "vk190"), and the code of a name
     // (a bare number of two or more digits is a code too); -1 for a name it does not know.

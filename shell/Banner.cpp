@@ -5,6 +5,7 @@
 
 #include "engine/OBitmap.h"
 #include "engine/OWindow.h"
+#include "shell/GameLayout.h"
 #include "ui/Otext.h"
 
 namespace {
@@ -16,11 +17,16 @@ constexpr uint32_t kBrass = 0xC89A48;
 constexpr uint32_t kBrassShade = 0x8A6A30;
 constexpr uint32_t kWoodTop = 0x3E312C;
 constexpr uint32_t kWoodBottom = 0x221B19;
+// The veil over the play area behind a dimming notice: a dark blue, half seen through.
+constexpr uint32_t kDimColour = 0x080A10;
+constexpr int kDimTranslucency = 120;
 
-// In front of every actor and tile of the play area (the nearest floor stands at 200).
-constexpr double kDimDepth = -100, kPlateDepth = -110, kShadowDepth = -120, kTextDepth = -130;
-constexpr int kPlayTop = 20, kPlayBottom = 500;
-constexpr int kRadius = 10;
+// In front of every actor and tile of the play area.
+using gamelayout::kDimDepth, gamelayout::kPlateDepth;
+constexpr double kShadowDepth = gamelayout::kNoticeShadowDepth;
+constexpr double kTextDepth = gamelayout::kNoticeTextDepth;
+using gamelayout::kPlayBottom, gamelayout::kPlayTop;
+constexpr int kRadius = 10;  // of the plate's rounded corners
 
 uint32_t mix(uint32_t a, uint32_t b, double t) {
     uint32_t out = 0;
@@ -135,9 +141,10 @@ bool Banner::show(const std::vector<Line>& lines, bool dim, int reservedW, int r
         dimmer = nullptr;
         if (dim) {
             dimmer = new OBitmap();
-            dimmer->create(800, kPlayBottom - kPlayTop, 24, 0x080A10);
+            dimmer->create(gamelayout::kWindowWidth, kPlayBottom - kPlayTop, 24,
+                           static_cast<int32_t>(kDimColour));
             dimmer->colourKey = static_cast<int32_t>(kKey);
-            dimmer->setTranslucency(120);
+            dimmer->setTranslucency(kDimTranslucency);
             dimmer->moveTo(0, kPlayTop, kDimDepth);
             dimmer->setVisible(!hidden);
             window->addGraph(dimmer);
@@ -166,7 +173,7 @@ bool Banner::show(const std::vector<Line>& lines, bool dim, int reservedW, int r
             t->setFont(fontFor(line, shadow ? kShadow : line.colour));
             t->setVisible(!hidden);
             window->addGraph(t);  // measures it
-            const int offset = shadow ? 2 : 0;
+            const int offset = shadow ? kShadowOffset : 0;
             t->moveTo(centreX - std::floor(t->width / 2) + offset, y + offset,
                       shadow ? kShadowDepth : kTextDepth);
             texts.push_back(t);

@@ -20,10 +20,16 @@ class Banner {
     static constexpr uint32_t kCream = 0xA8D8F0;
     static constexpr uint32_t kShadow = 0x0A0808;
 
+    // The heights of the notices' lines.
+    static constexpr int kTitleHeight = 34;       // a notice's heading ("Level 3")
+    static constexpr int kLineHeight = 20;        // the lines below it
+    static constexpr int kPlateTitleHeight = 28;  // a notice of one line ("Paused", "DEMO")
+    static constexpr int kSlimHeight = 15;        // a slim notice in a narrow strip
+
     // One line of the notice: its text (CP1252), cell height and colour (0x00BBGGRR).
     struct Line {
         std::string text;
-        int height = 20;
+        int height = kLineHeight;
         uint32_t colour = kCream;
         bool operator==(const Line&) const = default;
     };
@@ -59,8 +65,9 @@ class Banner {
     // Top of the reserved space in window coordinates.
     int reservedTop() const { return plateTop + padding; }
 
-    static constexpr int kPadding = 16;  // from the rim to the text
-    static constexpr int kGap = 6;       // between lines
+    static constexpr int kPadding = 16;      // from the rim to the text
+    static constexpr int kGap = 6;           // between lines
+    static constexpr int kShadowOffset = 2;  // a line's drop shadow, right and down
 
   private:
     // Paints the plate bitmap: dark wood with a brass rim and rounded corners.

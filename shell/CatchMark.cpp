@@ -8,12 +8,15 @@
 #include "actors/Monster.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "shell/GameLayout.h"
 #include "world/GameField.h"
 
 namespace {
 
-// The burst stands this far above the top of the monster's sprite.
+// The burst stands this far above the top of the monster's sprite (never above the play
+// area), a little nearer than the monster.
 constexpr int kAboveSprite = 4;
+constexpr double kInFrontOfCatcher = 10;
 
 }  // namespace
 
@@ -59,8 +62,9 @@ bool CatchMark::follow(const GameField* field, const Grubler* hero) {
         window->addGraph(burst);
     }
     const double x = catcher->centreX - burst->width / 2;
-    const double y = std::max(20.0, catcher->clip.y - burst->height - kAboveSprite);
-    const double z = catcher->clip.z - 10;
+    const double y =
+        std::max<double>(gamelayout::kPlayTop, catcher->clip.y - burst->height - kAboveSprite);
+    const double z = catcher->clip.z - kInFrontOfCatcher;
     if (burst->visible && burst->x == x && burst->y == y && burst->z == z) return false;
     burst->moveTo(x, y, z);
     burst->setVisible(true);

@@ -8,16 +8,9 @@
 #include "engine/platform/Platform.h"
 #include "shell/Banner.h"
 #include "shell/Game.h"
+#include "shell/GameLayout.h"
 #include "shell/PlayNotices.h"
 #include "world/GameSpace.h"
-
-namespace {
-
-// Over the top of the play area, clear of the notices in its middle. "\x97" is the dash in
-// the game's text encoding.
-constexpr int kCentreX = 400, kCentreY = 58;
-
-}  // namespace
 
 Demo::Demo(OGameWindow* g) : game(g) {}
 
@@ -56,8 +49,10 @@ void Demo::start() {
     playback.restart();
     ticksRun = 0;
     running_ = true;
-    banner = std::make_unique<Banner>(game, kCentreX, kCentreY);
-    banner->show({{"DEMO \x97 press any key", 28, Banner::kGold}}, false);
+    // Over the top of the play area, clear of the notices in its middle. "\x97" is the dash
+    // in the game's text encoding.
+    banner = std::make_unique<Banner>(game, gamelayout::kNoticeX, gamelayout::kDemoNoticeY);
+    banner->show({{"DEMO \x97 press any key", Banner::kPlateTitleHeight, Banner::kGold}}, false);
     g.refreshHud();
     g.compose(false);
 }

@@ -5,13 +5,14 @@
 
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "shell/GameLayout.h"
 #include "world/ClipLibrary.h"
 
 DigitalScreen::DigitalScreen(OWindow* window, int x, int y, int digitCount, int spacing, int value)
     : spacing(spacing), digitCount(digitCount < 0 ? 0 : (digitCount > 9 ? 9 : digitCount)) {
     for (int i = 0; i < this->digitCount; ++i) {
         OClip* digit = copyOfClip("Digit");
-        digit->moveTo(x + i * spacing, y, 0);
+        digit->moveTo(x + i * spacing, y, gamelayout::kHudDepth);
         digits.push_back(digit);
     }
     show(value);

@@ -136,11 +136,11 @@ bool OGameWindow::open() {
     font.height = 25;
     font.colour = 0xffffff;
     gameOverText->setFont(font);
-    gameOverText->moveTo(gamelayout::kGameOver.x, gamelayout::kGameOver.y, 0);
+    gameOverText->moveTo(gamelayout::kGameOver.x, gamelayout::kGameOver.y, gamelayout::kHudDepth);
 
     if (OClip* face = clipByName("Face")) {
         background = static_cast<OClip*>(face->clone());
-        background->moveTo(0, 0, 1000);
+        background->moveTo(0, 0, gamelayout::kBackgroundDepth);
         background->playToFrameAndStop(0, true);
         addGraph(background);
     }
@@ -238,7 +238,7 @@ void OGameWindow::showBackdrop(int index) {
     removeGraph(background);
     background->release();
     background = static_cast<OClip*>(prototype->clone());
-    background->moveTo(0, 0, 1000);
+    background->moveTo(0, 0, gamelayout::kBackgroundDepth);
     background->playToFrameAndStop(0, true);
     addGraph(background);
     backdropGroup = group;
@@ -326,6 +326,7 @@ void OGameWindow::tick(uint32_t) {
 }
 
 void OGameWindow::step(const TickCommand& command) {
+    lastCommand_ = command;
     world.takeIntents(command);
     if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();

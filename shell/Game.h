@@ -61,6 +61,8 @@ class OGameWindow : public OWindow {
     // notice to show, another level set, a dialog's answer), then the world runs its tick
     // (World::advance) and the window shows what it did.
     void step(const TickCommand& command);
+    // The command the last tick was stepped with (what a recording notes).
+    const TickCommand& lastCommand() const { return lastCommand_; }
     void mouseMove(int x, int y) override;
     // Game keys start or resume play; arrows, D/Ctrl, F/Space steer the hero; Pause, P and
     // Escape pause and resume; F2 starts a new game. Nothing reacts while a command is
@@ -210,6 +212,8 @@ class OGameWindow : public OWindow {
     // The hero's intents the player's keys asked for since the last tick, and the answer of
     // a question closed since; `held` unused.
     TickCommand gathered_;
+    // The command the last tick was stepped with.
+    TickCommand lastCommand_;
     // The sounds the world reported since the last tick was presented, in order.
     std::vector<std::string> sounds_;
 };

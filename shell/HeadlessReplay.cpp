@@ -27,6 +27,7 @@ HeadlessReplayResult playRecordingHeadless(const Recording& recording) {
             result.outcome = w.outcome();
             result.ticks = w.ticksRun();
             result.questions = w.questionsAnswered();
+            result.played = w.played();
         };
         return window;
     };

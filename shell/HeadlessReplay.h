@@ -16,6 +16,9 @@ struct HeadlessReplayResult {
     int ticks = 0;               // game ticks run
     // The questions the game asked on the way, each with the recorded answer it was given.
     std::vector<std::pair<std::string, int>> questions;
+    // What was played, as a recording of the newest version with the end reached (see
+    // OReplayWindow::played): the same game again, whatever version was replayed.
+    Recording played;
 };
 
 // Replays `recording`; the process's backend becomes a fresh headless desktop.

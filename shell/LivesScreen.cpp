@@ -2,6 +2,7 @@
 
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "shell/GameLayout.h"
 #include "world/ClipLibrary.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int kFigureFrame = 22;
 LivesScreen::LivesScreen(OWindow* window, int x, int y, int lives) {
     for (int i = 0; i < kFigures; ++i) {
         OClip* figure = copyOfClip("Grubler");
-        figure->moveTo(x + kFigureSpacing * i, y, 0);
+        figure->moveTo(x + kFigureSpacing * i, y, gamelayout::kHudDepth);
         figure->playToFrameAndStop(kFigureFrame, true);
         figures.push_back(figure);
         if (window) window->addGraph(figure);

@@ -7,6 +7,7 @@
 #include "actors/Grubler.h"
 #include "engine/Words.h"
 #include "shell/Game.h"
+#include "shell/GameLayout.h"
 #include "ui/Otext.h"
 #include "world/GameField.h"
 #include "world/GameSpace.h"
@@ -14,24 +15,30 @@
 namespace {
 
 constexpr uint32_t kGold = Banner::kGold, kCream = Banner::kCream, kShadow = Banner::kShadow;
-constexpr int kCentreX = 400, kCentreY = 262;  // the middle of the play area
-constexpr int kPlayBottom = 500;               // where the bottom panel begins
+constexpr int kCentreX = gamelayout::kNoticeX, kCentreY = gamelayout::kNoticeY;
+using gamelayout::kPlayBottom;
 // Below the walkway of the lowest floor nothing of the field is drawn and nothing moves.
 constexpr int kFloorBelowWalkway = 24;
 // A two-line notice needs this much room; with less, a slim one-line notice stands in the
 // strip that is left.
 constexpr int kRoomForPlate = 110;
-// The skill's name beside the level counter, in the panel's caption colour.
-constexpr int kSkillX = 728, kLevelMiddleY = 570;
-constexpr int kSkillRoom = 800 - kSkillX - 4, kSmallestSkillFont = 10;
+// The skill's name beside the level counter, in the panel's caption colour, as large as fits
+// before the window's edge (4 pixels clear of it).
+using gamelayout::kSkillX;
+constexpr int kSkillRoom = gamelayout::kWindowWidth - kSkillX - 4;
+constexpr int kLargestSkillFont = 15, kSmallestSkillFont = 10;
 constexpr uint32_t kSkillInk = Banner::kCream;
-constexpr double kGameOverDepth = -130, kGameOverShadowDepth = -120;
+// GAME OVER: large, over the final score, with a deeper shadow than a notice's lines.
+constexpr int kGameOverHeight = 52, kGameOverShadowOffset = 3;
+constexpr int kFinalScoreHeight = 24;
+constexpr double kGameOverDepth = gamelayout::kNoticeTextDepth;
+constexpr double kGameOverShadowDepth = gamelayout::kNoticeShadowDepth;
 
-Banner::Line title(const std::string& text, int height = 34) {
+Banner::Line title(const std::string& text, int height = Banner::kTitleHeight) {
     return {text, height, kGold};
 }
 
-Banner::Line line(const std::string& text, int height = 20) {
+Banner::Line line(const std::string& text, int height = Banner::kLineHeight) {
     return {text, height, kCream};
 }
 
@@ -68,12 +75,14 @@ bool PlayNotices::showSkill() {
     FontRecord font;
     font.weight = 700;
     font.colour = kSkillInk;
-    for (font.height = 15; font.height >= kSmallestSkillFont; --font.height) {
+    for (font.height = kLargestSkillFont; font.height >= kSmallestSkillFont; --font.height) {
         skillCaption->setFont(font);
         if (skillCaption->width <= kSkillRoom) break;
     }
     // Right of the level's two digits, on the middle line of their niche.
-    skillCaption->moveTo(kSkillX, std::floor(kLevelMiddleY - skillCaption->height / 2), 0);
+    skillCaption->moveTo(kSkillX,
+                         std::floor(gamelayout::kLevelNicheMiddleY - skillCaption->height / 2),
+                         gamelayout::kHudDepth);
     return true;
 }
 
@@ -81,14 +90,14 @@ bool PlayNotices::showGameOver() {
     OText* text = game->gameOverText;
     if (!text || text->window != game) return banner.hide();
     FontRecord font = text->font;
-    if (font.height != 52) {
-        font.height = 52;
+    if (font.height != kGameOverHeight) {
+        font.height = kGameOverHeight;
         font.weight = 700;
         font.colour = kGold;
         text->setFont(font);
     }
     const std::string score = tr("Final score: %d", game->world.score);
-    bool changed = banner.show({line(score, 24), line(tr("F2: new game"), 20)}, true,
+    bool changed = banner.show({line(score, kFinalScoreHeight), line(tr("F2: new game"))}, true,
                                wholePixels(text->width), wholePixels(text->height));
     const double x = kCentreX - std::floor(text->width / 2), y = banner.reservedTop();
     if (text->x != x || text->y != y || text->z != kGameOverDepth) {
@@ -103,7 +112,8 @@ bool PlayNotices::showGameOver() {
         game->addGraph(gameOverShadow);
         changed = true;
     }
-    gameOverShadow->moveTo(x + 3, y + 3, kGameOverShadowDepth);
+    gameOverShadow->moveTo(x + kGameOverShadowOffset, y + kGameOverShadowOffset,
+                           kGameOverShadowDepth);
     return changed;
 }
 
@@ -133,7 +143,7 @@ bool PlayNotices::showFieldNotice(const std::string& heading, const std::string&
         return banner.show({title(heading), line(detail)}, false);
     }
     banner.place(kCentreX, fieldBottom + room / 2, 2);
-    return banner.show({{heading + " \x97 " + detail, 15, kGold}}, false);
+    return banner.show({{heading + " \x97 " + detail, Banner::kSlimHeight, kGold}}, false);
 }
 
 bool PlayNotices::showNotice() {
@@ -162,7 +172,8 @@ bool PlayNotices::showNotice() {
     if (game->world.pendingCommand != GameServices::noCommand) return banner.hide();
     if (game->world.playState == OGameWindow::paused)
         return banner.show(
-            {title(std::string(tr("Paused")) + " \x97 " + tr("press an arrow key to go on"), 28)},
+            {title(std::string(tr("Paused")) + " \x97 " + tr("press an arrow key to go on"),
+                   Banner::kPlateTitleHeight)},
             true);
     if (game->world.playState == OGameWindow::ready && game->world.field)
         return showFieldNotice(tr("Level %d", gameSpace->currentLevel + 1),

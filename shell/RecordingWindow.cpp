@@ -35,6 +35,7 @@ void ORecordingWindow::tick(uint32_t now) {
     // The recording notes the slowest pace any of it was played at.
     recording_.speed = std::min(recording_.speed, int(pacePercent()));
     OGameWindow::tick(now);
+    notes_.stepped(ticksRun_ - 1, lastCommand());
     if (gameSpace && gameSpace->currentLevel > levelSeen_) won_ = true;
     if (gameSpace) levelSeen_ = gameSpace->currentLevel;
 }
@@ -51,12 +52,12 @@ bool mouseButton(int code) {
 }  // namespace
 
 void ORecordingWindow::keyDown(int code, int x, int y) {
-    if (!mouseButton(code)) recording_.keys.push_back({ticksRun_, true, code});
+    if (!mouseButton(code)) notes_.key(ticksRun_, code, true);
     OGameWindow::keyDown(code, x, y);
 }
 
 void ORecordingWindow::keyUp(int code, int x, int y) {
-    if (!mouseButton(code)) recording_.keys.push_back({ticksRun_, false, code});
+    if (!mouseButton(code)) notes_.key(ticksRun_, code, false);
     OGameWindow::keyUp(code, x, y);
 }
 
@@ -92,41 +93,29 @@ void ORecordingWindow::command(const ControlEvent& event) {
             case GameButtons::none:
                 break;
         }
-        if (name) noteAction(Recording::Action::button, name);
+        if (name) notes_.button(ticksRun_, name);
     }
     OGameWindow::command(event);
-}
-
-void ORecordingWindow::noteAction(Recording::Action::Kind kind, const std::string& what, int value,
-                                  int skill) {
-    Recording::Action a;
-    a.tick = ticksRun_;
-    a.kind = kind;
-    a.what = what;
-    a.value = value;
-    a.skill = skill;
-    a.afterKeys = recording_.keys.size();
-    recording_.actions.push_back(a);
 }
 
 void ORecordingWindow::noteAnswer() {
     const int value = answerWaiting() == TickCommand::Answer::kYes ? 0 : 1;
     switch (yesNoEventSource) {
         case quitQuestion:
-            noteAction(Recording::Action::answer, "quit", value);
+            notes_.answer(ticksRun_, "quit", value);
             break;
         case nameEntryDialog:
-            noteAction(Recording::Action::answer, "name", value);
+            notes_.answer(ticksRun_, "name", value);
             break;
         case optionsDialog:
             // The skill chosen is part of the answer: OK with another skill starts its game.
-            noteAction(Recording::Action::answer, "options", value, gameValues.skill);
+            notes_.answer(ticksRun_, "options", value, gameValues.skill);
             break;
         case helpPage:
-            noteAction(Recording::Action::answer, "help", value);
+            notes_.answer(ticksRun_, "help", value);
             break;
         case newGameQuestion:
-            noteAction(Recording::Action::answer, "newgame", value);
+            notes_.answer(ticksRun_, "newgame", value);
             break;
         case noDialog:
             break;
@@ -135,7 +124,7 @@ void ORecordingWindow::noteAnswer() {
 
 void ORecordingWindow::handleMessage(const platform::Message& msg) {
     if (msg.type == platform::MessageType::FocusLost && world.playState == playing)
-        recording_.keys.push_back({ticksRun_, true, platform::vk::Pause});
+        notes_.request(ticksRun_, "pause");
     OGameWindow::handleMessage(msg);
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-// The game window of `grubler --record FILE`: a game played as usual whose keys, clicks on
-// the game's buttons and answers to its questions are noted with the game tick they came at.
-// When the window closes the recording (skill, starting level, seed, the points and lives of
-// a resumed game, the input and the outcome) is written to the file through a temporary file
-// and a rename.
+// The game window of `grubler --record FILE`: a game played as usual whose hero's commands,
+// requests (pause, new game, help, levels), clicks on the game's buttons and answers to its
+// questions are noted with the game tick they came at (RecordingNotes). When the window
+// closes the recording (skill, starting level, seed, the points and lives of a resumed game,
+// the input and the outcome) is written to the file through a temporary file and a rename.
 
 #include <string>
 
 #include "data/Recording.h"
 #include "shell/Game.h"
+#include "shell/RecordingNotes.h"
 
 class ORecordingWindow : public OGameWindow {
   public:
@@ -19,7 +20,8 @@ class ORecordingWindow : public OGameWindow {
     void keyUp(int code, int x, int y) override;
     // A click on one of the game's buttons is noted by the button's name.
     void command(const ControlEvent& event) override;
-    // Losing the focus pauses a game being played: noted as the Pause key, which does the same.
+    // Losing the focus pauses a game being played: noted as the pause request, which does the
+    // same.
     void handleMessage(const platform::Message& msg) override;
     // Writes the recording, then closes as the game does.
     bool closeContents() override;
@@ -34,13 +36,12 @@ class ORecordingWindow : public OGameWindow {
     void chooseStart() override;
 
   private:
-    void noteAction(Recording::Action::Kind kind, const std::string& what, int value = 1,
-                    int skill = -1);
     // The answer of the question that has just closed, as the game is about to act on it.
     void noteAnswer();
 
     std::string path_;
     Recording recording_;
+    RecordingNotes notes_{recording_};
     int ticksRun_ = 0;
     int levelSeen_ = 0;
     bool won_ = false;

@@ -5,7 +5,9 @@
 #include "engine/Entry.h"
 #include "engine/platform/Platform.h"
 #include "shell/Banner.h"
+#include "shell/HeroKeys.h"
 #include "shell/LevelSetChoice.h"
+#include "shell/PlayNotices.h"
 #include "ui/OButton.h"
 #include "ui/Ocontrol.h"
 #include "world/GameSpace.h"
@@ -45,6 +47,17 @@ OReplayWindow::OReplayWindow(const Recording& recording, int holdTicks)
     : recording_(recording), holdTicks_(holdTicks), taken_(recording.actions.size(), false) {
     savesGame = false;
     demo.enabled = false;
+    // What is played starts as the recording does; an older recording of a resumed game is
+    // played from a fresh game's points and lives.
+    played_.remarks = recording.remarks;
+    played_.skill = recording.skill;
+    played_.level = recording.level;
+    played_.seed = recording.seed;
+    played_.score = recording.version >= 2 ? recording.score : 0;
+    played_.lives = recording.version >= 2 ? recording.lives : 3;
+    played_.speed = recording.speed;
+    played_.packHash = recording.packHash;
+    played_.packName = recording.packName;
 }
 
 OReplayWindow::~OReplayWindow() = default;
@@ -53,9 +66,9 @@ void OReplayWindow::chooseStart() {
     gameValues.skill = recording_.skill;
     gameSpace->currentLevel = recording_.level - 1;
     // A first-version recording knows no points or lives: it plays from a fresh game's.
-    world.score = recording_.version >= 2 ? recording_.score : 0;
+    world.score = played_.score;
     world.levelStartScore = world.score;
-    world.livesLeft = recording_.version >= 2 ? recording_.lives : 3;
+    world.livesLeft = played_.lives;
     worldRandom().seed(recording_.seed);
     // Watched at the pace it was played at; the world's ticks are the same at any pace.
     setPacePercent(recording_.speed);
@@ -120,20 +133,26 @@ void OReplayWindow::tick(uint32_t now) {
     }
     if (answerQuestion()) return;
     feedKeys();
+    noteAnswer();
     if (answerQuestion()) return;
     if (ticksRun_ >= recording_.closeTick) {
         finished_ = true;
         outcome_ = currentOutcome();
+        played_.closeTick = ticksRun_;
+        played_.hasExpect = true;
+        played_.expectsWin = true;
+        played_.expect = outcome_;
         if (whenFinished) whenFinished(*this);
         if (holdTicks_ <= 0) {
             postClose();
             return;
         }
-        showMarker();
+        showEnd();
         return;
     }
     ++ticksRun_;
     OGameWindow::tick(now);
+    notes_.stepped(ticksRun_ - 1, lastCommand());
     // Winning a level moves the level set on within the tick; a new game (F2) moves it back.
     if (gameSpace->currentLevel > levelSeen_) won_ = true;
     levelSeen_ = gameSpace->currentLevel;
@@ -141,11 +160,15 @@ void OReplayWindow::tick(uint32_t now) {
 
 void OReplayWindow::feedKeys() {
     const std::vector<Recording::Key>& keys = recording_.keys;
+    const std::vector<Recording::Command>& commands = recording_.commands;
     const std::vector<Recording::Action>& actions = recording_.actions;
+    const bool commandsKept = recording_.version >= 3;
+    const size_t inputSize = commandsKept ? commands.size() : keys.size();
     while (!openQuestion()) {
-        // The next action comes before the next key when no key was recorded between them.
+        size_t& nextInput = commandsKept ? nextCommand_ : nextKey_;
+        // The next action comes before the next input when none was recorded between them.
         const bool actionNext =
-            nextAction_ < actions.size() && actions[nextAction_].afterKeys <= nextKey_;
+            nextAction_ < actions.size() && actions[nextAction_].afterInput <= nextInput;
         if (actionNext) {
             const Recording::Action& a = actions[nextAction_];
             if (a.tick > ticksRun_) return;
@@ -153,9 +176,20 @@ void OReplayWindow::feedKeys() {
             // An answer whose question was not asked here (the name entry, which a replay
             // does not open) has nothing to do.
             if (a.kind == Recording::Action::button && !taken_[index]) pressButton(a);
+            if (a.kind == Recording::Action::request) {
+                const int code = RecordingNotes::requestKey(a.what);
+                sendKey(code, true);
+                sendKey(code, false);
+            }
             continue;
         }
-        if (nextKey_ >= keys.size() || keys[nextKey_].tick > ticksRun_) return;
+        if (nextInput >= inputSize) return;
+        if (commandsKept) {
+            if (commands[nextCommand_].tick > ticksRun_) return;
+            sendCommand(commands[nextCommand_++]);
+            continue;
+        }
+        if (keys[nextKey_].tick > ticksRun_) return;
         const Recording::Key& k = keys[nextKey_++];
         // An older recording holds the mouse buttons as keys: they would click whatever
         // button the watcher's pointer stands on.
@@ -163,11 +197,35 @@ void OReplayWindow::feedKeys() {
             k.code == platform::vk::MButton)
             continue;
         playback_.note(k.code, k.down);
-        if (k.down)
-            OGameWindow::keyDown(k.code, 0, 0);
-        else
-            OGameWindow::keyUp(k.code, 0, 0);
+        sendKey(k.code, k.down);
     }
+}
+
+void OReplayWindow::noteAnswer() {
+    if (!answerToNote_) return;
+    answerToNote_ = false;
+    if (const std::string name = questionName(questionSource_); !name.empty())
+        notes_.answer(ticksRun_, name, answer_,
+                      questionSource_ == optionsDialog ? gameValues.skill : -1);
+}
+
+void OReplayWindow::sendKey(int code, bool down) {
+    // The mute key only switches the watcher's sound.
+    if (code == kMuteKey) return;
+    notes_.key(ticksRun_, code, down);
+    if (down)
+        OGameWindow::keyDown(code, 0, 0);
+    else
+        OGameWindow::keyUp(code, 0, 0);
+}
+
+void OReplayWindow::sendCommand(const Recording::Command& c) {
+    heldIntents_ = c.held;
+    // Pressed first: a key that starts the level's play lets the keys let go of reach the hero.
+    for (int down = 1; down >= 0; --down)
+        for (uint8_t bit = 1; bit < 1u << 6; bit = static_cast<uint8_t>(bit << 1))
+            if ((down ? c.pressed : c.released) & bit)
+                sendKey(RecordingNotes::intentKey(bit), down != 0);
 }
 
 const Recording::Action* OReplayWindow::takeAnswer(const std::string& question) {
@@ -182,6 +240,8 @@ const Recording::Action* OReplayWindow::takeAnswer(const std::string& question) 
 }
 
 void OReplayWindow::pressButton(const Recording::Action& a) {
+    // Noted as the recording window notes a click: only one the game acts on.
+    if (world.pendingCommand == noCommand) notes_.button(ticksRun_, a.what);
     GameButtons::Id id = GameButtons::none;
     if (a.what == "help")
         id = GameButtons::help;
@@ -207,6 +267,7 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
                 actions[i].what == "quit") {
                 if (actions[i].value != 0) break;
                 taken_[i] = true;
+                notes_.answer(ticksRun_, "quit", 0);
                 return;
             }
     }
@@ -231,6 +292,7 @@ bool OReplayWindow::answerQuestion() {
             answerWith(answer_ == 0 ? TickCommand::Answer::kYes : TickCommand::Answer::kNo);
             if (questionSource_ == optionsDialog)
                 gameValues.skill = answerSkill_ >= 0 ? answerSkill_ : skillBefore_;
+            answerToNote_ = true;
         }
         return false;
     }
@@ -271,7 +333,22 @@ void OReplayWindow::mouseMove(int x, int y) {
 }
 
 bool OReplayWindow::keyHeld(int vkCode) const {
+    if (recording_.version >= 3) return (heroIntentOfKey(vkCode) & heldIntents_) != 0;
     return playback_.held(vkCode);
+}
+
+void OReplayWindow::setSuspended(bool s) {
+    OGameWindow::setSuspended(s);
+    if (finished_) showEnd();
+}
+
+void OReplayWindow::showEnd() {
+    // "Paused - press an arrow key to go on" and "Press an arrow key to start" are for a
+    // player; the watcher is told by the marker that the recorded game ends here.
+    if (notices && (world.playState == paused || world.playState == ready) &&
+        notices->banner.hide())
+        compose(false);
+    showMarker();
 }
 
 void OReplayWindow::handleMessage(const platform::Message& msg) {

@@ -1,16 +1,19 @@
 #pragma once
 // The game window playing a recorded game: it starts at the recording's skill, level, points
-// and lives with its seed, hands the recorded keys and button clicks to the game at their
-// ticks as if the player gave them, answers each question the game asks with the recorded
-// answer, and stops the world at the recorded end. A "REPLAY" marker tells the watcher what
-// is shown. The watcher's own keys and clicks are ignored but Escape, which closes the
-// window; nothing of the replayed game is saved and no result is entered in the score table.
+// and lives with its seed, hands the recorded input to the game at its ticks as if the player
+// gave it (the hero's commands and the requests of the newest version as the game's own keys,
+// the keys of the older ones as they are, the clicks on the game's buttons), answers each
+// question the game asks with the recorded answer, and stops the world at the recorded end.
+// A "REPLAY" marker tells the watcher what is shown. The watcher's own keys and clicks are
+// ignored but Escape, which closes the window; nothing of the replayed game is saved and no
+// result is entered in the score table.
 
 #include <functional>
 #include <memory>
 
 #include "data/Recording.h"
 #include "shell/Game.h"
+#include "shell/RecordingNotes.h"
 
 class Banner;
 
@@ -37,8 +40,10 @@ class OReplayWindow : public OGameWindow {
     // A replay plays on when the window loses the focus; clicks are ignored like keys.
     void handleMessage(const platform::Message& msg) override;
     // The hero asks whether a key is still held: in a replay that is the recorded keys'
-    // state, never the keyboard's.
+    // state (or the intents held by the recorded commands), never the keyboard's.
     bool keyHeld(int vkCode) const override;
+    // At the recorded end the world stands still and nothing invites the watcher to play.
+    void setSuspended(bool s) override;
 
     // Whether the recorded end has been reached, and what the game showed then.
     bool finished() const { return finished_; }
@@ -50,12 +55,17 @@ class OReplayWindow : public OGameWindow {
     const std::vector<std::pair<std::string, int>>& questionsAnswered() const { return answered_; }
     // The marker's lines as shown now (empty before the window opens).
     std::vector<std::string> markerLines() const;
+    // What the replay played, as a recording of the newest version: the start, the hero's
+    // commands, requests, clicks and answers the game was given and, once the recorded end is
+    // reached, that end and its outcome. A faithful replay of a recording of the newest
+    // version plays that recording again; one of an older version plays it converted.
+    const Recording& played() const { return played_; }
 
   protected:
     void chooseStart() override;
-    // Hands the game every recorded key, click and answer due by now (stamped with the ticks
-    // run so far), in the recorded order. It stops at a question the game opens: that one is
-    // answered by the next ticks of the replay.
+    // Hands the game every recorded key or command, request, click and answer due by now
+    // (stamped with the ticks run so far), in the recorded order. It stops at a question the
+    // game opens: that one is answered by the next ticks of the replay.
     void feedKeys();
     // The recorded keys handed on so far and which of them are held.
     KeyPlayback playback_;
@@ -72,6 +82,16 @@ class OReplayWindow : public OGameWindow {
     const Recording::Action* takeAnswer(const std::string& question);
     // One recorded click on a game button.
     void pressButton(const Recording::Action& a);
+    // Notes the answer of the question closed last, once the input that came with it is
+    // handed on: the recording window notes it as the game acts on it.
+    void noteAnswer();
+    // One key to the game window as the player's, noted in what was played.
+    void sendKey(int code, bool down);
+    // The hero's command of a tick as the game's keys: the intents pressed, then those let go.
+    void sendCommand(const Recording::Command& c);
+    // The recorded end is on the screen: the world stands still, the play area's invitation
+    // to press a key is taken down (the marker says the game ends here).
+    void showEnd();
     void showMarker();
 
     const Recording& recording_;
@@ -81,7 +101,10 @@ class OReplayWindow : public OGameWindow {
     bool won_ = false;
     bool finished_ = false;
     Recording::Outcome outcome_;
-    size_t nextKey_ = 0, nextAction_ = 0;
+    size_t nextKey_ = 0, nextAction_ = 0, nextCommand_ = 0;
+    uint8_t heldIntents_ = 0;  // held by the recorded commands (the newest version)
+    Recording played_;
+    RecordingNotes notes_{played_};
     std::vector<bool> taken_;  // answers taken out of order by the question they answer
     // The question open now: how long it stays, the answer it gets and the skill before it.
     bool questionOpen_ = false;
@@ -90,6 +113,7 @@ class OReplayWindow : public OGameWindow {
     YesNoSource questionSource_ = noDialog;
     int answer_ = 1;
     int answerSkill_ = -1;
+    bool answerToNote_ = false;
     int skillBefore_ = 0;
     std::vector<std::pair<std::string, int>> answered_;
     std::unique_ptr<Banner> marker_;

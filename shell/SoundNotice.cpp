@@ -1,17 +1,21 @@
 #include "shell/SoundNotice.h"
 
 #include "engine/Words.h"
+#include "shell/GameLayout.h"
 
 namespace {
 
-constexpr int kCentreX = 400, kCentreY = 96;  // high in the play area, clear of the banners
+// A little smaller than the notices' titles: it says something in passing.
+constexpr int kTextHeight = 22;
 
 }  // namespace
 
-SoundNotice::SoundNotice(OWindow* window) : banner(window, kCentreX, kCentreY) {}
+SoundNotice::SoundNotice(OWindow* window)
+    : banner(window, gamelayout::kNoticeX, gamelayout::kSoundNoticeY) {}
 
 void SoundNotice::show(bool soundOn) {
-    banner.show({{tr(soundOn ? N_("Sound On") : N_("Sound Off")), 22, Banner::kGold}}, false);
+    banner.show({{tr(soundOn ? N_("Sound On") : N_("Sound Off")), kTextHeight, Banner::kGold}},
+                false);
     starting = true;
 }
 

@@ -29,6 +29,23 @@ namespace fs = std::filesystem;
 
 const fs::path kSolutions = fs::path(GRUBLER_SOURCE_DIR) / "assets/solutions";
 
+// The game a replay played, written in the newest version of the text and read back, plays
+// again to the same end at the same tick, and is itself the game it plays.
+void expectTheNewestVersionPlaysTheSame(const HeadlessReplayResult& old) {
+    ASSERT_TRUE(old.ran);
+    const std::string text = old.played.text();
+    Recording converted;
+    std::istringstream in(text);
+    std::string error;
+    ASSERT_TRUE(converted.parse(in, error)) << error << "\n" << text;
+    EXPECT_EQ(converted.version, Recording::kNewestVersion);
+    const HeadlessReplayResult again = playRecordingHeadless(converted);
+    ASSERT_TRUE(again.ran) << again.error;
+    EXPECT_EQ(again.outcome, old.outcome) << text;
+    EXPECT_EQ(again.ticks, old.ticks);
+    EXPECT_EQ(again.played.text(), text);
+}
+
 class StoredSolution : public ::testing::TestWithParam<std::string> {};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredSolution);
 
@@ -42,10 +59,35 @@ TEST_P(StoredSolution, WinsItsField) {
     // state.dat is only read: a replay saves nothing.
     setDataDirectory(GRUBLER_BUILD_DIR "/");
     const HeadlessReplayResult result = playRecordingHeadless(r);
-    setDataDirectory("");
     ASSERT_TRUE(result.ran) << result.error;
     EXPECT_TRUE(result.outcome.won) << "level " << r.level << " is not won";
     EXPECT_EQ(result.outcome, r.expect);
+    expectTheNewestVersionPlaysTheSame(result);
+    setDataDirectory("");
+}
+
+// The recorded games of the tests, in the older versions of the text, play to the same end in
+// the newest.
+TEST(OlderRecordings, PlayToTheSameEndInTheNewestVersion) {
+    if (!fs::exists(fs::path(GRUBLER_BUILD_DIR) / "Params.dat"))
+        GTEST_SKIP() << "the game data is not built";
+    setDataDirectory(GRUBLER_BUILD_DIR "/");
+    for (const char* folder : {"tests/e2e/replays", "tests/shell/recordings"})
+        for (const auto& entry : fs::directory_iterator(fs::path(GRUBLER_SOURCE_DIR) / folder)) {
+            SCOPED_TRACE(entry.path().string());
+            Recording r;
+            std::string error;
+            ASSERT_TRUE(r.read(entry.path().string(), error)) << error;
+            EXPECT_LT(r.version, Recording::kNewestVersion) << "kept in an older version";
+            const HeadlessReplayResult result = playRecordingHeadless(r);
+            ASSERT_TRUE(result.ran) << result.error;
+            ASSERT_TRUE(r.hasExpect) << "a kept recording names its end";
+            EXPECT_EQ(result.outcome.level, r.expect.level);
+            EXPECT_EQ(result.outcome.score, r.expect.score);
+            EXPECT_EQ(result.outcome.lives, r.expect.lives);
+            expectTheNewestVersionPlaysTheSame(result);
+        }
+    setDataDirectory("");
 }
 
 std::vector<std::string> solutionFiles() {

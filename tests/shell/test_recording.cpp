@@ -16,8 +16,10 @@
 #include "engine/Entry.h"
 #include "engine/OClip.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "shell/Banner.h"
 #include "shell/Game.h"
 #include "shell/HeadlessReplay.h"
+#include "shell/PlayNotices.h"
 #include "shell/RecordingWindow.h"
 #include "shell/ReplayWindow.h"
 #include "shell/SavedGame.h"
@@ -25,6 +27,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
+#include "world/TickCommand.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(RecordingText, ReadsWhatItWrites) {
     std::string error;
     ASSERT_TRUE(back.parse(in, error)) << error;
     EXPECT_EQ(back.text(), r.text());
-    EXPECT_EQ(back.version, Recording::kNewestVersion);
+    EXPECT_EQ(back.version, Recording::kKeysVersion) << "keys are written in the second version";
     EXPECT_EQ(back.skill, 2);
     EXPECT_EQ(back.seed, 4000000000u);
     EXPECT_EQ(back.score, 270);
@@ -102,6 +105,143 @@ TEST(RecordingText, FirstVersionReadsAsItWas) {
     EXPECT_FALSE(r.resumed());
 }
 
+TEST(RecordingText, TheNewestVersionReadsWhatItWrites) {
+    Recording r;
+    r.version = Recording::kNewestVersion;
+    r.skill = 1;
+    r.level = 4;
+    r.seed = 99;
+    r.score = 270;
+    r.lives = 2;
+    r.commands = {{10, TickCommand::kWalkRight, TickCommand::kWalkRight, 0},
+                  {12, TickCommand::kWalkRight | TickCommand::kDig, TickCommand::kDig, 0},
+                  {40, 0, TickCommand::kFill,
+                   TickCommand::kWalkRight | TickCommand::kDig | TickCommand::kFill}};
+    // A request and its question's answer before the command of tick 12, a click after it.
+    r.actions = {{12, Recording::Action::request, "newgame", 1, -1, 1},
+                 {12, Recording::Action::answer, "newgame", 1, -1, 1},
+                 {12, Recording::Action::button, "options", 1, -1, 2},
+                 {12, Recording::Action::answer, "options", 0, 2, 2}};
+    r.closeTick = 90;
+    r.hasExpect = true;
+    r.expectsWin = true;
+    r.expect = {1, 0, 3, false};
+    const std::string text = r.text();
+    EXPECT_NE(text.find("version 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("10 hero held right pressed right\n"
+                        "12 request newgame\n"
+                        "12 answer newgame no\n"
+                        "12 hero held right,dig pressed dig\n"
+                        "12 button options\n"
+                        "12 answer options yes skill 2\n"
+                        "40 hero held none pressed fill released right,dig,fill\n"
+                        "90 close\n"),
+              std::string::npos)
+        << text;
+    Recording back;
+    std::istringstream in(text);
+    std::string error;
+    ASSERT_TRUE(back.parse(in, error)) << error;
+    EXPECT_EQ(back.version, 3);
+    EXPECT_EQ(back.commands, r.commands);
+    EXPECT_EQ(back.actions, r.actions);
+    EXPECT_TRUE(back.keys.empty());
+    EXPECT_EQ(back.text(), text);
+    EXPECT_FALSE(back.resumed()) << "its start is whole";
+}
+
+// Good and bad recordings of the newest and the older versions: what they read as, or the
+// line and the fault that stops them.
+TEST(RecordingText, FormatCases) {
+    static const char kJunk[] = "4 \x01\xff\0hero\n20 close\n";
+    const std::string start3 = "version 3\nskill 0\nlevel 2\nseed 5\nscore 40\nlives 2\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;  // empty: reads
+    } cases[] = {
+        {"good new", start3 + "4 hero held left pressed left\n9 hero held none\n20 close\n", ""},
+        {"good new, nothing but the end", start3 + "20 close\n", ""},
+        {"good old", "skill 0\nseed 5\n4 down Left\n9 up Left\n20 close\n", ""},
+        {"good second version", "version 2\nskill 0\nlevel 1\nseed 5\n4 down Left\n20 close\n", ""},
+        {"missing skill", "version 3\nlevel 1\nseed 5\n4 hero held left\n20 close\n",
+         "line 4: the recording names no skill (a \"skill\" line before the ticks)"},
+        {"missing seed", "version 3\nskill 1\nlevel 1\n\n4 hero held left\n20 close\n",
+         "line 5: the recording names no seed (a \"seed\" line before the ticks)"},
+        {"missing seed at the end", "version 3\nskill 1\nlevel 1\n",
+         "line 3: the recording names no seed (a \"seed\" line before the ticks)"},
+        {"unknown version", "version 9\nskill 0\n",
+         "line 1: version 9 is newer than this game reads (3)"},
+        {"no version number", "version three\n", "line 1: a version number must follow version"},
+        {"huge tick", start3 + "10000001 close\n",
+         "line 7: the tick 10000001 is past the longest game a recording holds (10000000 ticks)"},
+        {"number past any", start3 + "99999999999999999999 close\n",
+         "line 7: a tick, skill, level, seed, score, lives or expect line was expected"},
+        {"huge seed", "version 3\nskill 0\nseed 4294967296\n",
+         "line 3: the seed is 0 to 4294967295"},
+        {"huge score", start3 + "score 1000000000\n", "line 7: the score is 0 to 999999999"},
+        {"negative tick", start3 + "-4 close\n",
+         "line 7: a tick, skill, level, seed, score, lives or expect line was expected"},
+        {"keys in the newest version", start3 + "4 down Left\n20 close\n",
+         "line 7: hero, request, button, answer or close must follow the tick"},
+        {"commands in an old version", "skill 0\nseed 5\n4 hero held left\n20 close\n",
+         "line 3: down, up or close must follow the tick"},
+        {"unknown intent", start3 + "4 hero held left,jump\n20 close\n",
+         "line 7: unknown or repeated intent 'jump'"},
+        {"an intent twice", start3 + "4 hero held left,left\n20 close\n",
+         "line 7: unknown or repeated intent 'left'"},
+        {"truncated command", start3 + "4 hero held\n20 close\n",
+         "line 7: intents must follow held"},
+        {"nothing held named", start3 + "4 hero pressed left\n20 close\n",
+         "line 7: a hero line names the intents held (\"held none\": none)"},
+        {"a part twice", start3 + "4 hero held left held right\n20 close\n",
+         "line 7: the hero's command names held twice"},
+        {"unknown part", start3 + "4 hero held left tapped right\n20 close\n",
+         "line 7: unknown part of the hero's command 'tapped'"},
+        {"two commands a tick", start3 + "4 hero held left\n4 hero held none\n20 close\n",
+         "line 8: a tick has one hero line"},
+        {"unknown request", start3 + "4 request jump\n20 close\n",
+         "line 7: unknown request 'jump'"},
+        {"old answer in the newest version", start3 + "4 answer quit 0\n20 close\n",
+         "line 7: yes or no must follow the question"},
+        {"more after the line", start3 + "4 request pause now\n20 close\n",
+         "line 7: 'now' after the end of the line"},
+        {"more after the close", start3 + "20 close please\n",
+         "line 7: 'please' after the end of the line"},
+        {"binary junk", start3 + std::string(kJunk, sizeof kJunk - 1),
+         "line 7: hero, request, button, answer or close must follow the tick"},
+        {"no end", start3 + "4 hero held left\n", "the recording never closes the window"},
+        {"an end without its level", start3 + "expect score 5\n20 close\n",
+         "line 7: an expect line names the level reached"},
+        {"lives past any game", start3 + "expect level 2 lives 7\n20 close\n",
+         "line 7: a game has 0 to 3 lives"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        Recording r;
+        std::string error;
+        EXPECT_EQ(r.parse(in, error), c.error.empty()) << error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(RecordingText, RefusesAFileTooLargeToBeARecording) {
+    const testsupport::ScratchFolder scratch("grubler_rec_large");
+    const fs::path file = fs::path(scratch) / "huge.txt";
+    {
+        std::ofstream out(file);
+        out << "version 3\nskill 0\nlevel 1\nseed 1\n";
+        const std::string line = "5 request pause\n";
+        for (size_t written = 0; written < (size_t(5) << 20); written += line.size()) out << line;
+        out << "6 close\n";
+    }
+    Recording r;
+    std::string error;
+    EXPECT_FALSE(r.read(file.string(), error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+}
+
 TEST(RecordingText, RejectsWhatItCannotPlay) {
     const struct {
         const char* text;
@@ -138,7 +278,7 @@ TEST(RecordingText, RejectsWhatItCannotPlay) {
          "line 3: a tick, skill, level, seed or expect line was expected"},
         {"skill 0\nseed 1\n5 button help\n9 close\n",
          "line 3: down, up or close must follow the tick"},
-        {"version 3\n", "line 1: version 3 is newer than this game reads (2)"},
+        {"version 4\n", "line 1: version 4 is newer than this game reads (3)"},
         {"skill 0\nversion 2\n", "line 2: the version line must come first"},
         {"version 2\nskill 0\nlevel 1\nseed 1\nlives 4\n5 close\n",
          "line 5: a game starts with 1, 2 or 3 lives"},
@@ -266,7 +406,14 @@ TEST_F(RecordedGame, ARecordedGameReplaysToTheSameOutcome) {
     Recording recorded;
     std::string error;
     ASSERT_TRUE(recorded.read(path, error)) << error;
-    EXPECT_EQ(recorded.keys.size(), std::size(keys));
+    EXPECT_EQ(recorded.version, Recording::kNewestVersion);
+    EXPECT_TRUE(recorded.keys.empty()) << "the hero's commands, not the keys";
+    // Each key's press and release changes the command; a press is held until its release.
+    ASSERT_EQ(recorded.commands.size(), std::size(keys)) << recorded.text();
+    EXPECT_EQ(recorded.commands[0].held, TickCommand::kWalkRight);
+    EXPECT_EQ(recorded.commands[0].pressed, TickCommand::kWalkRight);
+    EXPECT_EQ(recorded.commands[1].held, 0);
+    EXPECT_EQ(recorded.commands[1].released, TickCommand::kWalkRight);
     EXPECT_TRUE(recorded.hasExpect);
     EXPECT_TRUE(recorded.expect.won) << recorded.text();
     EXPECT_TRUE(fs::exists(dir / "state.dat"));
@@ -275,6 +422,9 @@ TEST_F(RecordedGame, ARecordedGameReplaysToTheSameOutcome) {
     ASSERT_TRUE(replay.ran) << replay.error;
     EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
     EXPECT_EQ(replay.ticks, recorded.closeTick);
+    // The replay stepped the hero with the recorded command at every tick.
+    EXPECT_EQ(replay.played.commands, recorded.commands);
+    EXPECT_EQ(replay.played.text(), recorded.text());
 }
 
 // A game recorded at a slower speed notes it; its ticks came further apart, so ten seconds
@@ -312,9 +462,9 @@ TEST_F(RecordedGame, AGameRecordedAtHalfSpeedNotesItAndKeepsItsEnd) {
     std::string error;
     ASSERT_TRUE(recorded.read(path, error)) << error;
     EXPECT_EQ(recorded.speed, 50);
-    ASSERT_EQ(recorded.keys.size(), 2u);
+    ASSERT_EQ(recorded.commands.size(), 2u) << recorded.text();
     // A second of the clock between the key's press and release is 25 ticks at half speed.
-    EXPECT_NEAR(recorded.keys[1].tick - recorded.keys[0].tick, 25, 1);
+    EXPECT_NEAR(recorded.commands[1].tick - recorded.commands[0].tick, 25, 1);
     const HeadlessReplayResult replay = playRecordingHeadless(recorded);
     ASSERT_TRUE(replay.ran) << replay.error;
     EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
@@ -412,11 +562,19 @@ TEST_F(RecordedGame, AResumedGameReplaysFromItsPointsAndLives) {
     EXPECT_EQ(replay.outcome, recorded.expect);
     EXPECT_EQ(replay.ticks, recorded.closeTick);
 
+    // The replay starts with the resumed game's points and lives, as the game did.
+    ASSERT_FALSE(replay.played.commands.empty());
+    EXPECT_EQ(replay.played.score, 270);
+    EXPECT_EQ(replay.played.lives, 2);
+    EXPECT_EQ(replay.played.text(), recorded.text());
+
     // The same game in the first version's text, which knows no points or lives: it plays as
     // it always did, from a fresh game's, and says it was resumed.
-    std::string text = recorded.text();
-    for (const char* line : {"version 2\n", "score 270\n", "lives 2\n"})
-        text.erase(text.find(line), std::string(line).size());
+    ASSERT_EQ(recorded.commands.size(), 2u) << recorded.text();
+    const std::string text = "skill 0\nlevel 2\nseed " + std::to_string(recorded.seed) + "\n" +
+                             std::to_string(recorded.commands[0].tick) + " down Left\n" +
+                             std::to_string(recorded.commands[1].tick) + " up Left\n" +
+                             std::to_string(recorded.closeTick) + " close\n";
     Recording old;
     std::istringstream in(text);
     std::string error;
@@ -490,8 +648,9 @@ TEST_F(RecordedGame, TheAnswersToTheGamesQuestionsArePlayedBack) {
         EXPECT_EQ(replay.outcome, recorded.expect) << recorded.text();
         EXPECT_EQ(replay.ticks, recorded.closeTick);
         EXPECT_EQ(replay.questions, c.questions) << recorded.text();
-        for (const Recording::Key& k : recorded.keys)
-            EXPECT_NE(k.code, platform::vk::LButton) << "a click is noted as its button";
+        // The same commands, requests, clicks and answers at the same ticks: the recording
+        // again.
+        EXPECT_EQ(replay.played.text(), recorded.text());
     }
 }
 
@@ -582,6 +741,7 @@ struct Seen {
     double heroAtEnd = -1, heroAtClose = -2;
     int ticksAtEnd = -1, ticksAtClose = -2;
     std::vector<std::string> markerPlaying, markerAtClose;
+    std::vector<Banner::Line> noticeAtClose;
 };
 
 class WatchedReplay : public OReplayWindow {
@@ -598,6 +758,7 @@ class WatchedReplay : public OReplayWindow {
         seen.heroAtClose = heroObject && heroObject->clip.exists() ? heroObject->clip.x : -1;
         seen.ticksAtClose = ticksRun();
         seen.markerAtClose = markerLines();
+        if (notices) seen.noticeAtClose = notices->banner.lines();
         return OReplayWindow::closeContents();
     }
     Seen& seen;
@@ -614,6 +775,10 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
         // A first-version recording of a resumed game says so.
         {"skill 0\nlevel 2\nseed 1\n10 down Left\n60 close\n",
          {"REPLAY of a resumed game (from 0 points, 3 lives) \x97 Escape ends it"}},
+        // The newest version, ending paused: the end invites nobody to press a key.
+        {"version 3\nskill 0\nlevel 2\nseed 1\nscore 50\nlives 3\n"
+         "10 hero held left pressed left\n40 request pause\n60 close\n",
+         {"REPLAY \x97 Escape ends it"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -635,6 +800,8 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
         EXPECT_EQ(seen.ticksAtClose, 60) << "no tick of the world after the recorded end";
         EXPECT_GE(seen.heroAtEnd, 0);
         EXPECT_EQ(seen.heroAtClose, seen.heroAtEnd) << "the hero stands where the game ended";
+        EXPECT_TRUE(seen.noticeAtClose.empty())
+            << "the end shows " << (seen.noticeAtClose.empty() ? "" : seen.noticeAtClose[0].text);
     }
 }
 

@@ -1,7 +1,9 @@
 // replaytool: plays recorded games of Grubler on a desktop without a display, as fast as the
 // world allows, and says how they ended.
 //   replaytool run FILE              the level reached, score, lives and ticks of one recording
-//                                    (either version of the format)
+//                                    (any version of the format)
+//   replaytool convert FILE OUT      plays FILE and writes the game it played to OUT in the
+//                                    newest version (the hero's commands for the keys)
 //   replaytool check [--complete | --note-missing] [--jobs N] FILE...
 //                                    every recording must reach its expected outcome and win
 //                                    its level; --complete also wants one for every field of
@@ -36,6 +38,7 @@ namespace fs = std::filesystem;
 int usage() {
     std::fprintf(stderr,
                  "usage: replaytool [--data DIR] [--levels PACK] run FILE\n"
+                 "       replaytool [--data DIR] [--levels PACK] convert FILE OUT\n"
                  "       replaytool [--data DIR] [--levels PACK] check [--complete | "
                  "--note-missing] [--jobs N] FILE...\n");
     return 2;
@@ -79,6 +82,32 @@ int run(const std::string& path) {
         std::fprintf(stderr, "replaytool: %s: %s\n", path.c_str(), wrong.c_str());
         return 1;
     }
+    return 0;
+}
+
+int convert(const std::string& path, const std::string& out) {
+    Recording r;
+    std::string error;
+    if (!r.read(path, error)) {
+        std::fprintf(stderr, "replaytool: %s\n", error.c_str());
+        return 1;
+    }
+    const HeadlessReplayResult result = playRecordingHeadless(r);
+    if (!result.ran) {
+        std::fprintf(stderr, "replaytool: %s: %s\n", path.c_str(), result.error.c_str());
+        return 1;
+    }
+    // A recording that does not reach its own end is not written as if it did.
+    if (const std::string wrong = mismatch(r, result.outcome); !wrong.empty()) {
+        std::fprintf(stderr, "replaytool: %s: %s (got %s); nothing written\n", path.c_str(),
+                     wrong.c_str(), describe(result.outcome, result.ticks).c_str());
+        return 1;
+    }
+    if (!result.played.write(out, error)) {
+        std::fprintf(stderr, "replaytool: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", describe(result.outcome, result.ticks).c_str());
     return 0;
 }
 
@@ -194,6 +223,7 @@ int main(int argc, char** argv) {
         chooseLevelPack(pack);
     }
     if (args[0] == "run" && args.size() == 2) return run(args[1]);
+    if (args[0] == "convert" && args.size() == 3) return convert(args[1], args[2]);
     if (args[0] == "check") {
         bool complete = false, missingNoted = false;
         int jobs = 1;

@@ -1,9 +1,7 @@
 #pragma once
-// The search for a winning game of one field at one skill: a beam search over the hero's
-// decision points. Every world of the beam is a process of its own, waiting at its decision
-// point; trying a move forks it, so no world is ever played twice from the start. States seen
-// before (the same hero, monsters, holes and widgets) are dropped, and the best few by a
-// score of what is left to do go on to the next round.
+// The search for a winning game of one field at one skill: the beam search of BeamSearch.h
+// over the worlds of a world driver (ForkDriver.h: a process per world), with the figures of
+// what it found.
 
 #include <semaphore.h>
 
@@ -24,15 +22,6 @@ struct SearchOptions {
     sem_t* permits = nullptr;
     int permitsFd = -1;  // the memory file that holds them, for worlds started afresh
 };
-
-struct Link;
-
-// A world made from nothing: the whole program on a desktop without a display, up to the
-// first decision point of the level, or, given an older world's recording, up to where that
-// world stood, as world `rank` of the beam. It never returns. The solver runs it in a program
-// of its own ("solver --world ...").
-[[noreturn]] void runRoot(int level, int skill, uint32_t seed, const Link& link,
-                          const std::string& resumePath, int rank);
 
 // What the search found, with its figures.
 struct FieldResult {

@@ -11,6 +11,7 @@
 //   --beam W       worlds kept after each round of the search (default 32)
 //   --seed S       the seed of the world's random numbers (default 1)
 //   --time S       seconds of searching one field before it is given up (default 300)
+//   --rebase R     rounds between two moves of the beam into fresh processes (default 10)
 //   --best         for a field not won, the best world found goes to NAME-best.txt in the
 //                  output directory: its keys, and where everything stood at its end
 // Every recording found is played once more as the game would play it before it is kept.
@@ -32,10 +33,11 @@
 #include "data/GameFieldException.h"
 #include "data/Recording.h"
 #include "engine/DataPath.h"
-#include "shell/HeadlessReplay.h"
 #include "tools/ToolSupport.h"
+#include "tools/solver/ForkDriver.h"
 #include "tools/solver/Search.h"
 #include "tools/solver/SolverWindow.h"
+#include "tools/solver/WinRecording.h"
 #include "world/GameSpace.h"
 
 namespace {
@@ -45,10 +47,10 @@ namespace fs = std::filesystem;
 const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-        "              [--beam W] [--seed S] [--time S] [--best] (LEVEL SKILL... | all)\n");
+    std::fprintf(stderr,
+                 "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
+                 "              [--beam W] [--seed S] [--time S] [--rebase R] [--best]\n"
+                 "              (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -111,23 +113,9 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
     out.search.worlds = worlds;
     out.search.ticksSimulated = ticks;
     if (!out.search.solved) return out;
-    Recording found;
-    std::string error;
-    if (!found.read(job.path, error)) {
-        std::snprintf(out.verifyNote, sizeof out.verifyNote, "%s", error.c_str());
-        return out;
-    }
-    const HeadlessReplayResult replay = playRecordingHeadless(found);
-    if (!replay.ran || !replay.outcome.won) {
-        std::snprintf(out.verifyNote, sizeof out.verifyNote, "the recording does not win: %s",
-                      replay.ran ? "the level is not won" : replay.error.c_str());
-        return out;
-    }
-    found.hasExpect = true;
-    found.expectsWin = true;
-    found.expect = replay.outcome;
-    if (!found.write(job.path, error)) {
-        std::snprintf(out.verifyNote, sizeof out.verifyNote, "%s", error.c_str());
+    std::string why;
+    if (!solver::confirmWin(job.path, why)) {
+        std::snprintf(out.verifyNote, sizeof out.verifyNote, "%s", why.c_str());
         return out;
     }
     out.verified = true;
@@ -191,6 +179,8 @@ int main(int argc, char** argv) {
             options.maxSeconds = std::atof(args[++i].c_str());
         else if (a == "--beam" && hasValue)
             options.beamWidth = std::atoi(args[++i].c_str());
+        else if (a == "--rebase" && hasValue)
+            options.rebaseEvery = std::atoi(args[++i].c_str());
         else if (a == "--best")
             options.bestPath = "yes";
         else if (a == "--seed" && hasValue)
