@@ -152,6 +152,22 @@ void OGraph::tick(uint32_t now) {
     lastTick = now;
 }
 
+bool OGraph::idle() const {
+    return !isMoving(vx) && !isMoving(vy) && !isMoving(vz);
+}
+
+void OGraph::noteTick(uint32_t now) {
+    lastTick = now;
+}
+
+void OGraph::wake() {
+    if (!resting) return;
+    if (OWindow* w = window)
+        w->wakeObject(this);
+    else
+        resting = false;
+}
+
 void OGraph::draw(GraphRect& r) {
     clipToBounds(r);
 }
@@ -201,6 +217,7 @@ void OGraph::setVelocity(double nvx, double nvy, double nvz) {
     vx = nvx;
     vy = nvy;
     vz = nvz;
+    wake();
 }
 
 void OGraph::clipToBounds(GraphRect& r) const {

@@ -108,6 +108,7 @@ bool OWindow::closeContents() {
     Lock lock(platform::engineLock());
     life_.contentsReleased();
     composer().pendingChanges.clear();
+    ticking_.clear();
     std::vector<GraphRef<OGraph>> gone = std::move(objects_);
     const std::vector<GraphRef<OGraph>> controlGraphs = input_.clear();
     gone.insert(gone.end(), controlGraphs.begin(), controlGraphs.end());
@@ -193,12 +194,53 @@ void OWindow::tick(uint32_t now) {
     if (!pacer_.tickCounts(now)) return;
     lastTickTime_ = now;
     if (closed()) return;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        const GraphRef<OGraph> g = objects_[i];
-        if (isLiveGraph(g)) g->tick(now);
+    objectTickBefore_ = objectTick_;
+    objectTick_ = now;
+    // Only what moves or plays is ticked. A tick that finds an object idle leaves it out
+    // until it is woken; a tick that ends an object, or another before it, moves the walk
+    // on as it does over every object.
+    for (tickIndex_ = 0; tickIndex_ < ticking_.size();) {
+        const GraphRef<OGraph> g = ticking_[tickIndex_];
+        if (!isLiveGraph(g)) {
+            ++tickIndex_;
+            continue;
+        }
+        g->tick(now);
+        if (tickIndex_ < ticking_.size() && ticking_[tickIndex_].raw() == g.raw() &&
+            isLiveGraph(g) && g->window == this && g->idle()) {
+            g->resting = true;
+            ticking_.erase(ticking_.begin() + long(tickIndex_));
+            continue;
+        }
+        ++tickIndex_;
     }
+    tickIndex_ = npos;
     input_.tick(now);
     compose(false);
+}
+
+void OWindow::wakeObject(OGraph* g) {
+    if (!g || !g->resting) return;
+    g->resting = false;
+    if (closing() || findRef(objects_, g) == objects_.end()) return;
+    // The time its ticks would have noted: this walk's when the walk has passed it already,
+    // else the one before.
+    uint32_t noted = objectTick_;
+    if (tickIndex_ != npos) {
+        if (tickIndex_ < ticking_.size()) {
+            const OGraph* current = ticking_[tickIndex_].get();
+            if (!current || g->order > current->order) noted = objectTickBefore_;
+        }
+    }
+    g->noteTick(noted);
+    size_t at = ticking_.size();
+    while (at > 0) {
+        const OGraph* before = ticking_[at - 1].get();
+        if (before && before->order < g->order) break;
+        --at;
+    }
+    ticking_.insert(ticking_.begin() + long(at), g);
+    if (tickIndex_ != npos && at <= tickIndex_) ++tickIndex_;
 }
 
 bool OWindow::graphChanged(OGraph* top, OGraph* changed, uint8_t kind, GraphRect r) {
@@ -425,6 +467,8 @@ void OWindow::addGraph(OGraph* g) {
         g->order = input_.add(c, g) + 10000;
     } else {
         objects_.push_back(g);
+        ticking_.push_back(g);
+        g->resting = false;
         g->order = int32_t(objects_.size());
     }
     pacer_.setRate(std::max(pacer_.rate(), g->clipFrameRate()));
@@ -435,8 +479,11 @@ void OWindow::removeGraph(OGraph* g) {
     Lock lock(platform::engineLock());
     if (!closing()) {
         input_.letGoOf(g);
+        auto ticked = findRef(ticking_, g);
+        if (ticked != ticking_.end()) ticking_.erase(ticked);
         auto it = findRef(objects_, g);
         if (it != objects_.end()) {
+            if (isLiveGraph(g)) g->resting = false;
             const size_t at = size_t(it - objects_.begin());
             objects_.erase(it);
             for (size_t i = at; i < objects_.size(); ++i)

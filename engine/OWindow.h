@@ -176,6 +176,12 @@ class OWindow {
     void removeGraph(OGraph* g);
     // The attached objects that are not controls, in the order they were attached.
     const std::vector<GraphRef<OGraph>>& objects() const { return objects_; }
+    // How many of them the window ticks now: the others are idle (they neither move nor
+    // play) and are left out until they are woken.
+    size_t tickedObjects() const { return ticking_.size(); }
+    // An attached object left out of the ticks may move or play again: it is ticked from
+    // now on, its times noted as if it had been ticked all along (OGraph::wake calls this).
+    void wakeObject(OGraph* g);
 
     // --- Drawing ----------------------------------------------------------------------------
     // Draws what changed since the last frame (everything with `full`) and presents it.
@@ -270,6 +276,14 @@ class OWindow {
     WindowLifecycle life_;
     FramePacer pacer_;
     std::vector<GraphRef<OGraph>> objects_;
+    // The objects ticked, in the order of `objects_`: those that are not idle. An object is
+    // left out after a tick that found it idle, and taken back when it is woken.
+    std::vector<GraphRef<OGraph>> ticking_;
+    // While the ticks walk `ticking_`: where they are (npos outside the walk).
+    static constexpr size_t npos = size_t(-1);
+    size_t tickIndex_ = npos;
+    // The times of the last two walks: what a tick would have noted on an object left out.
+    uint32_t objectTick_ = 0, objectTickBefore_ = 0;
     WindowInput input_;
     WindowCanvas canvas_;
 };

@@ -321,3 +321,42 @@ TEST_F(ClipTest, MovingByAPixelRedrawsTheFrameWhereItWasAndWhereItIs) {
     EXPECT_EQ(back.top, 20);
     clip->release();
 }
+
+// The window ticks only what moves or plays: a stopped clip and a still bitmap are left out
+// after a tick. A clip started again counts its frames from the window's last tick, as if it
+// had been ticked all along, and a bitmap given a speed moves on the next tick.
+TEST_F(ClipTest, TheWindowTicksOnlyWhatMovesOrPlays) {
+    OClip* playing = readClipData(clipOf(25, {{}, {}, {}}));
+    OClip* stopped = readClipData(clipOf(25, {{}, {}, {}}));
+    stopped->stopped = true;
+    OBitmap* still = solidBitmap(4, 4, 0xFF);
+    win->addGraph(playing);
+    win->addGraph(stopped);
+    win->addGraph(still);
+    ASSERT_TRUE(win->open());
+    EXPECT_EQ(win->tickedObjects(), 3u) << "everything is ticked once";
+    const uint32_t start = desk->nowMs();
+    win->tick(start + 20);
+    EXPECT_EQ(win->tickedObjects(), 1u) << "the stopped clip and the still bitmap rest";
+    win->tick(start + 40);
+
+    // Started again between ticks: its frame clock starts at the tick at start + 40, so at
+    // 25 frames a second it shows its next frame at start + 80, not at start + 60.
+    stopped->goToFrame(1, true);
+    EXPECT_EQ(win->tickedObjects(), 2u);
+    win->tick(start + 60);
+    EXPECT_EQ(stopped->current, 1);
+    win->tick(start + 80);
+    EXPECT_EQ(stopped->current, 2);
+
+    still->setVelocity(3, 0, 0);
+    win->tick(start + 100);
+    EXPECT_EQ(still->x, 3) << "moved on its first tick back, as a bitmap ticked all along";
+    still->setVelocity(0, 0, 0);
+    win->tick(start + 120);
+    EXPECT_EQ(still->x, 3);
+    EXPECT_EQ(win->tickedObjects(), 2u) << "at rest again";
+    win->removeGraph(stopped);
+    EXPECT_EQ(win->tickedObjects(), 1u);
+    stopped->release();
+}
