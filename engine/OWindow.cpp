@@ -222,7 +222,9 @@ void OWindow::tick(uint32_t now) {
 void OWindow::wakeObject(OGraph* g) {
     if (!g || !g->resting) return;
     g->resting = false;
-    if (closing() || findRef(objects_, g) == objects_.end()) return;
+    // Only the window sets the mark, on an object it lists, and taking the object off the
+    // list clears it: no search is needed.
+    if (closing()) return;
     // The time its ticks would have noted: this walk's when the walk has passed it already,
     // else the one before.
     uint32_t noted = objectTick_;
