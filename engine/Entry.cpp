@@ -13,6 +13,7 @@
 #include "engine/OWindow.h"
 #include "engine/OWindowSetup.h"
 #include "engine/TickScheduler.h"
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -99,7 +100,7 @@ int run(const ProgramWindows& windows) {
     setUp(0xFFC0C0, OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize, 400, 400);
     int failure = 0;
     OWindow* intro = makeAndOpen(
-        windows.makeIntro, false, [] { boxWithDetail("Could not read clip"); }, failure);
+        windows.makeIntro, false, [] { boxWithDetail(tr("Could not read clip")); }, failure);
     if (!intro) return finish(failure);
     // The player may close the intro at any time: from here on it is known only by reference.
     const WindowRef<OWindow> introRef = intro;
@@ -131,7 +132,7 @@ int run(const ProgramWindows& windows) {
             return finish(1);
         }
         if (result != 100 || !windows.makeGame) {
-            boxWithDetail("Could not load data");
+            boxWithDetail(tr("Could not load data"));
             return finish(1);
         }
         setUpGameWindow();

@@ -7,6 +7,7 @@
 
 #include "data/SafeFile.h"
 #include "engine/BmpFile.h"
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 
 bool loadWindowIcon(const std::string& path, std::string& why) {
@@ -19,13 +20,16 @@ bool loadWindowIcon(const std::string& path, std::string& why) {
     DecodedImage image;
     std::string error;
     if (!decodeBmp(bytes.data(), bytes.size(), image, &error)) {
-        why = "is no picture the game can read (" + error + ")";
+        why = trUtf8("is no picture the game can read");
+        why += " (" + error + ")";
         return false;
     }
     if (image.width > kMaxIconSide || image.height > kMaxIconSide) {
-        why = "is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-              " pixels, larger than an icon of " + std::to_string(kMaxIconSide) + " x " +
-              std::to_string(kMaxIconSide);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      trUtf8("is %d x %d pixels, larger than an icon of %d x %d"), image.width,
+                      image.height, kMaxIconSide, kMaxIconSide);
+        why = text;
         return false;
     }
     std::vector<uint32_t> argb(std::size_t(image.width) * std::size_t(image.height));
@@ -44,7 +48,8 @@ bool loadWindowIcon(const std::string& path, std::string& why) {
 void setWindowIconOrSayWhy(const std::string& path) {
     std::string why;
     if (loadWindowIcon(path, why)) return;
-    std::fprintf(stderr, "grubler: the window icon '%s' %s; the windows keep the desktop's icon\n",
+    std::fprintf(stderr,
+                 trUtf8("grubler: the window icon '%s' %s; the windows keep the desktop's icon\n"),
                  path.c_str(), why.c_str());
     std::fflush(stderr);
 }

@@ -118,7 +118,7 @@ OGameWindow::~OGameWindow() {
 
 bool OGameWindow::open() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
-    lastErrorText() = "Could not read clip";
+    lastErrorText() = tr("Could not read clip");
     // A window that fails to open has no game to save: closing it must not write defaults
     // over the player's state.dat.
     this->saved = true;
@@ -146,9 +146,10 @@ bool OGameWindow::open() {
     }
     compose(false);
     buttons.make(this);
+    panelWords.make(this, Settings::current().keys);
 
     if (!gameSpace) {
-        lastErrorText() = "Could not load data";
+        lastErrorText() = tr("Could not load data");
         return false;
     }
     // From here on the game shows what goes wrong with its files over itself.
@@ -172,7 +173,7 @@ bool OGameWindow::open() {
     }
 
     if (gameSpace->levels[gameValues.skill].empty()) {
-        lastErrorText() = "Params.dat holds no levels";
+        lastErrorText() = tr("Params.dat holds no levels");
         return false;
     }
 
@@ -228,6 +229,7 @@ void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
     if (windowId()) platform::inputPort().setKeyRemap(windowId(), keys.remapTable());
+    panelWords.showKeys(keys);
 }
 
 void OGameWindow::showBackdrop(int index) {
@@ -278,6 +280,7 @@ bool OGameWindow::closeContents() {
     gameOverText = nullptr;
     background = nullptr;
     buttons.forget();
+    panelWords.forget();
     world.uninstall();
     if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
@@ -407,7 +410,9 @@ void OGameWindow::showWorldEvents() {
             case WorldEvent::Kind::gameStarted:
                 if (gameOverText && isLiveGraph(gameOverText) && gameOverText->window)
                     removeGraph(gameOverText);
+                // The new game's counters, strength and lives are in its first picture.
                 showCounters();
+                showMeters();
                 if (notices) notices->refresh();
                 compose(false);
                 break;
@@ -561,7 +566,7 @@ void OGameWindow::command(const ControlEvent& event) {
             openScores();
             break;
         case GameButtons::moreGames:
-            openWebPage(moreGamesAddress(), tr("More Games"), this);
+            openWebPage(moreGamesAddress(), tr("the More Games page"), this);
             break;
         case GameButtons::blank:
         case GameButtons::count:
@@ -605,6 +610,10 @@ void OGameWindow::refreshHud() {
     for (const std::string& name : sounds_) playSound(name);
     sounds_.clear();
     showCounters();
+    showMeters();
+}
+
+void OGameWindow::showMeters() {
     if (strengthMeter) strengthMeter->show(world.strength);
     if (livesDisplay && livesDisplay->lives != world.livesLeft)
         livesDisplay->setLives(world.livesLeft);

@@ -14,6 +14,7 @@
 #include "engine/OWindow.h"
 #include "shell/Demo.h"
 #include "shell/GameButtons.h"
+#include "shell/PanelWords.h"
 #include "ui/OpenDialog.h"
 #include "world/GameServices.h"
 #include "world/TickCommand.h"
@@ -163,6 +164,7 @@ class OGameWindow : public OWindow {
     std::unique_ptr<ForceScreen> strengthMeter;
     std::unique_ptr<WorldView> worldView;  // the level's sprites on this window
     GameButtons buttons;
+    PanelWords panelWords;  // the panel's captions and the legend of the player's keys
     std::unique_ptr<PlayNotices> notices;      // paused, waiting for a key, level won, GAME OVER
     std::unique_ptr<SoundNotice> soundNotice;  // "Sound On" or "Sound Off" after the M key
     static constexpr int kMuteKey = 'M';
@@ -200,6 +202,8 @@ class OGameWindow : public OWindow {
     // The score and level counters brought up to date with the world: before every picture
     // of a tick that may have changed them.
     void showCounters();
+    // The strength meter and the lives display brought up to date with the world.
+    void showMeters();
     // Acts on the answer a tick's command brings to the question the game opened last:
     // quit closes the window, the options and "Start a new game?" hand it to the world
     // (yes starts a new game), a stored name opens the score table; an unknown question

@@ -3,6 +3,7 @@
 #include "engine/OWindow.h"
 #include "shell/GameLayout.h"
 #include "ui/OButton.h"
+#include "ui/PlaqueWords.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void GameButtons::make(OWindow* window) {
         const Made& m = kButtons[i];
         auto* b = new OButton("", m.clip, m.normal, m.hover, m.pressed, false);
         if (m.sounds) b->setSounds("over", "over");
+        writePlaqueWord(b, m.clip);
         buttons[size_t(i)] = b;
     }
     OButton* c = buttons[close];

@@ -37,6 +37,18 @@ constexpr Spot kGameOver{360, 250};       // the "GAME OVER" line over the field
 // of their niche.
 constexpr int kSkillX = 728;
 constexpr int kLevelNicheMiddleY = 570;
+// The centres of the captions of the lives (under the figures) and of the counters (left of
+// their digits), and how wide each may be.
+constexpr Spot kLivesCaption{383, 588};
+constexpr int kLivesCaptionWidth = 180;
+constexpr Spot kScoreCaption{628, 538};
+constexpr Spot kLevelCaption{628, 570};
+constexpr int kCounterCaptionWidth = 70;
+// The key legend on the plate between the lives and the counters: four rows of key caps and
+// words from this corner, the words no further right than kKeyLegendRight.
+constexpr Spot kKeyLegend{506, 518};
+constexpr int kKeyLegendRow = 16;
+constexpr int kKeyLegendRight = 578;
 
 // --- The buttons ------------------------------------------------------------------------
 // Close, down and help sit side by side at the right end of the title strip, this far apart

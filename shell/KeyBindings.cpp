@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Words.h"
+#include "engine/platform/Cp1252.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -258,13 +259,14 @@ bool readCodes(std::string_view text, std::vector<int>& codes, std::string& prob
         text = comma == std::string_view::npos ? std::string_view() : trim(text.substr(comma + 1));
         const int code = KeyBindings::keyCode(part);
         if (code == 0) {
-            problem = "\"" + std::string(part.substr(0, 20)) + "\" is not a key";
+            problem =
+                replaced(trUtf8("\"%1\" is not a key"), "%1", std::string(part.substr(0, 20)));
             return false;
         }
         if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
     }
     if (codes.size() > KeyBindings::kKeysPerAction) {
-        problem = "more than two keys are given";
+        problem = trUtf8("more than two keys are given");
         return false;
     }
     return true;
@@ -280,11 +282,18 @@ std::optional<KeyBindings> KeyBindings::read(const std::map<KeyAction, std::stri
     auto place = [&](KeyAction action, const std::vector<int>& codes) {
         for (size_t slot = 0; slot < codes.size(); ++slot) {
             if (auto owner = trial.actionOf(codes[slot]); owner && *owner != action) {
-                problem = keyName(codes[slot]) + " is the key of both \"" + actionLabel(*owner) +
-                          "\" and \"" + actionLabel(action) + "\"";
+                problem = replaced(replaced(replaced(trUtf8("%1 is the key of both \"%2\" and "
+                                                            "\"%3\""),
+                                                     "%1", keyName(codes[slot])),
+                                            "%2", trUtf8(actionLabel(*owner))),
+                                   "%3", trUtf8(actionLabel(action)));
                 return false;
             }
-            if (!trial.bind(action, int(slot), codes[slot], problem)) return false;
+            if (!trial.bind(action, int(slot), codes[slot], problem)) {
+                // The Keys page's sentence, for the settings' report on standard error.
+                problem = platform::cp1252ToUtf8(problem);
+                return false;
+            }
         }
         return true;
     };
@@ -292,7 +301,7 @@ std::optional<KeyBindings> KeyBindings::read(const std::map<KeyAction, std::stri
         std::vector<int> codes;
         if (!readCodes(text, codes, problem)) return std::nullopt;
         if (codes.empty()) {
-            problem = std::string("\"") + actionKey(action) + "\" has no key";
+            problem = replaced(trUtf8("\"%1\" has no key"), "%1", actionKey(action));
             return std::nullopt;
         }
         if (!place(action, codes)) return std::nullopt;

@@ -62,7 +62,7 @@ class KeyBindings {
     // Reads the keys of the settings file: `texts` holds each action's keys in the file's form
     // ("D, Ctrl"); an action that is not there keeps its game keys. Nothing when a name is
     // unknown, a key is reserved or has two actions, or an action is left without a key; then
-    // `problem` says what is wrong.
+    // `problem` says what is wrong, in the player's language and in UTF-8 (for standard error).
     static std::optional<KeyBindings> read(const std::map<KeyAction, std::string>& texts,
                                            std::string& problem);
     // The settings file's form of one action's keys.

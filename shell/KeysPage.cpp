@@ -1,5 +1,7 @@
 #include "shell/KeysPage.h"
 
+#include <map>
+
 #include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "shell/Game.h"
@@ -16,6 +18,9 @@ constexpr uint32_t kGold = 0x7AD2FF;   // 0x00BBGGRR
 constexpr uint32_t kCream = 0xA8D8F0;  // the pad's column and the sentence
 constexpr int kTop = 66, kRow = 36;
 constexpr int kLabelX = 22, kFirstSlotX = 170, kSlotGap = 104, kPadX = 386;
+// What F11 comes to the page as while a key is asked for: a code that no key of the keyboard
+// has, so that the desktop's full-screen toggle (which F11 sets off) lets it through.
+constexpr int kF11WhileAsking = 0x88;
 
 // What a gamepad does for each action (the pad reads as the game's own keys).
 constexpr const char* kPadButtons[] = {N_("D-pad, stick"),
@@ -41,7 +46,7 @@ OText* addText(OWindow* w, const std::string& text, int height, uint32_t colour,
 }
 
 OButton* blankButton(OWindow* w, const std::string& label, double x, double y, bool focusable) {
-    auto* b = makeBlankButton(label.c_str(), 17, focusable);
+    auto* b = makeBlankButton(label.c_str(), 15, focusable);
     b->moveTo(x, y, 0);
     w->addGraph(b);
     return b;
@@ -82,6 +87,7 @@ bool OKeysPage::open() {
 }
 
 bool OKeysPage::closeContents() {
+    takeFullScreenKey(false);
     for (auto& row : slots)
         for (OButton*& b : row) b = nullptr;
     for (OButton** b : {&defaultsButton, &okButton, &cancelButton}) {
@@ -95,6 +101,8 @@ bool OKeysPage::closeContents() {
 void OKeysPage::keyDown(int code, int x, int y) {
     if (asking) {
         asking = false;
+        takeFullScreenKey(false);
+        if (code == kF11WhileAsking) code = KeyBindings::kF11;
         if (code == platform::vk::Escape) {
             say(tr("The key stays as it was."));
         } else if (code == platform::vk::Delete || code == platform::vk::Back) {
@@ -134,6 +142,7 @@ void OKeysPage::command(const ControlEvent& event) {
     } else if (isSender(event, defaultsButton)) {
         keys.restoreDefaults();
         asking = false;
+        takeFullScreenKey(false);
         showKeys();
         say(tr("The game's own keys are back."));
     } else {
@@ -145,6 +154,7 @@ void OKeysPage::command(const ControlEvent& event) {
 
 void OKeysPage::askFor(KeyAction action, int slot) {
     asking = true;
+    takeFullScreenKey(true);
     askedAction = action;
     askedSlot = slot;
     showKeys();
@@ -177,6 +187,13 @@ void OKeysPage::showKeys() {
 
 void OKeysPage::say(const std::string& text) {
     if (sentence) sentence->setText(text.c_str());
+}
+
+void OKeysPage::takeFullScreenKey(bool take) {
+    if (!windowId()) return;
+    std::map<int, int> table;
+    if (take) table[KeyBindings::kF11] = kF11WhileAsking;
+    platform::inputPort().setKeyRemap(windowId(), table);
 }
 
 bool openKeysPage(OWindow* owner) {

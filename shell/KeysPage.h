@@ -25,8 +25,9 @@ class OKeysPage : public OWindow {
     bool open() override;
     // A close that OK did not ask for leaves the keys as they were.
     bool closeContents() override;
-    // While a key is asked for, the next key is the answer: Escape keeps the old one, Delete
-    // or Backspace empties the slot. Otherwise Escape cancels and Enter confirms.
+    // While a key is asked for, the next key is the answer (F11 too: it switches full screen
+    // only while no key is asked for): Escape keeps the old one, Delete or Backspace empties
+    // the slot. Otherwise Escape cancels and Enter confirms.
     void keyDown(int code, int x, int y) override;
     void command(const ControlEvent& event) override;
 
@@ -48,6 +49,8 @@ class OKeysPage : public OWindow {
     // Writes every slot's key name and the sentence.
     void showKeys();
     void say(const std::string& text);
+    // While a key is asked for, F11 comes to the page instead of switching full screen.
+    void takeFullScreenKey(bool take);
 
     bool asking = false;
     KeyAction askedAction = KeyAction::walkLeft;

@@ -138,7 +138,7 @@ bool OOptionsWindow::open() {
     showVolume();
     showSpeed();
 
-    keysButton = makeBlankButton(tr("Keys"), 19, true);
+    keysButton = makeBlankButton(tr("Keys"), 16, true);
     // On the line of OK, whose plaque ends 8 pixels above the bottom edge.
     keysButton->moveTo(12, height - keysButton->height - 8, 0);
     addGraph(keysButton);

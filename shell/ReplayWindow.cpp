@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Entry.h"
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "shell/Banner.h"
 #include "shell/HeroKeys.h"
@@ -78,9 +79,14 @@ void OReplayWindow::chooseStart() {
         // Played on other levels, the keys would tell another game: none is started.
         lastErrorText() = problem;
         gameSpace->currentLevel = -1;
-    } else if (recording_.level > count)
-        lastErrorText() = "The recording starts at level " + std::to_string(recording_.level) +
-                          ", but this skill has " + std::to_string(count) + " levels";
+    } else if (recording_.level > count) {
+        // The level, then the number of levels, in every language.
+        std::string text =
+            tr("The recording starts at level %d, but this skill has %d levels", recording_.level);
+        if (const size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(count));
+        lastErrorText() = text;
+    }
 }
 
 bool OReplayWindow::open() {

@@ -6,6 +6,7 @@
 
 #include "data/SafeFile.h"
 #include "engine/DataPath.h"
+#include "engine/Words.h"
 
 namespace {
 
@@ -202,7 +203,10 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
     if (auto read = KeyBindings::read(keyTexts, keyProblem)) {
         keys = *read;
     } else {
-        problems.push_back("the keys: " + keyProblem + "; the game's own keys are used");
+        std::string text = trUtf8("the keys: %1; the game's own keys are used");
+        if (const size_t at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, keyProblem);
+        problems.push_back(text);
     }
 }
 

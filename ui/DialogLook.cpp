@@ -4,6 +4,7 @@
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
 #include "ui/OButton.h"
+#include "ui/PlaqueWords.h"
 
 namespace {
 
@@ -30,11 +31,13 @@ OClip* loadLabel(const char* clip) {
     return nullptr;
 }
 
-// Puts the label at (x, y) of the window, standing still on its first frame.
-void showLabel(OWindow* w, OClip* label, double x, double y) {
+// Puts the label at (x, y) of the window, standing still on its first frame, with its
+// words written on it.
+void showLabel(OWindow* w, OClip* label, const char* clip, double x, double y) {
     label->moveTo(x, y, 0);
     label->playToFrameAndStop(0, true);
     w->addGraph(label);
+    addPlaqueWord(w, clip, x, y);
 }
 
 }  // namespace
@@ -58,14 +61,15 @@ void addDialogRim(OWindow* w) {
 OButton* makeDialogButton(const char* clip) {
     auto* b = new OButton("", clip, 0, 1, 2, true);
     b->setSounds("over", "over");
+    writePlaqueWord(b, clip);
     return b;
 }
 
 void addDialogLabel(OWindow* w, const char* clip, double x, double y) {
-    if (OClip* label = loadLabel(clip)) showLabel(w, label, x, y);
+    if (OClip* label = loadLabel(clip)) showLabel(w, label, clip, x, y);
 }
 
 void addDialogHeading(OWindow* w, const char* clip, double y) {
     if (OClip* label = loadLabel(clip))
-        showLabel(w, label, (w->logicalWidth() - label->width) / 2, y);
+        showLabel(w, label, clip, (w->logicalWidth() - label->width) / 2, y);
 }

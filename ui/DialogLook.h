@@ -19,12 +19,13 @@ inline constexpr int dialogRimWidth = 5;
 // Frames the whole of `window` with the rim, behind everything else the window shows.
 void addDialogRim(OWindow* window);
 
-// A focusable button from `clip` (frames 0, 1, 2) with the "over" sound on hover and click;
-// the caller places it and adds it to its window.
+// A focusable button from `clip` (frames 0, 1, 2) with the "over" sound on hover and click,
+// and the picture's word on it in the player's language; the caller places it and adds it to
+// its window.
 OButton* makeDialogButton(const char* clip);
 
-// A label clip at (x, y) of `window`, stopped on its first frame; one that cannot be read
-// adds nothing.
+// A label clip at (x, y) of `window`, stopped on its first frame, with its word written on it
+// in the player's language; one that cannot be read adds nothing.
 void addDialogLabel(OWindow* window, const char* clip, double x, double y);
 // A label clip centred across `window` at height y, stopped on its first frame.
 void addDialogHeading(OWindow* window, const char* clip, double y);

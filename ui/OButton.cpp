@@ -1,11 +1,13 @@
 #include "ui/OButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
 #include "ui/Otext.h"
+#include "ui/PlaqueWords.h"
 
 namespace {
 
@@ -93,6 +95,7 @@ void OButton::adoptChildren() {
 void OButton::fillButtonClone(OButton* copy) {
     fillControlClone(copy);
     copy->adoptChildren();
+    copy->place_ = place_;
 }
 
 OGraph* OButton::clone() {
@@ -113,7 +116,9 @@ bool OButton::notifyChanged(OGraph* changed, uint8_t removal, GraphRect) {
 }
 
 void OButton::setText(const char* text) {
-    if (isLiveGraph(label)) label->setText(text);
+    if (!isLiveGraph(label)) return;
+    label->setText(text);
+    showLook();
 }
 
 void OButton::setFont(const FontRecord& font) {
@@ -131,6 +136,7 @@ void OButton::showLook() {
     OClip* chosen = held || (stateFlags & enterDown) ? pressedClip
                     : hovered                        ? hoverClip
                                                      : normalClip;
+    layoutLabel(chosen == hoverClip, chosen == pressedClip);
     if (!isLiveGraph(chosen) || chosen->frames.empty()) return;
     for (OClip* c : {normalClip, hoverClip, pressedClip})
         if (c != chosen && isLiveGraph(c)) c->setVisible(false);
@@ -138,18 +144,49 @@ void OButton::showLook() {
     chosen->setVisible(true);
 }
 
+void OButton::attach(OWindow* w) {
+    OControl::attach(w);
+    if (w) showLook();
+}
+
+void OButton::placeLabel(double cx, double cy, double maxWidth, int size, uint32_t ink,
+                         uint32_t hoverInk) {
+    place_ = {cx, cy, maxWidth, size, ink, hoverInk};
+    if (!isLiveGraph(label) || !isLiveGraph(labelGroup)) return;
+    // The words stand where they are put, not centred by the group.
+    labelGroup->align = OGraph::Align{};
+    labelGroup->moveTo(0, 0, labelGroup->z);
+    labelGroup->setSize(width, height, depth);
+    label->align = OGraph::Align{};
+    label->setOutline(1, label->outlineColour);
+    showLook();
+}
+
+void OButton::layoutLabel(bool hovered, bool pressed) {
+    if (place_.maxWidth <= 0 || !isLiveGraph(label) || !label->window) return;
+    FontRecord font = label->font;
+    font.height = -place_.size;
+    font.weight = 700;
+    font.colour = hovered ? place_.hoverInk : place_.ink;
+    const bool wasVisible = label->visible;
+    if (wasVisible) label->setVisible(false);
+    label->setFont(font);
+    label->shrinkToWidth(place_.maxWidth);
+    label->moveTo(std::round(place_.cx - label->width / 2),
+                  std::round(place_.cy - label->height / 2) + (pressed ? 1 : 0), label->z);
+    if (wasVisible) label->setVisible(true);
+}
+
 void OButton::updateState() {
     if (window && uint8_t(reportedFlags) != stateFlags) showLook();
     OControl::updateState();
 }
 
-OButton* makeBlankButton(const char* label, int fontHeight, bool focusable) {
+OButton* makeBlankButton(const char* label, int size, bool focusable) {
     auto* b = new OButton(label, "CLP\\btBlank.clp", 0, 1, 2, focusable);
-    FontRecord font;
-    font.height = fontHeight;
-    font.weight = 700;
-    font.colour = 0xD0F0FF;
-    b->setFont(font);
     b->setSounds("over", "over");
+    // The plaque fills the whole picture; its words stand as on the worded buttons.
+    b->placeLabel(b->width / 2 - 0.5, b->height / 2 - 1, b->width - 12, size, plaqueInk,
+                  plaqueHoverInk);
     return b;
 }

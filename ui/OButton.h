@@ -34,9 +34,18 @@ class OButton : public OControl {
     // pointer is over it or it has the focus, else normal; then the events.
     void updateState() override;
 
+    // Attached, the label written on the plaque is measured and fitted (placeLabel).
+    void attach(OWindow* w) override;
+
     // --- Own operations ---------------------------------------------------------------
     // Shows the look that matches the flags now, without reporting anything.
     void showLook();
+    // Writes the label as the words of the game's plaques: centred on (cx, cy) of the
+    // button's picture, bold at `size` pixels in `ink` with a dark edge, in `hoverInk` while
+    // the pointer is over the button or it has the focus, a pixel lower while it is pressed.
+    // Words wider than `maxWidth` are written smaller until they fit.
+    void placeLabel(double cx, double cy, double maxWidth, int size, uint32_t ink,
+                    uint32_t hoverInk);
 
     // --- Fields -------------------------------------------------------------------------
     // The button's four children, in this order (each reads as none once it is gone).
@@ -55,9 +64,19 @@ class OButton : public OControl {
     void adoptChildren();
     // Copies the sounds, focus rule and children of this button into `copy`.
     void fillButtonClone(OButton* copy);
+
+  private:
+    // Where placeLabel put the words (maxWidth 0: centred on the whole picture instead).
+    struct LabelPlace {
+        double cx = 0, cy = 0, maxWidth = 0;
+        int size = 0;
+        uint32_t ink = 0, hoverInk = 0;
+    } place_;
+    // Fits and places the label for the look shown (hovered, pressed or neither).
+    void layoutLabel(bool hovered, bool pressed);
 };
 
-// A push button on the blank plaque (btBlank), its label written by the game in bold light
-// blue at `fontHeight`, hovering and pressing with the "over" sound; not yet placed or added
-// to a window.
-OButton* makeBlankButton(const char* label, int fontHeight, bool focusable);
+// A push button on the blank plaque (btBlank), its label written as the words of the worded
+// buttons are, `size` pixels high, hovering and pressing with the "over" sound; not yet
+// placed or added to a window.
+OButton* makeBlankButton(const char* label, int size, bool focusable);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/OWindow.h"
 
@@ -26,6 +27,8 @@ OGraph* OText::clone() {
     copy->selectionBackground = selectionBackground;
     copy->selectionColour = selectionColour;
     copy->font = font;
+    copy->outline = outline;
+    copy->outlineColour = outlineColour;
     copy->setText(text.c_str());
     return copy;
 }
@@ -38,8 +41,8 @@ bool OText::setSize(double w, double h, double d) {
 void OText::measure() {
     if (window) {
         const char* s = text.empty() ? "W" : text.c_str();
-        measuredWidth = window->textWidth(s, font);
-        measuredHeight = window->textHeight(s, font);
+        measuredWidth = window->textWidth(s, font) + 2 * outline;
+        measuredHeight = window->textHeight(s, font) + 2 * outline;
         if (autoSize) setSize(measuredWidth, measuredHeight, depth);
     } else {
         measuredWidth = width;
@@ -58,6 +61,23 @@ void OText::setText(const char* t) {
 void OText::setFont(const FontRecord& f) {
     font = f;
     measure();
+}
+
+void OText::setOutline(int width, uint32_t colour) {
+    outline = std::max(width, 0);
+    outlineColour = colour;
+    measure();
+}
+
+void OText::shrinkToWidth(double maxWidth, int smallest) {
+    if (!window) return;
+    // A negative height is the letters' own size, a positive one the line's: both shrink
+    // towards zero.
+    const int sign = font.height < 0 ? -1 : 1;
+    while (measuredWidth > maxWidth && std::abs(font.height) > smallest) {
+        font.height -= sign;
+        measure();
+    }
 }
 
 void OText::setSelection(int a, int b) {
@@ -106,12 +126,23 @@ void OText::draw(GraphRect& r) {
     if (selectionStart < 0) selectionStart = 0;
     int length = static_cast<int>(text.size());
     TextBox box;
-    box.width = width;
-    box.height = height;
+    box.width = width - 2 * outline;
+    box.height = height - 2 * outline;
     box.wholeText = text.c_str();
     box.selectionColour = selectionColour;
     box.selectionBackground = selectionBackground;
-    window->drawText(&box, text.c_str(), font, static_cast<int32_t>(std::trunc(absX)),
-                     static_cast<int32_t>(std::trunc(absY)), &r, std::min(selectionStart, length),
+    const auto x = static_cast<int32_t>(std::trunc(absX)) + outline;
+    const auto y = static_cast<int32_t>(std::trunc(absY)) + outline;
+    if (outline > 0) {
+        // The edge: the words in the edge's colour, shifted to every point within its width.
+        FontRecord edge = font;
+        edge.colour = outlineColour;
+        const int reach = outline * outline + outline;  // a round edge, not a square one
+        for (int dy = -outline; dy <= outline; ++dy)
+            for (int dx = -outline; dx <= outline; ++dx)
+                if ((dx || dy) && dx * dx + dy * dy <= reach)
+                    window->drawText(&box, text.c_str(), edge, x + dx, y + dy, &r, 0, 0);
+    }
+    window->drawText(&box, text.c_str(), font, x, y, &r, std::min(selectionStart, length),
                      std::min(selectionEnd, length));
 }

@@ -49,6 +49,12 @@ class OText : public OBitmap {
     int characterAt(int px) const;
     // Measures the text again (an empty text as "W") and, with auto-size, resizes.
     void measure();
+    // Draws the words with a dark edge `width` pixels wide around every letter (0: none), as
+    // the words on the game's plaques have; the object grows by the edge on every side.
+    void setOutline(int width, uint32_t colour);
+    // Makes the font smaller, a pixel at a time down to `smallest`, until the text (edge
+    // included) is at most `maxWidth` wide; measured in its window, so call it once attached.
+    void shrinkToWidth(double maxWidth, int smallest = 7);
 
     // --- Fields ---------------------------------------------------------------------------
     std::string text;
@@ -60,6 +66,8 @@ class OText : public OBitmap {
     uint8_t autoSize = 1;
     double measuredWidth = 0;
     double measuredHeight = 0;
+    int outline = 0;                    // the edge around the letters, in pixels
+    uint32_t outlineColour = 0x1a141c;  // 0x00BBGGRR, the dark line of the game's art
 
   private:
     int prefixWidth(size_t count) const;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/platform/Cp1252.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/PixelRows.h"
 #include "engine/platform/SdlKeymap.h"
 #include "engine/platform/SignalWatch.h"
@@ -71,7 +72,7 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
     endOnLostDisplay();
     video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!video_) {
-        std::fprintf(stderr, "grubler: no display (%s)\n", SDL_GetError());
+        std::fprintf(stderr, translateUtf8("grubler: no display (%s)\n"), SDL_GetError());
     } else {
         const char* driver = SDL_GetCurrentVideoDriver();
         dummyVideo_ =
@@ -83,8 +84,9 @@ SdlBackend::SdlBackend() : uiThread_(std::this_thread::get_id()) {
             const char* display = std::getenv("DISPLAY");
             const char* wayland = std::getenv("WAYLAND_DISPLAY");
             std::fprintf(stderr,
-                         "grubler: no display answers (DISPLAY=%s, WAYLAND_DISPLAY=%s); start "
-                         "the game in a desktop session\n",
+                         translateUtf8("grubler: no display answers (DISPLAY=%s, "
+                                       "WAYLAND_DISPLAY=%s); start the game in a desktop "
+                                       "session\n"),
                          display ? display : "", wayland ? wayland : "");
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             video_ = false;
@@ -267,7 +269,8 @@ WindowId SdlBackend::createWindow(const WindowParams& params) {
     SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width, height, flags);
     if (!sw) {
-        std::fprintf(stderr, "grubler: cannot create a window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, translateUtf8("grubler: cannot create a window (%s)\n"),
+                     SDL_GetError());
         return 0;
     }
     if (!dummyVideo_) waiter_.attach(sw);
@@ -806,7 +809,8 @@ bool SdlBackend::getMessage(Message& msg) {
         } else if (timeout > 0) {
             if (!SDL_WaitEventTimeout(&e, timeout)) continue;
         } else if (!SDL_WaitEvent(&e)) {
-            std::fprintf(stderr, "grubler: event queue failed (%s)\n", SDL_GetError());
+            std::fprintf(stderr, translateUtf8("grubler: event queue failed (%s)\n"),
+                         SDL_GetError());
             msg = Message{};
             msg.type = MessageType::Quit;
             msg.code = 1;

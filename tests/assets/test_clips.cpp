@@ -52,6 +52,7 @@ const NeededClip kClips[] = {
     {"Diamond", 1},
     {"Ghost", 10},
     {"Digit", 10},
+    {"KeyCap", 10},
     {"Intro", 1},
     // Three-frame buttons: normal, hover, pressed. "btOK" and "btOk" name one file.
     {"btclose", 3},

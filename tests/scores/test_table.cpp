@@ -217,6 +217,29 @@ TEST_F(ScoresFolder, NamesWithEveryRemovedByteSurviveTheFile) {
     EXPECT_EQ(lastNameEntered(), best.back().second.name);
 }
 
+// Names typed with accents are kept whole: the game's text is Windows-1252, and table.dat
+// holds those bytes, one per letter, as it always has, so tables of earlier versions read the
+// same.
+TEST_F(ScoresFolder, AccentedNamesComeBackFromTheFileAsTyped) {
+    const std::string names[] = {"Zo\xEB", "M\xFCller", "Se\xF1or", "J\xFCrgen \xC9lo\xEFse",
+                                 "\xC5sa \xD8stergaard"};
+    int score = 500;
+    for (const std::string& name : names) storeResult(path(), name, 0, score--, "2027-1-1");
+
+    std::string payload;
+    ASSERT_TRUE(readDataFile(path(), payload));
+    EXPECT_NE(payload.find("\tZo\xEB\t1\t500\n"), std::string::npos) << "one byte for the \xEB";
+    EXPECT_NE(payload.find("\tSe\xF1or\t1\t498\n"), std::string::npos);
+    EXPECT_EQ(payload.find("\xC3"), std::string::npos) << "no UTF-8 in the file";
+
+    TScoresTable back;
+    ASSERT_EQ(back.loadTable(path()), TScoresTable::FileState::ok);
+    const auto best = back.bestOfSkill("1", 10);
+    ASSERT_EQ(best.size(), std::size(names));
+    for (size_t i = 0; i < best.size(); ++i) EXPECT_EQ(best[i].second.name, names[i]);
+    EXPECT_EQ(defaultPlayerName(back, 0), names[std::size(names) - 1]) << "the last one entered";
+}
+
 TEST_F(ScoresFolder, DefaultNameIsLastEnteredElseBestOfSkillElseAnonymous) {
     TScoresTable table;
     EXPECT_EQ(defaultPlayerName(table, 1), "Anonymous");

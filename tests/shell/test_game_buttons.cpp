@@ -359,7 +359,14 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
           "Simple monster - the slowest and least smart of them all.  A green",
           "Star - all stars on a level must be collected for the level to be completed. "})
         EXPECT_NE(text.find(part), std::string::npos) << part;
-    ASSERT_FALSE(words.empty());
+    // The heading's words are written on its plaque, in its middle, before the paragraphs.
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words.front()->getText(), std::string("How to play"));
+    EXPECT_NEAR(words.front()->x + words.front()->width / 2, clips[0]->x + clips[0]->width / 2, 1);
+    EXPECT_NEAR(words.front()->y + words.front()->height / 2, clips[0]->y + 14, 1);
+    EXPECT_GT(words.front()->outline, 0) << "with the plaques' dark edge";
+    text.erase(0, std::string(words.front()->getText()).size());
+    words.erase(words.begin());
     EXPECT_EQ(words.front()->x, 10);
     EXPECT_EQ(words.front()->y, 32);
     auto wordAt = [&](const std::string& w) -> OText* {

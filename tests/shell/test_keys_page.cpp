@@ -39,9 +39,11 @@ class KeysPageTest : public shelltest::GameTest {
     OButton* slot(KeyAction a, int s) { return page->slots[size_t(a)][size_t(s)]; }
     std::string sentence() { return page->sentence->getText(); }
     // What a key typed into the game window reaches it as.
-    int gameReads(int key) {
-        desk->injectKey(win->windowId(), key, true);
-        desk->injectKey(win->windowId(), key, false);
+    int gameReads(int key) { return reads(win, key); }
+    // What a key typed into window `w` reaches it as (0: nothing).
+    int reads(OWindow* w, int key) {
+        desk->injectKey(w->windowId(), key, true);
+        desk->injectKey(w->windowId(), key, false);
         platform::Message m;
         int code = 0;
         while (desk->pollMessage(m))
@@ -96,6 +98,33 @@ TEST_F(KeysPageTest, GameKeysComeBackWithOneButtonAndCancelKeepsTheOldKeys) {
     click(page, page->defaultsButton);
     click(page, page->okButton);
     EXPECT_TRUE(Settings::current().keys.isDefault());
+}
+
+// F11 switches full screen, except while the page asks for a key: then it is the answer, and
+// the game window reads it as the action's key once the choice is kept.
+TEST_F(KeysPageTest, F11CanBeChosenWhileAKeyIsAskedFor) {
+    openGame();
+    ASSERT_TRUE(openPage());
+    const int f12 = KeyBindings::kF11 + 1;
+    click(page, slot(KeyAction::fullScreen, 0));
+    tap(page, f12);
+    EXPECT_EQ(std::string(slot(KeyAction::fullScreen, 0)->getText()), "F12");
+    EXPECT_EQ(reads(page, KeyBindings::kF11), KeyBindings::kF11)
+        << "asked for nothing, the page lets F11 switch full screen";
+
+    click(page, slot(KeyAction::dig, 1));
+    // The desktop switches full screen on what a window's key table makes F11.
+    EXPECT_NE(reads(page, KeyBindings::kF11), KeyBindings::kF11)
+        << "while a key is asked for, F11 switches no full screen";
+    tap(page, KeyBindings::kF11);
+    EXPECT_EQ(std::string(slot(KeyAction::dig, 1)->getText()), "F11") << sentence();
+    EXPECT_EQ(reads(page, KeyBindings::kF11), KeyBindings::kF11) << "and F11 is itself again";
+
+    click(page, page->okButton);
+    ASSERT_FALSE(isLiveWindow(page));
+    tap(options, vk::Escape);
+    EXPECT_EQ(gameReads(KeyBindings::kF11), 'D') << "F11 digs";
+    EXPECT_EQ(gameReads(f12), KeyBindings::kF11) << "F12 switches full screen";
 }
 
 }  // namespace

@@ -100,13 +100,14 @@ void inset(Pen& pen, double x, double y, double w, double h) {
     pen.line(1, kPanel.lighter(0.25));
 }
 
-// One key cap of the key legend, 14 x 12 at (x, y): a light stone key with a dark rim.
-void keyCap(Pen& pen, double x, double y) {
-    pen.roundRect(x, y, 14, 12, 2.5);
+// One key cap of the key legend, w x 12 at (x, y): a light stone key with a dark rim.
+void keyCap(Pen& pen, double x, double y, double w) {
+    pen.roundRect(x, y, w, 12, 2.5);
     pen.shade(rgb(0xE8DCC0), 1.2);
 }
 
-// An arrow head inside the key cap at (x, y), pointing by the angle (0 right, pi/2 down).
+// An arrow head inside the 14 x 12 key cap at (x, y), pointing by the angle (0 right, pi/2
+// down).
 void keyArrow(Pen& pen, double x, double y, double angle) {
     cairo_t* cr = pen.cr();
     cairo_save(cr);
@@ -119,31 +120,6 @@ void keyArrow(Pen& pen, double x, double y, double angle) {
     cairo_close_path(cr);
     cairo_restore(cr);
     pen.fill(rgb(0x2A2024));
-}
-
-// The keys of the game in four rows from (x, y): the arrows walk and climb, D digs, F fills.
-void keyLegend(Pen& pen, double x, double y) {
-    const double row = 16;
-    const double textX = x + 34;  // the words start right of two key caps
-    auto word = [&](const char* text, double cy) {
-        pen.label(text, textX + pen.textWidth(text, 10) / 2, cy, 10, kCaption);
-    };
-    keyCap(pen, x, y);
-    keyArrow(pen, x, y, M_PI);
-    keyCap(pen, x + 16, y);
-    keyArrow(pen, x + 16, y, 0);
-    word("walk", y + 6);
-    keyCap(pen, x, y + row);
-    keyArrow(pen, x, y + row, -M_PI / 2);
-    keyCap(pen, x + 16, y + row);
-    keyArrow(pen, x + 16, y + row, M_PI / 2);
-    word("climb", y + row + 6);
-    for (int i = 0; i < 2; ++i) {
-        const double ky = y + (2 + i) * row;
-        keyCap(pen, x + 8, ky);
-        pen.label(i == 0 ? "D" : "F", x + 15, ky + 6, 9, rgb(0x2A2024));
-        word(i == 0 ? "dig" : "fill", ky + 6);
-    }
 }
 
 // The workshop's wall behind the field: warm rock lit by three hanging lamps between two props.
@@ -344,18 +320,14 @@ void face(Picture& pic, void (*wall)(Pen&)) {
     // The score's six digits stand 19 px apart from x = 672, the level's two below them.
     inset(pen, 666, 522, 128, 31);
     inset(pen, 666, 554, 52, 31);
-    pen.label("LIVES", 383, 588, 12, kCaption, 1.5);
-    // Captions of the counters, to the left of their digits.
-    pen.label("SCORE", 628, 538, 15, kCaption, 1.5);
-    pen.label("LEVEL", 628, 570, 15, kCaption, 1.5);
-    // The workshop's sign between the lives and the counters: a brass-rimmed plate that
-    // shows the game's keys, so that a new player sees at once how to walk, climb, dig and
-    // fill.
+    // The captions of the lives and the counters, and the workshop's sign between the lives
+    // and the counters, are written by the game in the player's language: the sign, a
+    // brass-rimmed plate, shows the player's keys, so that a new player sees at once how to
+    // walk, climb, dig and fill.
     pen.roundRect(498, 514, 84, 72, 10);
     pen.shade(kPanel.darker(0.25), 2);
     pen.roundRect(498, 514, 84, 72, 10);
     pen.line(1.5, kBrass.darker(0.2));
-    keyLegend(pen, 506, 518);
     // The grip in the bottom-right corner, where the window is resized: three brass grooves
     // cut across the corner.
     for (int i = 0; i < 3; ++i) {
@@ -523,6 +495,21 @@ void intro(Picture& pic, int i) {
 
 void HudPainter::addClips(ClipBook& book) {
     face(book.add("Face").addFrame(800, 600), workshopWall);
+    // The key caps of the panel's key legend, each with a pixel of room around for its rim:
+    // the four arrows (left, right, up, down), then caps without a sign (the game writes the
+    // key's name on them) from 14 pixels wide in steps of 6.
+    ClipDraft& caps = book.add("KeyCap");
+    for (double angle : {M_PI, 0.0, -M_PI / 2, M_PI / 2}) {
+        Picture& p = caps.addFrame(14 + 2, 12 + 2);
+        Pen pen(p.cr());
+        keyCap(pen, 1, 1, 14);
+        keyArrow(pen, 1, 1, angle);
+    }
+    for (int w = kKeyCapNarrowest; w <= kKeyCapWidest; w += kKeyCapStep) {
+        Picture& p = caps.addFrame(w + 2, 12 + 2);
+        Pen pen(p.cr());
+        keyCap(pen, 1, 1, w);
+    }
     bottleTop(book.add("BottleTop").addFrame(kBottleWidth, kBottleTop));
     bottleBottom(book.add("BottleBottom").addFrame(kBottleWidth, 16));
     liquid(book.add("Liquid").addFrame(kBottleWidth, kBottleTop - 2));

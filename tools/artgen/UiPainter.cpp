@@ -49,19 +49,15 @@ struct Room {
     int left = 0, right = 0, bottom = 0;
 };
 
-void button(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
-            double size, Room room = {}) {
+// A push button without words, in its three looks: the game writes each button's word on it
+// in the player's language (ui/PlaqueWords knows where: in the middle of the plaque).
+void button(ClipBook& book, const std::string& name, int w, int h, Room room = {}) {
     ClipDraft& clip = book.add(name);
     for (Look look : {Look::Normal, Look::Hover, Look::Pressed}) {
         Picture& p = clip.addFrame(w + room.left + room.right, h + room.bottom);
         Pen pen(p.cr());
         cairo_translate(p.cr(), room.left, 0);
         plaque(pen, w, h, look, 7);
-        double down = look == Look::Pressed ? 1 : 0;
-        if (!text.empty()) {
-            pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1 + down, size,
-                      look == Look::Hover ? kHoverText : kText, 1.6);
-        }
     }
 }
 
@@ -243,25 +239,23 @@ void editBox(ClipBook& book) {
     }
 }
 
-// A heading: words on a plaque, one frame. The dialogs put some of their headings 4 pixels
-// below their top edge, so the plaque starts `roomAbove` pixels down, clear of the rim.
-void heading(ClipBook& book, const std::string& name, int w, int h, const std::string& text,
-             double size, int roomAbove = 0) {
+// A heading's plaque, one frame; the game writes the heading's words on it. The dialogs put
+// some of their headings 4 pixels below their top edge, so the plaque starts `roomAbove`
+// pixels down, clear of the rim.
+void heading(ClipBook& book, const std::string& name, int w, int h, int roomAbove = 0) {
     Picture& p = book.add(name).addFrame(w, h + roomAbove);
     Pen pen(p.cr());
     cairo_translate(p.cr(), 0, roomAbove);
     plaque(pen, w, h, Look::Normal, h / 2.5);
-    pen.label(text, w / 2.0 - 0.5, h / 2.0 - 1, size, rgb(0xFFD878), 1.8);
 }
 
-// The score window's heading: "Top 10" in the upper half of the plaque and room below for the
-// skill the window writes there.
+// The score window's heading: room in the upper half of the plaque for "Top 10", a rule, and
+// room below for the skill; the game writes both.
 void topHeading(ClipBook& book) {
     const int w = 180, h = 38;
     Picture& p = book.add("lbTop").addFrame(w, h);
     Pen pen(p.cr());
     plaque(pen, w, h, Look::Normal, 12);
-    pen.label("Top 10", w / 2.0 - 0.5, 12, 17, rgb(0xFFD878), 1.8);
     cairo_move_to(p.cr(), 40, 21.5);
     cairo_line_to(p.cr(), w - 42, 21.5);
     pen.line(1, kBrass.darker(0.1));
@@ -303,33 +297,33 @@ void UiPainter::addClips(ClipBook& book) {
     iconButton(book, "bthelp", 0);
     iconButton(book, "btdown", 1);
     iconButton(book, "btclose", 2);
-    button(book, "BtnNew", 62, 16, "New game", 10);
-    button(book, "BtnNew2", 110, 36, "New Game", 15);
-    button(book, "BtnTop10", 110, 36, "Top 10", 15);
-    button(book, "BtnSetup", 78, 36, "Options", 14);
-    button(book, "btMoreGames", 98, 36, "More Games", 13);
+    button(book, "BtnNew", 62, 16);
+    button(book, "BtnNew2", 110, 36);
+    button(book, "BtnTop10", 110, 36);
+    button(book, "BtnSetup", 78, 36);
+    button(book, "btMoreGames", 98, 36);
     carvedEmblem(book);
     // Dialogs: quit, options, help, name entry, scores, clearing the scores. "btOK" of the
     // options window and "btOk" of the quit dialog are this one file. In the options window
     // OK stands left of the emblem and Cancel above both, their left edges in line: Cancel is
     // as wide as OK and the emblem's 48 pixels less its 10-pixel margin.
     const Room underneath{0, 0, kRoomBelow};
-    button(book, "btOk", 72, 32, "OK", 16, underneath);
-    button(book, "btCancel", 110, 32, "Cancel", 15, underneath);
-    button(book, "btPlay", 100, 32, "Play", 16, underneath);
+    button(book, "btOk", 72, 32, underneath);
+    button(book, "btCancel", 110, 32, underneath);
+    button(book, "btPlay", 100, 32, underneath);
     // The help page's second page and back.
-    button(book, "btKeys", 100, 32, "Keys", 16, underneath);
-    button(book, "btBack", 100, 32, "Back", 16, underneath);
-    button(book, "btYes", 90, 32, "Yes", 16, underneath);
-    button(book, "btNo", 90, 32, "No", 16, underneath);
+    button(book, "btKeys", 100, 32, underneath);
+    button(book, "btBack", 100, 32, underneath);
+    button(book, "btYes", 90, 32, underneath);
+    button(book, "btNo", 90, 32, underneath);
     // The score window's three sit on its bottom edge, Close at its left and Clear at its
     // right end.
-    button(book, "btClose2", 80, 30, "Close", 14, {7, 0, kRoomBelow});
-    button(book, "btClear", 80, 30, "Clear", 14, {0, 7, kRoomBelow});
-    button(book, "btPublish", 96, 30, "Publish", 14, {0, 6, kRoomBelow});
-    // A push button without words: the game writes its label on it in the player's language.
-    // No room for the shadow below: the button centres its label on the whole picture.
-    button(book, "btBlank", 100, 32, "", 15);
+    button(book, "btClose2", 80, 30, {7, 0, kRoomBelow});
+    button(book, "btClear", 80, 30, {0, 7, kRoomBelow});
+    button(book, "btPublish", 96, 30, {0, 6, kRoomBelow});
+    // The plain push button of the Keys page and the options window, for a label of the
+    // game's own choosing. No room for the shadow below: the plaque is the whole picture.
+    button(book, "btBlank", 100, 32);
     poleMark(book);
     catchMark(book);
     toggle(book, "CheckBox1", false, false, false);
@@ -338,9 +332,9 @@ void UiPainter::addClips(ClipBook& book) {
     toggle(book, "RadioBtn2", true, true, false);
     toggle(book, "def_cbox", false, false, true);
     editBox(book);
-    heading(book, "lbOptions", 180, 32, "Options", 20, 2);
-    heading(book, "lbSkills", 150, 28, "Skill level", 16);
-    heading(book, "lbHelp", 220, 26, "How to play", 17, 2);
+    heading(book, "lbOptions", 180, 32, 2);
+    heading(book, "lbSkills", 150, 28);
+    heading(book, "lbHelp", 220, 26, 2);
     topHeading(book);
     tablePanel(book);
 }
