@@ -7,6 +7,33 @@
 
 Actor::Actor(int floor, int position) : floor(floor), position(position) {}
 
+Actor::Actor(const Actor& other)
+    : floor(other.floor),
+      position(other.position),
+      clip(other.clip),
+      killThreshold(other.killThreshold),
+      cost(other.cost),
+      centreX(other.centreX),
+      centreY(other.centreY) {
+    ownedScenarios.reserve(other.ownedScenarios.size());
+    for (const std::unique_ptr<Scenario>& s : other.ownedScenarios) {
+        auto mine = std::make_unique<Scenario>(*s);
+        if (s->clip == &other.clip) mine->clip = &clip;
+        ownedScenarios.push_back(std::move(mine));
+    }
+    currentScenario = counterpart(other, other.currentScenario);
+    for (const Scenario* s : other.scenarioQueue) scenarioQueue.push_back(counterpart(other, s));
+}
+
+Scenario* Actor::counterpart(const Actor& original, const Scenario* scenario) const {
+    if (!scenario) return nullptr;
+    for (size_t i = 0; i < original.ownedScenarios.size() && i < ownedScenarios.size(); ++i)
+        if (original.ownedScenarios[i].get() == scenario) return ownedScenarios[i].get();
+    return nullptr;
+}
+
+void Actor::aimAt(const Actor&, const std::function<Cell*(const Cell*)>&) {}
+
 Actor::~Actor() {
     currentScenario = nullptr;
     scenarioQueue.clear();

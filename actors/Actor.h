@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "world/ClipState.h"
 
+class Cell;
 class Scenario;
 
 class Actor {
@@ -19,8 +21,15 @@ class Actor {
     // Deletes the owned scenarios; the sprite goes with the actor.
     virtual ~Actor();
 
-    Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;
+
+    // A copy of the actor as it stands (its sprite, its scenarios and where they are, every
+    // state of its kind), its scenarios its own; links to cells still point at the original's
+    // until aimAt. The caller owns it.
+    virtual Actor* copy() const = 0;
+    // Called on a copy made of `original`: re-aims the copy's links to cells with `cellOf`
+    // (the copy's cell for each of the original's).
+    virtual void aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf);
 
     // Creates the sprite at startPosition with the given depth, puts it on the stage and
     // builds the scenarios. Called when the level starts.
@@ -54,6 +63,9 @@ class Actor {
     bool touches(const Actor& other) const;
     // Takes ownership of a scenario, deleted with the actor; returns it.
     Scenario* own(std::unique_ptr<Scenario> scenario);
+    // The copy's own scenario for the original's `scenario` (the one at the same place among
+    // the owned ones), or nullptr for none.
+    Scenario* counterpart(const Actor& original, const Scenario* scenario) const;
 
     int floor = 0;          // floor of the actor's cell, 0 at the bottom
     int position = 0;       // position of the actor's cell, 0 at the left
@@ -65,4 +77,9 @@ class Actor {
     Scenario* currentScenario = nullptr;                    // the scenario being played, or none
     std::deque<Scenario*> scenarioQueue;                    // waiting behind the current one
     std::vector<std::unique_ptr<Scenario>> ownedScenarios;  // deleted with the actor
+
+  protected:
+    // Copies everything; the scenarios are copied too and play on the copy's sprite, and the
+    // current and queued ones are the copy's own.
+    Actor(const Actor& other);
 };

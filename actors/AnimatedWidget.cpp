@@ -21,3 +21,8 @@ void AnimatedWidget::tick(uint32_t now) {
 void AnimatedWidget::readRelaxTime() {}
 
 void AnimatedWidget::buildAnimation() {}
+
+void AnimatedWidget::aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) {
+    Widget::aimAt(original, cellOf);
+    animation = counterpart(original, static_cast<const AnimatedWidget&>(original).animation);
+}

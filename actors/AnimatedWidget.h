@@ -6,6 +6,7 @@
 class AnimatedWidget : public Widget {
   public:
     AnimatedWidget(int floor, int position);
+    void aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) override;
 
     void init(int depth) override;
     // Counts the idle pause down while nothing plays, then plays the animation once.

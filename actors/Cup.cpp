@@ -34,3 +34,7 @@ void Cup::buildAnimation() {
     animation = own(std::make_unique<Scenario>(&clip, 0, 0, "Cup:actions:steam", false));
     animation->compile();
 }
+
+Actor* Cup::copy() const {
+    return new Cup(*this);
+}

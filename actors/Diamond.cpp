@@ -18,3 +18,7 @@ void Diamond::use() {
     if (bonus > 0) actors::addStrengthPercent(bonus);
     baseUse();
 }
+
+Actor* Diamond::copy() const {
+    return new Diamond(*this);
+}

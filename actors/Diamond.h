@@ -6,6 +6,7 @@
 class Diamond : public Widget {
   public:
     Diamond(int floor, int position);
+    Actor* copy() const override;
 
     const char* name() const override;
     void use() override;

@@ -85,3 +85,15 @@ void Ghost::takenByDwarf() {
     actors::play("useGhost");
     actors::field()->removeGhost(this);
 }
+
+Actor* Ghost::copy() const {
+    return new Ghost(*this);
+}
+
+void Ghost::aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) {
+    AnimatedWidget::aimAt(original, cellOf);
+    const auto& o = static_cast<const Ghost&>(original);
+    for (Scenario* Ghost::*s :
+         {&Ghost::appearance, &Ghost::stepRight, &Ghost::stepLeft, &Ghost::standOnPlace})
+        this->*s = counterpart(o, o.*s);
+}

@@ -7,6 +7,8 @@
 class Ghost : public AnimatedWidget {
   public:
     Ghost(int floor, int position);
+    Actor* copy() const override;
+    void aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) override;
 
     // Appears where its dwarf died; it lies on no cell.
     void init(int depth) override;

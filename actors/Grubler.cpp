@@ -49,6 +49,10 @@ void Grubler::init(int depth) {
     dead = false;
     heldKeysIn = -1;
     workInTurn = 0;
+    // A new set of scenarios: nothing plays from an earlier one.
+    currentScenario = nullptr;
+    scenarioQueue.clear();
+    ownedScenarios.clear();
     clip = actors::copyClip("Grubler");
     int x = 0, y = 0;
     startPosition(x, y);
@@ -56,51 +60,50 @@ void Grubler::init(int depth) {
     clip.playToFrameAndStop(kFrameStandRight, true);
     actors::attachSprite(clip);
 
-    stepRight = makeScenario(&clip, 28, 0, "Grubler:actions:stepRight", true);
+    stepRight = own(makeScenario(&clip, 28, 0, "Grubler:actions:stepRight", true));
     stepRight->setFrameEvent(0, kEvStepRight);
     stepRight->setFrameSound(0, "grublerStepRight");
     stepRight->setFrameSound(2, "grublerStepRight");
-    stepLeft = makeScenario(&clip, -28, 0, "Grubler:actions:stepLeft", true);
+    stepLeft = own(makeScenario(&clip, -28, 0, "Grubler:actions:stepLeft", true));
     stepLeft->setFrameEvent(0, kEvStepLeft);
     stepLeft->setFrameSound(0, "grublerStepLeft");
     stepLeft->setFrameSound(2, "grublerStepLeft");
-    turnToRight = makeScenario(&clip, 0, 0, "Grubler:actions:turnToRight", false);
-    turnToLeft = makeScenario(&clip, 0, 0, "Grubler:actions:turnToLeft", false);
-    stepUp = makeScenario(&clip, 0, 0, "Grubler:actions:stepUp", false);
-    digRight = makeScenario(&clip, 0, 0, "Grubler:actions:digRight", true);
+    turnToRight = own(makeScenario(&clip, 0, 0, "Grubler:actions:turnToRight", false));
+    turnToLeft = own(makeScenario(&clip, 0, 0, "Grubler:actions:turnToLeft", false));
+    stepUp = own(makeScenario(&clip, 0, 0, "Grubler:actions:stepUp", false));
+    digRight = own(makeScenario(&clip, 0, 0, "Grubler:actions:digRight", true));
     digRight->setFrameEvent(3, kEvDig);
-    digLeft = makeScenario(&clip, 0, 0, "Grubler:actions:digLeft", true);
+    digLeft = own(makeScenario(&clip, 0, 0, "Grubler:actions:digLeft", true));
     digLeft->setFrameEvent(3, kEvDig);
-    fillRight = makeScenario(&clip, 0, 0, "Grubler:actions:fillRight", true);
+    fillRight = own(makeScenario(&clip, 0, 0, "Grubler:actions:fillRight", true));
     fillRight->setFrameEvent(3, kEvFill);
-    fillLeft = makeScenario(&clip, 0, 0, "Grubler:actions:fillLeft", true);
+    fillLeft = own(makeScenario(&clip, 0, 0, "Grubler:actions:fillLeft", true));
     fillLeft->setFrameEvent(3, kEvFill);
-    fallDownRight = makeScenario(&clip, 0, 114, "Grubler:actions:fallDownRight", false);
-    fallDownLeft = makeScenario(&clip, 0, 114, "Grubler:actions:fallDownLeft", false);
-    standUpRight = makeScenario(&clip, 0, 0, "Grubler:actions:standUpRight", false);
+    fallDownRight = own(makeScenario(&clip, 0, 114, "Grubler:actions:fallDownRight", false));
+    fallDownLeft = own(makeScenario(&clip, 0, 114, "Grubler:actions:fallDownLeft", false));
+    standUpRight = own(makeScenario(&clip, 0, 0, "Grubler:actions:standUpRight", false));
     standUpRight->setFrameSound(0, "grublerFall");
     standUpRight->setFrameSound(2, "grublerOath");
     standUpRight->setFrameEvent(kEndEventIndex, kEvStoodUpRight);
-    standUpLeft = makeScenario(&clip, 0, 0, "Grubler:actions:standUpLeft", false);
+    standUpLeft = own(makeScenario(&clip, 0, 0, "Grubler:actions:standUpLeft", false));
     standUpLeft->setFrameSound(0, "grublerFall");
     standUpLeft->setFrameSound(2, "grublerOath");
     standUpLeft->setFrameEvent(kEndEventIndex, kEvStoodUpLeft);
     for (int kind = 0; kind < 3; ++kind) {
         const std::string n = std::to_string(kind + 1);
         dieRight[kind] =
-            std::make_unique<Scenario>(&clip, 0, 0, "Grubler:actions:dieRight" + n, false);
+            own(std::make_unique<Scenario>(&clip, 0, 0, "Grubler:actions:dieRight" + n, false));
         dieLeft[kind] =
-            std::make_unique<Scenario>(&clip, 0, 0, "Grubler:actions:dieLeft" + n, false);
-        for (Scenario* s : {dieRight[kind].get(), dieLeft[kind].get()}) {
+            own(std::make_unique<Scenario>(&clip, 0, 0, "Grubler:actions:dieLeft" + n, false));
+        for (Scenario* s : {dieRight[kind], dieLeft[kind]}) {
             s->setFrameEvent(kEndEventIndex, kEvDied);
             s->fade = kind != 1;  // the fire monster's victim does not fade away
         }
     }
-    for (Scenario* s : {stepRight.get(), stepLeft.get(), turnToRight.get(), turnToLeft.get(),
-                        stepUp.get(), digRight.get(), digLeft.get(), fillRight.get(),
-                        fillLeft.get(), fallDownRight.get(), fallDownLeft.get(), standUpRight.get(),
-                        standUpLeft.get(), dieRight[0].get(), dieRight[1].get(), dieRight[2].get(),
-                        dieLeft[0].get(), dieLeft[1].get(), dieLeft[2].get()}) {
+    for (Scenario* s :
+         {stepRight, stepLeft, turnToRight, turnToLeft, stepUp, digRight, digLeft, fillRight,
+          fillLeft, fallDownRight, fallDownLeft, standUpRight, standUpLeft, dieRight[0],
+          dieRight[1], dieRight[2], dieLeft[0], dieLeft[1], dieLeft[2]}) {
         s->compile();
     }
     refreshCentre();
@@ -163,16 +166,16 @@ void Grubler::walk(int side) {
     if (heroState == stand || heroState == turn) {
         if (actors::field()->isPassable(floor, position + side)) {
             heroState = right ? kWalkRight : kWalkLeft;
-            queueScenario((right ? stepRight : stepLeft).get());
+            queueScenario((right ? stepRight : stepLeft));
         }
     } else if (heroState == facingAway || heroState == walkingAway) {
         heroState = turn;
-        queueScenario((right ? turnToRight : turnToLeft).get());
+        queueScenario((right ? turnToRight : turnToLeft));
     } else if (heroState == kStandStairsEnd || heroState == kArrived) {
         heroState = stand;
         clip.playToFrameAndStop(right ? kFrameStandRight : kFrameStandLeft, true);
         // Stepping off the pole takes as long as a turn; a key still held then walks on.
-        heldKeysIn = static_cast<int>((right ? turnToRight : turnToLeft)->ticks.size());
+        heldKeysIn = static_cast<int>((right ? turnToRight : turnToLeft)->ticks().size());
     }
 }
 
@@ -210,7 +213,7 @@ void Grubler::stopWork(uint8_t rightState, uint8_t leftState) {
 }
 
 void Grubler::startDig() {
-    startWork(kDigRight, digRight.get(), kDigLeft, digLeft.get());
+    startWork(kDigRight, digRight, kDigLeft, digLeft);
 }
 
 void Grubler::stopDig() {
@@ -218,7 +221,7 @@ void Grubler::stopDig() {
 }
 
 void Grubler::startFill() {
-    startWork(kFillRight, fillRight.get(), kFillLeft, fillLeft.get());
+    startWork(kFillRight, fillRight, kFillLeft, fillLeft);
 }
 
 void Grubler::stopFill() {
@@ -229,7 +232,7 @@ void Grubler::stopFill() {
 
 void Grubler::climbStepUp() {
     clip.moveBy(0, -kClimbUpStep, 0);
-    queueScenario(stepUp.get());
+    queueScenario(stepUp);
     actors::play("grublerStepUp");
 }
 
@@ -249,7 +252,7 @@ void Grubler::climbUp() {
             Cell* cell = actors::cellAt(floor, position);
             if (cell && cell->hasUpStaircase()) {
                 heroState = kClimbUp;
-                queueScenario(stepUp.get());
+                queueScenario(stepUp);
                 actors::play("grublerStepUp");
             }
             break;
@@ -378,18 +381,18 @@ void Grubler::onEvent(Scenario* scenario, int code) {
                 }
             } else if (landing < floor) {
                 heroState = right ? kFallRight : kFallLeft;
-                Scenario* fall = right ? fallDownRight.get() : fallDownLeft.get();
+                Scenario* fall = right ? fallDownRight : fallDownLeft;
                 while (floor > landing) {
                     queueScenario(fall);
                     floor -= 1;
                 }
-                queueScenario(right ? standUpRight.get() : standUpLeft.get());
+                queueScenario(right ? standUpRight : standUpLeft);
             }
             break;
         }
         case kEvDig:
         case kEvFill: {
-            const bool right = scenario == digRight.get() || scenario == fillRight.get();
+            const bool right = scenario == digRight || scenario == fillRight;
             Cell* beside = actors::cellAt(floor, position + (right ? 1 : -1));
             if (!beside) break;
             const int strength = actors::strengthPercent();
@@ -411,7 +414,7 @@ void Grubler::onEvent(Scenario* scenario, int code) {
             break;
         case kEventScenarioEnded:
             if (dead) break;
-            if (scenario == turnToRight.get() || scenario == turnToLeft.get()) endTurn();
+            if (scenario == turnToRight || scenario == turnToLeft) endTurn();
             heldKeysIn = 0;
             break;
         default:
@@ -476,6 +479,25 @@ void Grubler::die(int kind) {
     dead = true;
     if (currentScenario) abortScenarios();
     clip.moveTo(clip.x, clip.y, clip.z - kDyingLift);
-    queueScenario(right ? dieRight[kind].get() : dieLeft[kind].get());
+    queueScenario(right ? dieRight[kind] : dieLeft[kind]);
     actors::play("grublerDeath");
+}
+
+Actor* Grubler::copy() const {
+    return new Grubler(*this);
+}
+
+void Grubler::aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) {
+    Actor::aimAt(original, cellOf);
+    const auto& o = static_cast<const Grubler&>(original);
+    for (Scenario* Grubler::*s :
+         {&Grubler::stepRight, &Grubler::stepLeft, &Grubler::turnToRight, &Grubler::turnToLeft,
+          &Grubler::stepUp, &Grubler::digRight, &Grubler::digLeft, &Grubler::fillRight,
+          &Grubler::fillLeft, &Grubler::fallDownRight, &Grubler::fallDownLeft,
+          &Grubler::standUpRight, &Grubler::standUpLeft})
+        this->*s = counterpart(o, o.*s);
+    for (int kind = 0; kind < 3; ++kind) {
+        dieRight[kind] = counterpart(o, o.dieRight[kind]);
+        dieLeft[kind] = counterpart(o, o.dieLeft[kind]);
+    }
 }

@@ -45,6 +45,8 @@ class Grubler : public Actor {
 
     // The hero starting at the cell (floor, position).
     Grubler(int floor, int position);
+    Actor* copy() const override;
+    void aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) override;
     ~Grubler() override;
 
     void init(int depth) override;
@@ -81,10 +83,14 @@ class Grubler : public Actor {
     uint8_t heroState = kStandRight;
     bool dead = false;  // caught by a monster; the monsters stop hunting
 
-    std::unique_ptr<Scenario> stepRight, stepLeft, turnToRight, turnToLeft, stepUp;
-    std::unique_ptr<Scenario> digRight, digLeft, fillRight, fillLeft;
-    std::unique_ptr<Scenario> fallDownRight, fallDownLeft, standUpRight, standUpLeft;
-    std::unique_ptr<Scenario> dieRight[3], dieLeft[3];
+    // His scenarios, owned among the actor's (ownedScenarios).
+    Scenario *stepRight = nullptr, *stepLeft = nullptr, *turnToRight = nullptr,
+             *turnToLeft = nullptr, *stepUp = nullptr;
+    Scenario *digRight = nullptr, *digLeft = nullptr, *fillRight = nullptr, *fillLeft = nullptr;
+    Scenario *fallDownRight = nullptr, *fallDownLeft = nullptr, *standUpRight = nullptr,
+             *standUpLeft = nullptr;
+    Scenario* dieRight[3] = {nullptr, nullptr, nullptr};
+    Scenario* dieLeft[3] = {nullptr, nullptr, nullptr};
 
   private:
     // A step towards side (+1 right, -1 left) when he faces it and the cell is passable;

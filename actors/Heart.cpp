@@ -32,3 +32,7 @@ void Heart::buildAnimation() {
     animation = own(std::make_unique<Scenario>(&clip, 0, 0, "Heart:actions:tick", false));
     animation->compile();
 }
+
+Actor* Heart::copy() const {
+    return new Heart(*this);
+}

@@ -6,6 +6,7 @@
 class Heart : public AnimatedWidget {
   public:
     Heart(int floor, int position);
+    Actor* copy() const override;
 
     const char* name() const override;
     void startPosition(int& x, int& y) override;

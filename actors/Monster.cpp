@@ -468,3 +468,17 @@ void Monster::killed() {
     actors::addScore(cost * killThreshold);
     actors::field()->removeMonster(this);
 }
+
+void Monster::aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) {
+    Actor::aimAt(original, cellOf);
+    const auto& o = static_cast<const Monster&>(original);
+    for (Scenario* Monster::*s :
+         {&Monster::stepRight, &Monster::stepLeft, &Monster::turnToRight, &Monster::turnToLeft,
+          &Monster::stepUp, &Monster::stepDown, &Monster::hangInHoleLeft, &Monster::hangInHoleRight,
+          &Monster::standUpLeft, &Monster::standUpRight, &Monster::dieLeft, &Monster::dieRight})
+        this->*s = counterpart(o, o.*s);
+    for (int i = 0; i < 3; ++i) {
+        fallDownLeft[i] = counterpart(o, o.fallDownLeft[i]);
+        fallDownRight[i] = counterpart(o, o.fallDownRight[i]);
+    }
+}

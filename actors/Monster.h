@@ -36,6 +36,7 @@ class Monster : public Actor {
 
     // A monster at (floor, position) that a fall of `killThreshold` floors kills.
     Monster(int floor, int position, int killThreshold);
+    void aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) override;
     ~Monster() override;
 
     void tick(uint32_t now) override;

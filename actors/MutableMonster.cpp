@@ -81,3 +81,7 @@ void MutableMonster::gapOnRight() {
 void MutableMonster::gapOnLeft() {
     if (!planRoute()) Monster::gapOnLeft();
 }
+
+Actor* MutableMonster::copy() const {
+    return new MutableMonster(*this);
+}

@@ -7,6 +7,7 @@
 class MutableMonster : public Monster {
   public:
     MutableMonster(int floor, int position, int killThreshold);
+    Actor* copy() const override;
     ~MutableMonster() override;
 
     void init(int depth) override;

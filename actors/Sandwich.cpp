@@ -17,3 +17,7 @@ void Sandwich::use() {
     actors::addStrengthPercent(actors::paramInt("Sandwich:forceAddition"));
     baseUse();
 }
+
+Actor* Sandwich::copy() const {
+    return new Sandwich(*this);
+}

@@ -6,6 +6,7 @@
 class Sandwich : public Widget {
   public:
     Sandwich(int floor, int position);
+    Actor* copy() const override;
 
     const char* name() const override;
     void use() override;

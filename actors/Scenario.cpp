@@ -34,40 +34,48 @@ int nearestHalfDown(double v) {
 }
 
 Scenario::Scenario(ClipState* clip, int dx, int dy, const std::string& keyPath, bool repeat)
-    : name(keyPath), clip(clip), dx(dx), dy(dy), repeat(repeat) {
+    : clip(clip), dx(dx), dy(dy), repeat(repeat), recipe_(std::make_shared<Recipe>()) {
+    recipe_->name = keyPath;
     const ParameterStore& store = globalParameterStore().getStore(keyPath);
     const IntVector& list = store.getIntVector("frames");
-    frames.assign(list.begin(), list.end());
+    recipe_->frames.assign(list.begin(), list.end());
     time = getSkillValue(store, "time", actors::skill());
-    if (frames.empty()) throw GameFieldException(dataError("Empty frame list", keyPath));
-    frameEvents.assign(frames.size(), -1);
-    frameSounds.assign(frames.size(), std::string());
+    if (recipe_->frames.empty()) throw GameFieldException(dataError("Empty frame list", keyPath));
+    recipe_->frameEvents.assign(recipe_->frames.size(), -1);
+    recipe_->frameSounds.assign(recipe_->frames.size(), std::string());
 }
 
 Scenario::Scenario(ClipState* clip, int dx, int dy, const std::string& keyPath, bool repeat,
                    std::vector<int> frameList, int cycleTime)
-    : name(keyPath),
-      frames(std::move(frameList)),
-      clip(clip),
+    : clip(clip),
       time(cycleTime),
       dx(dx),
       dy(dy),
-      repeat(repeat) {
-    if (frames.empty()) throw GameFieldException(dataError("Empty frame list", keyPath));
-    frameEvents.assign(frames.size(), -1);
-    frameSounds.assign(frames.size(), std::string());
+      repeat(repeat),
+      recipe_(std::make_shared<Recipe>()) {
+    recipe_->name = keyPath;
+    recipe_->frames = std::move(frameList);
+    if (recipe_->frames.empty()) throw GameFieldException(dataError("Empty frame list", keyPath));
+    recipe_->frameEvents.assign(recipe_->frames.size(), -1);
+    recipe_->frameSounds.assign(recipe_->frames.size(), std::string());
+}
+
+Scenario::Recipe& Scenario::ownRecipe() {
+    if (recipe_.use_count() > 1) recipe_ = std::make_shared<Recipe>(*recipe_);
+    return *recipe_;
 }
 
 void Scenario::setFrameEvent(int index, int code) {
     if (index == kEndEventIndex) {
         endEvent = code;
-    } else if (index >= 0 && index < static_cast<int>(frameEvents.size())) {
-        frameEvents[index] = code;
+    } else if (index >= 0 && index < static_cast<int>(recipe_->frameEvents.size())) {
+        ownRecipe().frameEvents[index] = code;
     }
 }
 
 void Scenario::setFrameSound(int index, const std::string& sound) {
-    if (index >= 0 && index < static_cast<int>(frameSounds.size())) frameSounds[index] = sound;
+    if (index >= 0 && index < static_cast<int>(recipe_->frameSounds.size()))
+        ownRecipe().frameSounds[index] = sound;
 }
 
 void Scenario::compile() {
@@ -75,10 +83,14 @@ void Scenario::compile() {
 }
 
 void Scenario::compile(int ticksPerSecond) {
+    Recipe& recipe = ownRecipe();
+    const std::vector<int>& frames = recipe.frames;
+    std::vector<Tick>& ticks = recipe.ticks;
     ticks.clear();
     const long long count =
         (time > 0 && ticksPerSecond > 0) ? nearestRatio(1LL * ticksPerSecond * time, 100) : 0;
-    if (count < 1) throw GameFieldException(dataError("The action gives no game tick", name));
+    if (count < 1)
+        throw GameFieldException(dataError("The action gives no game tick", recipe.name));
     const long long n = static_cast<long long>(frames.size());
     const int fadeStep = fade ? static_cast<int>(240 / count) : -1;
     long long placed = 0;
@@ -92,13 +104,13 @@ void Scenario::compile(int ticksPerSecond) {
         // Frames are spread evenly: frame k shows on tick nearest(k * count / n).
         if (placed < n && i == nearestRatio(placed * count, n)) {
             t.frame = frames[placed];
-            t.event = frameEvents[placed];
-            t.sound = frameSounds[placed];
+            t.event = recipe.frameEvents[placed];
+            t.sound = recipe.frameSounds[placed];
             ++placed;
         }
         if (i == count - 1) {
             t.frame = frames.back();
-            t.event = frameEvents.back();
+            t.event = recipe.frameEvents.back();
             x = dx;
             y = dy;
         }
@@ -122,6 +134,7 @@ void Scenario::finishAtEnd() {
 
 int Scenario::advance(int& event) {
     event = -1;
+    const std::vector<Tick>& ticks = recipe_->ticks;
     if (!running || ticks.empty()) return kIdle;
     if (tickIndex >= static_cast<int>(ticks.size())) {
         event = endEvent;

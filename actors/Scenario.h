@@ -1,7 +1,9 @@
 #pragma once
 // A timed action of an actor (a step, a dig stroke, a fall): frames, movement, sounds and
 // events spread over game ticks, compiled once so that playing it is one list step per tick.
+// A copy shares the compiled action with its original and keeps only its own progress.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,20 +55,33 @@ class Scenario {
     // deliver, or -1.
     int advance(int& event);
 
-    std::string name;                      // the key path it was built from
-    std::vector<Tick> ticks;               // one cycle, one entry per game tick
-    std::vector<int> frames;               // clip frames of one cycle, in order
-    std::vector<int> frameEvents;          // per frame: event code or -1
-    std::vector<std::string> frameSounds;  // per frame: sound name or empty
-    ClipState* clip = nullptr;             // the sprite it animates (its actor's)
-    int tickIndex = 0;                     // next tick to play
-    int time = 0;                          // one cycle in hundredths of a second
+    // One cycle, one entry per game tick (empty before compile).
+    const std::vector<Tick>& ticks() const { return recipe_->ticks; }
+    // The key path it was built from.
+    const std::string& name() const { return recipe_->name; }
+
+    ClipState* clip = nullptr;  // the sprite it animates (its actor's)
+    int tickIndex = 0;          // next tick to play
+    int time = 0;               // one cycle in hundredths of a second
     bool running = false;
     int dx = 0, dy = 0;      // movement of the sprite over one cycle
     bool repeat = false;     // loops until told to finish
     bool stopAtEnd = false;  // stops instead of looping at the end of this cycle
     bool fade = false;       // the sprite fades out over one cycle
     int endEvent = -1;       // event delivered when the end is reached
+
+  private:
+    // What the action is, shared by the copies of the scenario.
+    struct Recipe {
+        std::string name;
+        std::vector<int> frames;               // clip frames of one cycle, in order
+        std::vector<int> frameEvents;          // per frame: event code or -1
+        std::vector<std::string> frameSounds;  // per frame: sound name or empty
+        std::vector<Tick> ticks;
+    };
+    // The recipe to change: this scenario's own (a shared one is copied first).
+    Recipe& ownRecipe();
+    std::shared_ptr<Recipe> recipe_;
 };
 
 // Rounds to the nearest integer with halves going toward zero (7.5 gives 7, -7.5 gives -7).

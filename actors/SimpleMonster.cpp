@@ -18,3 +18,7 @@ void SimpleMonster::init(int depth) {
     createSprite(actors::copyClip(clipName), depth);
     buildScenarios();
 }
+
+Actor* SimpleMonster::copy() const {
+    return new SimpleMonster(*this);
+}

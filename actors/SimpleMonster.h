@@ -6,6 +6,7 @@
 class SimpleMonster : public Monster {
   public:
     SimpleMonster(int floor, int position, int killThreshold);
+    Actor* copy() const override;
 
     void init(int depth) override;
     const char* name() const override;

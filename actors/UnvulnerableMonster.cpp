@@ -51,3 +51,15 @@ void UnvulnerableMonster::blockedAt(int atFloor, int atPosition) {
 void UnvulnerableMonster::onTileRestored(Cell* tile) {
     stopSet.erase(tile);
 }
+
+Actor* UnvulnerableMonster::copy() const {
+    return new UnvulnerableMonster(*this);
+}
+
+void UnvulnerableMonster::aimAt(const Actor& original,
+                                const std::function<Cell*(const Cell*)>& cellOf) {
+    Monster::aimAt(original, cellOf);
+    stopSet.clear();
+    for (const Cell* cell : static_cast<const UnvulnerableMonster&>(original).stopSet)
+        stopSet.insert(cellOf(cell));
+}

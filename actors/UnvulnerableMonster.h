@@ -9,6 +9,8 @@
 class UnvulnerableMonster : public Monster {
   public:
     UnvulnerableMonster(int floor, int position, int killThreshold = 100);
+    Actor* copy() const override;
+    void aimAt(const Actor& original, const std::function<Cell*(const Cell*)>& cellOf) override;
     ~UnvulnerableMonster() override;
 
     void init(int depth) override;

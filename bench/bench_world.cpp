@@ -260,4 +260,37 @@ void BM_FindRouteLargestField(benchmark::State& state) {
 }
 BENCHMARK(BM_FindRouteLargestField);
 
+// A copy of the busy level in the middle of play, every actor kind on it, and its end: what a
+// search that tries worlds on copies pays for each one.
+void BM_CopyBusyLevel(benchmark::State& state) {
+    if (!prepareWorld()) {
+        state.SkipWithError("the clips could not be written");
+        return;
+    }
+    BenchServices services;
+    setGameServices(&services);
+    worldRandom().seed(7);
+    auto field = parseBusyField();
+    startBusyLevel(*field);
+    uint32_t now = 0;
+    for (int tick = 0; tick < 300 && heroObject && !services.pending; ++tick) {
+        script(*heroObject, tick);
+        now += 20;
+        heroObject->tick(now);
+        field->tick(now);
+    }
+    for (auto _ : state) {
+        std::unique_ptr<GameField> copy = field->copy();
+        benchmark::DoNotOptimize(copy.get());
+    }
+    state.counters["us_per_copy"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+    field->playHere();
+    field->clear();
+    setGameServices(nullptr);
+}
+BENCHMARK(BM_CopyBusyLevel);
+
 }  // namespace

@@ -409,7 +409,9 @@ void OGameWindow::showWorldEvents() {
             case WorldEvent::Kind::gameStarted:
                 if (gameOverText && isLiveGraph(gameOverText) && gameOverText->window)
                     removeGraph(gameOverText);
+                // The new game's counters, strength and lives are in its first picture.
                 showCounters();
+                showMeters();
                 if (notices) notices->refresh();
                 compose(false);
                 break;
@@ -607,6 +609,10 @@ void OGameWindow::refreshHud() {
     for (const std::string& name : sounds_) playSound(name);
     sounds_.clear();
     showCounters();
+    showMeters();
+}
+
+void OGameWindow::showMeters() {
     if (strengthMeter) strengthMeter->show(world.strength);
     if (livesDisplay && livesDisplay->lives != world.livesLeft)
         livesDisplay->setLives(world.livesLeft);

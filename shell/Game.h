@@ -202,6 +202,8 @@ class OGameWindow : public OWindow {
     // The score and level counters brought up to date with the world: before every picture
     // of a tick that may have changed them.
     void showCounters();
+    // The strength meter and the lives display brought up to date with the world.
+    void showMeters();
     // Acts on the answer a tick's command brings to the question the game opened last:
     // quit closes the window, the options and "Start a new game?" hand it to the world
     // (yes starts a new game), a stored name opens the score table; an unknown question

@@ -7,6 +7,10 @@ Cell::Cell(int floor, int position) : floor(floor), position(position) {}
 
 Cell::~Cell() = default;
 
+Cell* Cell::copy() const {
+    return new Cell(*this);
+}
+
 bool Cell::isPassable() const {
     return false;
 }

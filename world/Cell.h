@@ -17,8 +17,12 @@ class Cell {
     Cell(int floor, int position);
     virtual ~Cell();
 
-    Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
+
+    // A copy of the cell as it stands (its sprite, its hole); its links to monsters, widgets
+    // and the other end of a staircase still point at the original's until the field that
+    // copies it re-aims them. The caller owns it.
+    virtual Cell* copy() const;
 
     // Whether the hero and the monsters may move into or across this position.
     virtual bool isPassable() const;
@@ -51,6 +55,7 @@ class Cell {
     int32_t searchStamp = 0;            // visited mark of the route search
 
   protected:
+    Cell(const Cell&) = default;
     // Shows frame n of the sprite at once, if the cell has one.
     void selectFrame(int n);
     // Puts a sprite of the cell on the stage, when there is a game window to show it.

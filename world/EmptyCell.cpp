@@ -11,3 +11,7 @@ bool EmptyCell::canFallThrough() const {
 }
 
 void EmptyCell::knock(int) {}
+
+Cell* EmptyCell::copy() const {
+    return new EmptyCell(*this);
+}

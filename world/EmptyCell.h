@@ -6,6 +6,7 @@
 class EmptyCell : public Cell {
   public:
     EmptyCell(int floor, int position);
+    Cell* copy() const override;
 
     bool isPassable() const override;
     bool canFallThrough() const override;

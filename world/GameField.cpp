@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "actors/ActorSupport.h"
 #include "actors/Cup.h"
@@ -61,8 +63,9 @@ struct SearchEntry {
     int steps = 0;
 };
 
-// The table the route search grows its branches in; reused by every search.
-std::vector<SearchEntry> searchTable;
+// The table the route search grows its branches in; reused by every search of its thread, so
+// that fields played on two threads at once search apart.
+thread_local std::vector<SearchEntry> searchTable;
 
 void addEntry(Cell* cell, int direction, int parent) {
     SearchEntry e;
@@ -94,7 +97,7 @@ std::string readLevelLine(std::istream& in) {
 
 GameField::~GameField() {
     if (!rows.empty() || !monsters.empty() || !widgets.empty() || !reserveWidgets.empty() ||
-        !ghosts.empty())
+        !ghosts.empty() || hero)
         clear();
     if (currentField == this) currentField = nullptr;
 }
@@ -188,12 +191,13 @@ void GameField::build() {
             const char a = actorLine[p];
             switch (a) {
                 case 'M':
-                    if (heroObject) {
-                        heroObject->floor = f;
-                        heroObject->position = p;
+                    if (hero) {
+                        hero->floor = f;
+                        hero->position = p;
                     } else {
-                        heroObject = new Grubler(f, p);
+                        hero = new Grubler(f, p);
                     }
+                    heroObject = hero;
                     break;
                 case '1':
                 case '2':
@@ -242,7 +246,10 @@ void GameField::start() {
             ++depth;
         }
     }
-    if (heroObject) heroObject->init(depthBase(heroObject->floor) + depths::kActorStart);
+    if (hero) {
+        heroObject = hero;
+        hero->init(depthBase(hero->floor) + depths::kActorStart);
+    }
     for (size_t i = 0; i < monsters.size(); ++i)
         monsters[i]->init(depthBase(monsters[i]->floor) + depths::kActorStart);
     for (size_t i = 0; i < widgets.size(); ++i)
@@ -250,8 +257,8 @@ void GameField::start() {
 }
 
 void GameField::clear() {
-    delete heroObject;
-    heroObject = nullptr;
+    delete hero;  // no longer the hero of the game either
+    hero = nullptr;
     auto deleteAll = [](auto& list) {
         while (!list.empty()) {
             auto* item = list.back();
@@ -282,6 +289,90 @@ void GameField::tick(uint32_t now) {
     for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i]->tick(now);
 }
 
+std::unique_ptr<GameField> GameField::copy() const {
+    auto field = std::make_unique<GameField>();
+    GameField& to = *field;
+    to.floorCount = floorCount;
+    to.floorLength = floorLength;
+    to.lines = lines;
+    to.levelNumber = levelNumber;
+    to.widgetTimer = widgetTimer;
+    to.searchStamp = searchStamp;
+    to.won = won;
+
+    // The copies first, then every link re-aimed from the original's objects to the copy's.
+    std::unordered_map<const Cell*, Cell*> cells;
+    for (const std::vector<Cell*>& row : rows) {
+        to.rows.emplace_back();
+        for (const Cell* cell : row) {
+            Cell* mine = cell->copy();
+            cells[cell] = mine;
+            to.rows.back().push_back(mine);
+        }
+    }
+    auto cellOf = [&cells](const Cell* cell) -> Cell* {
+        if (!cell) return nullptr;
+        auto it = cells.find(cell);
+        return it == cells.end() ? nullptr : it->second;
+    };
+    std::unordered_map<const Actor*, Actor*> actors;
+    auto copyAll = [&](const auto& from, auto& into) {
+        for (const auto* actor : from) {
+            auto* mine = static_cast<std::remove_const_t<std::remove_pointer_t<
+                typename std::remove_reference_t<decltype(from)>::value_type>>*>(actor->copy());
+            actors[actor] = mine;
+            into.push_back(mine);
+        }
+    };
+    copyAll(monsters, to.monsters);
+    copyAll(widgets, to.widgets);
+    copyAll(reserveWidgets, to.reserveWidgets);
+    copyAll(ghosts, to.ghosts);
+    if (hero) {
+        to.hero = static_cast<Grubler*>(hero->copy());
+        actors[hero] = to.hero;
+    }
+    for (auto& [original, mine] : actors) mine->aimAt(*original, cellOf);
+
+    for (auto& [original, mine] : cells) {
+        mine->hangingMonster = original->hangingMonster
+                                   ? static_cast<Monster*>(actors.at(original->hangingMonster))
+                                   : nullptr;
+        mine->widgetHere =
+            original->widgetHere ? static_cast<Widget*>(actors.at(original->widgetHere)) : nullptr;
+        if (auto* foot = dynamic_cast<TileWithUpStaircase*>(mine)) {
+            const auto* was = static_cast<const TileWithUpStaircase*>(original);
+            foot->partner = static_cast<TileWithDownStaircase*>(cellOf(was->partner));
+            foot->staircase = nullptr;
+            if (was->staircase) {
+                foot->staircase = new Staircase(*was->staircase);
+                foot->staircase->lower =
+                    static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
+                foot->staircase->upper =
+                    static_cast<TileWithDownStaircase*>(cellOf(was->staircase->upper));
+            }
+        } else if (auto* top = dynamic_cast<TileWithDownStaircase*>(mine)) {
+            const auto* was = static_cast<const TileWithDownStaircase*>(original);
+            top->partner = static_cast<TileWithUpStaircase*>(cellOf(was->partner));
+            top->staircase = nullptr;  // the foot's copy is handed over below
+        }
+    }
+    // A top shares its foot's staircase, when the foot's is the top's.
+    for (auto& [original, mine] : cells)
+        if (const auto* was = dynamic_cast<const TileWithDownStaircase*>(original);
+            was && was->staircase && was->staircase->lower) {
+            auto* foot = static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
+            if (foot && foot->staircase && was->staircase->lower->staircase == was->staircase)
+                static_cast<TileWithDownStaircase*>(mine)->staircase = foot->staircase;
+        }
+    return field;
+}
+
+void GameField::playHere() {
+    currentField = this;
+    heroObject = hero;
+}
+
 void GameField::advanceClips(uint32_t now) {
     visitClips([now](ClipState& clip) { clip.advance(now); });
 }
@@ -293,7 +384,7 @@ void GameField::visitClips(const std::function<void(ClipState&)>& visit) {
             if (auto* foot = dynamic_cast<TileWithUpStaircase*>(cell); foot && foot->staircase)
                 visit(foot->staircase->sprite);
         }
-    if (heroObject) visit(heroObject->clip);
+    if (hero) visit(hero->clip);
     for (Monster* monster : monsters) visit(monster->clip);
     for (Widget* widget : widgets) visit(widget->clip);
     for (Ghost* ghost : ghosts) visit(ghost->clip);

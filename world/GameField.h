@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 class Cell;
 class ClipState;
 class Ghost;
+class Grubler;
 class Monster;
 class Route;
 class Tile;
@@ -28,6 +30,17 @@ class GameField {
 
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
+
+    // An independent copy of the field as it stands: its text, and of a built field every
+    // cell, hole, pole, the hero, the monsters, the widgets lying and in reserve, the ghosts,
+    // with their sprites, scenarios and plans, the timers and the route-search stamps; every
+    // link between them points into the copy. Made the current field (start's `currentField`
+    // and `heroObject`, see playHere), the copy plays on exactly as the original would with
+    // the same commands and the same random numbers.
+    std::unique_ptr<GameField> copy() const;
+    // Makes this the field the actors ask about (`currentField`) and its hero the hero
+    // (`heroObject`), without starting anything.
+    void playHere();
 
     // Reads the field text from just after its opening ":::" line up to and including its
     // closing ":::" line. Throws GameFieldException ("Line %d - ..." or "Level %d, floor %d,
@@ -97,6 +110,7 @@ class GameField {
     // Base of the depth band of a floor (world/Depths.h).
     int depthBase(int floor) const { return depths::floorBase(floorCount, floor); }
 
+    Grubler* hero = nullptr;               // built from the field's text; owned
     int32_t floorCount = 0;                // 2 to 4
     int32_t floorLength = 0;               // cells per floor
     std::vector<std::string> lines;        // the field lines, top line first

@@ -56,3 +56,7 @@ void Tile::openHole() {
     holeState = kHoleOpen;
     selectFrame(3);
 }
+
+Cell* Tile::copy() const {
+    return new Tile(*this);
+}

@@ -9,6 +9,7 @@
 class Tile : public Cell {
   public:
     Tile(int floor, int position);
+    Cell* copy() const override;
 
     // An intact tile or an open hole lets actors pass; a cracked one is a barrier.
     bool isPassable() const override;

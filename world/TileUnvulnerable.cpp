@@ -11,3 +11,7 @@ bool TileUnvulnerable::isPassable() const {
 const ClipScript* TileUnvulnerable::makeSprite() const {
     return scriptByName("TileUnv");
 }
+
+Cell* TileUnvulnerable::copy() const {
+    return new TileUnvulnerable(*this);
+}

@@ -6,6 +6,7 @@
 class TileUnvulnerable : public Cell {
   public:
     TileUnvulnerable(int floor, int position);
+    Cell* copy() const override;
 
     bool isPassable() const override;
     const ClipScript* makeSprite() const override;

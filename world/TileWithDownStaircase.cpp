@@ -52,3 +52,7 @@ void TileWithDownStaircase::placeSprite(int x, int y, int z) {
     staircase->sprite.moveTo(sx, sy, depth);
     attachToGameWindow(staircase->sprite);
 }
+
+Cell* TileWithDownStaircase::copy() const {
+    return new TileWithDownStaircase(*this);
+}

@@ -9,6 +9,9 @@ class TileWithUpStaircase;
 class TileWithDownStaircase : public Cell {
   public:
     TileWithDownStaircase(int floor, int position);
+    // Shares the original's links to its partner and staircase until they are re-aimed.
+    TileWithDownStaircase(const TileWithDownStaircase&) = default;
+    Cell* copy() const override;
     // Unlinks the foot, so that whichever end goes first leaves no dangling partner.
     ~TileWithDownStaircase() override;
 

@@ -40,3 +40,7 @@ void TileWithUpStaircase::placeSprite(int x, int y, int z) {
     Cell::placeSprite(x, y, z);
     if (floor == 0) selectFrame(1);
 }
+
+Cell* TileWithUpStaircase::copy() const {
+    return new TileWithUpStaircase(*this);
+}

@@ -9,6 +9,9 @@ class TileWithDownStaircase;
 class TileWithUpStaircase : public Cell {
   public:
     TileWithUpStaircase(int floor, int position);
+    // Shares the original's links to its partner and staircase until they are re-aimed.
+    TileWithUpStaircase(const TileWithUpStaircase&) = default;
+    Cell* copy() const override;
     // Releases the staircase sprite and deletes the staircase.
     ~TileWithUpStaircase() override;
 

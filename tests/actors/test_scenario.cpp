@@ -14,7 +14,7 @@ namespace {
 
 std::vector<int> column(const Scenario& s, int Tick::*field) {
     std::vector<int> out;
-    for (const Tick& t : s.ticks) out.push_back(t.*field);
+    for (const Tick& t : s.ticks()) out.push_back(t.*field);
     return out;
 }
 
@@ -136,7 +136,7 @@ TEST(ScenarioCompile, SpreadsFramesAndMovementOverTicks) {
             EXPECT_EQ(column(s, &Tick::dy), c.stepsY);
         }
         int totalX = 0, totalY = 0;
-        for (const Tick& t : s.ticks) {
+        for (const Tick& t : s.ticks()) {
             totalX += t.dx;
             totalY += t.dy;
             EXPECT_EQ(t.fadeStep, c.fadeStep);
@@ -158,7 +158,7 @@ TEST(ScenarioCompile, EventsAndSoundsFollowTheirFrames) {
     EXPECT_EQ(column(s, &Tick::frame), (std::vector<int>{10, -1, 11, -1, 12, -1, 13, 13}));
     EXPECT_EQ(column(s, &Tick::event), (std::vector<int>{-1, -1, 5, -1, -1, -1, 3, 3}));
     std::vector<std::string> sounds;
-    for (const Tick& t : s.ticks) sounds.push_back(t.sound);
+    for (const Tick& t : s.ticks()) sounds.push_back(t.sound);
     EXPECT_EQ(sounds, (std::vector<std::string>{"knockA", "", "", "", "knockB", "", "", ""}));
     EXPECT_EQ(s.endEvent, 9);
 }
@@ -176,10 +176,11 @@ TEST(ScenarioCompile, AnActionTooShortForTheTickRateIsADataError) {
 class Recorder : public Actor {
   public:
     Recorder() : Actor(0, 0) {}
+    Actor* copy() const override { return new Recorder(*this); }
     void init(int) override {}
     void startPosition(int& x, int& y) override { x = y = 0; }
     void onEvent(Scenario* s, int code) override {
-        log.push_back(s->name + " " + std::to_string(code));
+        log.push_back(s->name() + " " + std::to_string(code));
     }
 
     Scenario* make(const char* name, bool repeat, int ticks, int endEvent = -1) {

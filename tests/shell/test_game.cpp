@@ -409,6 +409,12 @@ TEST_F(GameWindowTest, NoNoticeShowsWhileADialogStandsOverTheGame) {
 TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) {
     open();
     key(Space);
+    // The middle of the first lives figure, as presented.
+    const OClip* figure = win->livesDisplay->figures[0];
+    const int fx = wholePixels(figure->absX + figure->width / 2);
+    const int fy = wholePixels(figure->absY + figure->height / 2);
+    auto presented = [&] { return desk->window(win->windowId)->screen[size_t(fy * 800 + fx)]; };
+    const uint32_t shown = presented();
     win->world.setLives(1);
     win->world.levelStartScore = win->world.score = 10120;
     {
@@ -430,6 +436,10 @@ TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) 
     EXPECT_LE(text->absY + text->height, plate->absY + plate->height);
     key(F2);
     EXPECT_EQ(win->world.playState, OGameWindow::ready) << "at GAME OVER F2 starts at once";
+    EXPECT_EQ(win->world.livesLeft, 3);
+    EXPECT_EQ(win->livesDisplay->lives, 3) << "the new game's lives are shown at once";
+    for (const OClip* f : win->livesDisplay->figures) EXPECT_TRUE(f->visible);
+    EXPECT_EQ(presented(), shown) << "and are in the picture";
     EXPECT_EQ(notice(win), "Level 1 / Press an arrow key to start");
 }
 
