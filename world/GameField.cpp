@@ -333,13 +333,14 @@ std::unique_ptr<GameField> GameField::copy() const {
         actors[hero] = to.hero;
     }
     for (auto& [original, mine] : actors) mine->aimAt(*original, cellOf);
+    auto actorOf = [&actors](const Actor* actor) -> Actor* {
+        auto it = actors.find(actor);
+        return it == actors.end() ? nullptr : it->second;
+    };
 
     for (auto& [original, mine] : cells) {
-        mine->hangingMonster = original->hangingMonster
-                                   ? static_cast<Monster*>(actors.at(original->hangingMonster))
-                                   : nullptr;
-        mine->widgetHere =
-            original->widgetHere ? static_cast<Widget*>(actors.at(original->widgetHere)) : nullptr;
+        mine->hangingMonster = static_cast<Monster*>(actorOf(original->hangingMonster));
+        mine->widgetHere = static_cast<Widget*>(actorOf(original->widgetHere));
         if (auto* foot = dynamic_cast<TileWithUpStaircase*>(mine)) {
             const auto* was = static_cast<const TileWithUpStaircase*>(original);
             foot->partner = static_cast<TileWithDownStaircase*>(cellOf(was->partner));
