@@ -210,11 +210,11 @@ TEST_F(ComposeTest, FramesAreComposedInTheDesktopsPictureWhenItIsLent) {
     w->addGraph(b);
     b->moveTo(5, 5, 0);
     w->compose(true);
-    const std::vector<uint8_t> own(w->composer.logicalBuffer().pixels,
-                                   w->composer.logicalBuffer().pixels + W * 4 * H);
+    const std::vector<uint8_t> own(w->composer().logicalBuffer().pixels,
+                                   w->composer().logicalBuffer().pixels + W * 4 * H);
     std::vector<uint8_t> lent(size_t(W) * 4 * H, 0xAA);
     const platform::PixelBuffer canvas{lent.data(), W, H, W * 4};
-    FrameComposer& fc = w->composer;
+    FrameComposer& fc = w->composer();
     EXPECT_TRUE(fc.composeInto(canvas, 1)) << "a new place: composed in full";
     fc.compose(true);
     EXPECT_EQ(lent, own);
