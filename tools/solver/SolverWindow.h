@@ -45,8 +45,8 @@ class OSolverWindow : public OReplayWindow {
 
   private:
     // The window as the search sees it (SearchWorld.h).
-    class World;
-    friend class World;
+    class WindowWorld;
+    friend class WindowWorld;
 
     // Reports, waits for the order and carries it out; returns only in a forked child, with
     // its move begun.
@@ -61,7 +61,7 @@ class OSolverWindow : public OReplayWindow {
     void releasePermit();
 
     Link link_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<WindowWorld> searchWorld_;
     Explorer explorer_;
     Recording keys_;  // the keys pressed so far, with the start
     int startLevel_ = 0;
