@@ -49,7 +49,7 @@ ClipState copyClip(const char* name) {
 
 void attachSprite(ClipState& sprite) {
     GameServices* services = gameServices();
-    if (services && services->gameWindow()) sprite.enterStage(services->clipClock());
+    if (services && services->shown()) sprite.enterStage(services->clipClock());
 }
 
 void detachSprite(ClipState& sprite) {

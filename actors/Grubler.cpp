@@ -242,21 +242,23 @@ void Grubler::climbStepDown(bool restartFrame) {
     actors::play("grublerStepDown");
 }
 
+bool Grubler::standingStill() const {
+    return heroState == kStandRight || heroState == kStandLeft || heroState == kStandStairsEnd ||
+           heroState == kArrived;
+}
+
 void Grubler::climbUp() {
     if (dead) return;
-    switch (heroState) {
-        case kStandRight:
-        case kStandLeft:
-        case kStandStairsEnd:
-        case kArrived: {
-            Cell* cell = actors::cellAt(floor, position);
-            if (cell && cell->hasUpStaircase()) {
-                heroState = kClimbUp;
-                queueScenario(stepUp);
-                actors::play("grublerStepUp");
-            }
-            break;
+    if (standingStill()) {
+        Cell* cell = actors::cellAt(floor, position);
+        if (cell && cell->hasUpStaircase()) {
+            heroState = kClimbUp;
+            queueScenario(stepUp);
+            actors::play("grublerStepUp");
         }
+        return;
+    }
+    switch (heroState) {
         case kClimbUp:
             if (currentScenario || reachedTop()) break;
             climbStepUp();
@@ -275,30 +277,31 @@ void Grubler::climbUp() {
     }
 }
 
+void Grubler::stopClimbing(uint8_t climbState) {
+    if (heroState == climbState) heroState = kOnStairs;
+}
+
 void Grubler::holdUp() {
-    if (heroState == kClimbUp) heroState = kOnStairs;
+    stopClimbing(kClimbUp);
 }
 
 void Grubler::climbDown() {
     if (dead) return;
+    if (standingStill()) {
+        Cell* cell = actors::cellAt(floor, position);
+        if (!cell || !cell->hasDownStaircase() || currentScenario) return;
+        auto* top = static_cast<TileWithDownStaircase*>(cell);
+        if (!top->partner) return;
+        floor = top->partner->floor;
+        position = top->partner->position;
+        heroState = kClimbDown;
+        clip.frameRate = 5;
+        clip.moveTo(clip.x, clip.y + kStairsDrop, actors::floorDepth(floor));
+        clip.playToFrameAndStop(kFrameClimbDown, true);
+        actors::play("grublerStepDown");
+        return;
+    }
     switch (heroState) {
-        case kStandRight:
-        case kStandLeft:
-        case kStandStairsEnd:
-        case kArrived: {
-            Cell* cell = actors::cellAt(floor, position);
-            if (!cell || !cell->hasDownStaircase() || currentScenario) break;
-            auto* top = static_cast<TileWithDownStaircase*>(cell);
-            if (!top->partner) break;
-            floor = top->partner->floor;
-            position = top->partner->position;
-            heroState = kClimbDown;
-            clip.frameRate = 5;
-            clip.moveTo(clip.x, clip.y + kStairsDrop, actors::floorDepth(floor));
-            clip.playToFrameAndStop(kFrameClimbDown, true);
-            actors::play("grublerStepDown");
-            break;
-        }
         case kClimbUp:
             heroState = kClimbDown;
             climbStepDown(true);
@@ -318,7 +321,7 @@ void Grubler::climbDown() {
 }
 
 void Grubler::holdDown() {
-    if (heroState == kClimbDown) heroState = kOnStairs;
+    stopClimbing(kClimbDown);
 }
 
 bool Grubler::reachedTop() {

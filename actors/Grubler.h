@@ -106,6 +106,11 @@ class Grubler : public Actor {
     bool reachedTop();
     // Stands him at the foot once his sprite has come low enough; false before.
     bool reachedBottom();
+    // Whether he stands on a floor where a staircase may start (facing either way, at a
+    // staircase's end, or just arrived).
+    bool standingStill() const;
+    // Climbing in `climbState` (up or down), he stops where he is on the staircase.
+    void stopClimbing(uint8_t climbState);
     // One 14-pixel step up the staircase.
     void climbStepUp();
     // One 10-pixel step down the staircase; restartFrame replays the climbing-down pose.

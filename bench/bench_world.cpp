@@ -44,7 +44,6 @@ class BenchServices : public GameServices {
     void addScore(int) override {}
     void scheduleCommand(int, int) override { pending = true; }
     void lifeLost() override { pending = true; }
-    OWindow* gameWindow() override { return nullptr; }
     int skill() const override { return 1; }
     int lives() const override { return 2; }
     void setLives(int) override {}

@@ -90,15 +90,11 @@ OBitmap* solidBox(int w, int h, uint32_t colour, int frame) {
     return box;
 }
 
+// The editor's lines of text stand in front of the field's cells.
+constexpr double kTextDepth = 5;
+
 OText* makeText(OWindow* w, int x, int y, int height, uint32_t colour) {
-    auto* t = new OText("");
-    FontRecord font;
-    font.height = height;
-    font.colour = colour;
-    t->setFont(font);
-    t->moveTo(x, y, 5);
-    w->addGraph(t);
-    return t;
+    return addText(w, "", height, colour, x, y, 400, kTextDepth);
 }
 
 }  // namespace

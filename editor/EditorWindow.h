@@ -34,7 +34,7 @@ class OEditorWindow : public OWindow, public GameServices {
     // the pack does not read.
     bool open() override;
     bool closeContents() override;
-    // Polls a proof running in the background; acts on the answer to the closing question.
+    // Polls a proof running in the background.
     void tick(uint32_t now) override;
     // Mouse buttons draw; keys choose pieces and act (see the help line at the bottom).
     void keyDown(int code, int x, int y) override;
@@ -47,7 +47,7 @@ class OEditorWindow : public OWindow, public GameServices {
     void addScore(int) override {}
     void scheduleCommand(int, int) override {}
     void lifeLost() override {}
-    OWindow* gameWindow() override { return this; }
+    bool shown() const override { return true; }
     int skill() const override { return skill_; }
     int lives() const override { return 2; }
     void setLives(int) override {}

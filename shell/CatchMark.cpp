@@ -9,6 +9,7 @@
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
 #include "shell/GameLayout.h"
+#include "shell/MarkClip.h"
 #include "world/GameField.h"
 
 namespace {
@@ -52,14 +53,8 @@ bool CatchMark::follow(const GameField* field, const Grubler* hero) {
     if (!stillThere) catcher = nearest;
     if (!catcher || !catcher->clip.exists()) return false;
     if (!burst || !isLiveGraph(burst)) {
-        burst = new OClip();
-        if (!burst->load("CLP\\CatchMark.clp")) {
-            burst->release();
-            burst = nullptr;
-            return false;
-        }
-        burst->playToFrameAndStop(0, true);
-        window->addGraph(burst);
+        burst = loadMarkClip(window, "CLP\\CatchMark.clp", 0);
+        if (!burst) return false;
     }
     const double x = catcher->centreX - burst->width / 2;
     const double y =

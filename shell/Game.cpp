@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "actors/Grubler.h"
 #include "data/GameFieldException.h"
@@ -105,7 +106,6 @@ void playWorldSoundsAtOnce() {
 
 OGameWindow::~OGameWindow() {
     world.uninstall();
-    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
@@ -191,7 +191,8 @@ bool OGameWindow::open() {
     gameValues.ticksPerSecond = frameRate;
     world.tickRate = frameRate;
 
-    setSpriteWindow(this);
+    // This window shows the level: its sprites play on the world's clock.
+    world.onScreen = true;
     gameWindowObject = this;
 
     // The score and the level counters inside their niches of the bottom panel.
@@ -281,7 +282,6 @@ bool OGameWindow::closeContents() {
     buttons.forget();
     panelWords.forget();
     world.uninstall();
-    if (spriteWindow() == this) setSpriteWindow(nullptr);
     if (gameWindowObject == this) {
         gameWindowObject = nullptr;
         playWorldSoundsAtOnce();
@@ -338,7 +338,9 @@ void OGameWindow::step(const TickCommand& command) {
         showMessage(this, notice);
         return;
     }
-    if (std::string requested; takeLevelSetRequest(requested) && !closed) {
+    if (std::optional<std::string> chosen = std::exchange(levelSetChosen_, std::nullopt);
+        chosen && !closed) {
+        const std::string& requested = *chosen;
         if (requested != chosenLevelPack()) {
             // The game left is kept in its own set's saved game; the chosen set starts afresh.
             saveGame();
@@ -523,8 +525,11 @@ void OGameWindow::keyDown(int code, int x, int y) {
     if (code == platform::vk::F3 && world.playState != World::playing) {
         // The levels to play: the game's own or one of the player's packs.
         const std::string packs = levelPacksFolder(shippedSaveDirectory());
-        openDialog(makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs), packs,
-                                               chosenLevelPack()));
+        auto* choice = makeDialog<OWndLevelChoice>(this, 420, OWndLevelChoice::heightFor(packs),
+                                                   packs, chosenLevelPack());
+        if (choice)
+            choice->whenChosen = [this](const std::string& folder) { levelSetChosen_ = folder; };
+        openDialog(choice);
     }
     refreshHud();
     showNotices();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,6 +221,8 @@ class OGameWindow : public OWindow {
     TickCommand lastCommand_;
     // The sounds the world reported since the last tick was presented, in order.
     std::vector<std::string> sounds_;
+    // The level set the player took in the level choice (F3), for the next tick.
+    std::optional<std::string> levelSetChosen_;
 };
 
 // The game window of the process while it is open, else nullptr.

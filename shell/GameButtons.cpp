@@ -22,7 +22,24 @@ constexpr Made kButtons[GameButtons::count] = {
     {"CLP\\btMoreGames.clp", 0, 1, 2, true},
 };
 
+// The name a recording gives a click on each button, in the order of GameButtons::Id; the
+// blank plaque is never clicked.
+constexpr const char* kRecordedNames[GameButtons::count] = {
+    "help", "down", "close", "new", nullptr, "new", "options", "scores", "moregames",
+};
+
 }  // namespace
+
+const char* GameButtons::recordedName(Id id) {
+    return id >= 0 && id < count ? kRecordedNames[id] : nullptr;
+}
+
+GameButtons::Id GameButtons::byRecordedName(const std::string& name) {
+    // The first of two buttons of one name: the new-game button of the title strip.
+    for (int i = 0; i < count; ++i)
+        if (kRecordedNames[i] && name == kRecordedNames[i]) return Id(i);
+    return none;
+}
 
 void GameButtons::make(OWindow* window) {
     for (int i = 0; i < count; ++i) {

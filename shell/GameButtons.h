@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "engine/ControlEvent.h"
 
@@ -31,6 +32,12 @@ class GameButtons {
 
     // Makes the nine buttons at their places and adds them to `window` in the order above.
     void make(OWindow* window);
+    // The name a recording gives a click on button `id` ("help", "new", "moregames", ...);
+    // nullptr for the blank plaque and for none.
+    static const char* recordedName(Id id);
+    // The button a recorded click names (the title strip's new-game button for "new"); none
+    // for a name no button has.
+    static Id byRecordedName(const std::string& name);
     // Which button the event a window's command receives came from; none for anything else.
     Id which(const ControlEvent& event) const;
     OButton* operator[](Id id) const { return buttons[std::size_t(id)]; }

@@ -32,19 +32,6 @@ constexpr const char* kPadButtons[] = {N_("D-pad, stick"),
                                        "Start",
                                        "-"};
 
-OText* addText(OWindow* w, const std::string& text, int height, uint32_t colour, double x, double y,
-               int weight = 400) {
-    auto* t = new OText(text.c_str());
-    FontRecord font;
-    font.height = height;
-    font.colour = colour;
-    font.weight = weight;
-    t->setFont(font);
-    t->moveTo(x, y, 0);
-    w->addGraph(t);
-    return t;
-}
-
 OButton* blankButton(OWindow* w, const std::string& label, double x, double y, bool focusable) {
     auto* b = makeBlankButton(label.c_str(), 15, focusable);
     b->moveTo(x, y, 0);

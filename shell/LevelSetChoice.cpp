@@ -127,20 +127,3 @@ std::string levelPackMismatch(const Recording& recording) {
             pack->title);
     return "";
 }
-
-namespace {
-std::string requestedFolder;
-bool requested = false;
-}  // namespace
-
-void requestLevelSet(const std::string& folder) {
-    requestedFolder = folder;
-    requested = true;
-}
-
-bool takeLevelSetRequest(std::string& folder) {
-    if (!requested) return false;
-    requested = false;
-    folder = requestedFolder;
-    return true;
-}

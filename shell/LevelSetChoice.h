@@ -37,9 +37,3 @@ void stampLevelPack(Recording& recording);
 // Why `recording` cannot be played on the level set in play (made on another pack, on a pack
 // that has changed since, or on the shipped set while a pack is played); empty when it can.
 std::string levelPackMismatch(const Recording& recording);
-
-// The player asked for another level set (a pack's folder, or empty for the shipped set) in
-// the level choice; the game window takes the request when it next runs.
-void requestLevelSet(const std::string& folder);
-// Takes a request made since the last call: true with its folder.
-bool takeLevelSetRequest(std::string& folder);

@@ -1,5 +1,6 @@
 #include "shell/OWndHelp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -212,14 +213,9 @@ void OWndHelp::buildKeysPage() {
     const int W = int(logicalWidth);
     auto text = [this](const char* words, double x, double y, int height, int weight,
                        uint32_t colour) {
-        auto* t = new OText(words);
-        FontRecord f;
-        f.height = height;
-        f.weight = weight;
-        f.colour = colour;
-        t->setFont(f);
-        addGraph(t);
-        t->moveTo(x < 0 ? std::floor((logicalWidth - t->width) / 2) : x, y, 0);
+        OText* t = addText(this, words, height, colour, std::max(x, 0.0), y, weight);
+        // A text at x < 0 is centred, once it is measured.
+        if (x < 0) t->moveTo(std::floor((logicalWidth - t->width) / 2), y, 0);
     };
     text(tr(kKeysTitle), -1, 38, 28, 700, kInk);
     for (int c = 1; c < 3; ++c)

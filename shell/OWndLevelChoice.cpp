@@ -4,7 +4,6 @@
 
 #include "engine/Words.h"
 #include "engine/platform/Platform.h"
-#include "shell/LevelSetChoice.h"
 #include "ui/OButton.h"
 #include "ui/Otext.h"
 #include "world/LevelPack.h"
@@ -53,7 +52,7 @@ void OWndLevelChoice::showChoice() {
 }
 
 void OWndLevelChoice::take() {
-    requestLevelSet(folders_[static_cast<size_t>(chosen_)]);
+    whenChosen(folders_[static_cast<size_t>(chosen_)]);
     answer(DialogAnswer::yes);
 }
 

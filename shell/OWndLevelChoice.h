@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CallOnce.h"
 #include "ui/Wndyesno.h"
 
 class OText;
@@ -27,6 +28,10 @@ class OWndLevelChoice : public OWndYesNo {
     void keyDown(int code, int x, int y) override;
     // OK asks for the levels chosen.
     void command(const ControlEvent& event) override;
+
+    // Told the folder of the levels taken (empty for the game's own levels) when OK or Enter
+    // takes the choice; Escape or closing the window tells nothing.
+    CallOnce<const std::string&> whenChosen;
 
   private:
     void showChoice();

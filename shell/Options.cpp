@@ -25,13 +25,7 @@ constexpr uint32_t white = 0xffffff;
 
 // A white caption of height 30 beside a box.
 void addCaption(OWindow* w, const char* text, double x, double y) {
-    auto* caption = new OText(text);
-    FontRecord font;
-    font.height = 30;
-    font.colour = white;
-    caption->setFont(font);
-    caption->moveTo(x, y, 0);
-    w->addGraph(caption);
+    addText(w, text, 30, white, x, y);
 }
 
 const char* const skillNames[] = {N_("Novice"), N_("Expert"), N_("Master")};

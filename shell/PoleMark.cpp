@@ -3,6 +3,7 @@
 #include "actors/Grubler.h"
 #include "engine/OClip.h"
 #include "engine/OWindow.h"
+#include "shell/MarkClip.h"
 #include "world/Cell.h"
 #include "world/Depths.h"
 #include "world/GameField.h"
@@ -31,14 +32,8 @@ bool PoleMark::place(int i, bool shown, double x, double y, double z) {
         return true;
     }
     if (!m || !isLiveGraph(m)) {
-        m = new OClip();
-        if (!m->load("CLP\\PoleMark.clp")) {
-            m->release();
-            m = nullptr;
-            return false;
-        }
-        m->playToFrameAndStop(i, true);
-        window->addGraph(m);
+        m = loadMarkClip(window, "CLP\\PoleMark.clp", i);
+        if (!m) return false;
     }
     if (m->visible && m->x == x && m->y == y && m->z == z) return false;
     m->moveTo(x, y, z);

@@ -15,10 +15,6 @@ bool OProofPlayback::open() {
 
 bool OProofPlayback::closeContents() {
     const bool closed = OReplayWindow::closeContents();
-    if (whenClosed) {
-        auto call = std::move(whenClosed);
-        whenClosed = nullptr;
-        call();
-    }
+    whenClosed();
     return closed;
 }

@@ -3,9 +3,8 @@
 // game's pace or faster; it closes at the recorded end (or with Escape) and the editor goes on
 // where it was.
 
-#include <functional>
-
 #include "data/Recording.h"
+#include "engine/CallOnce.h"
 #include "shell/ReplayWindow.h"
 
 class OProofPlayback : public OReplayWindow {
@@ -14,7 +13,7 @@ class OProofPlayback : public OReplayWindow {
     OProofPlayback(const Recording& recording, int speed);
 
     // Called once when the window has closed.
-    std::function<void()> whenClosed;
+    CallOnce<> whenClosed;
 
     // Opens at the game's pace times the speed.
     bool open() override;

@@ -64,35 +64,7 @@ void ORecordingWindow::keyUp(int code, int x, int y) {
 void ORecordingWindow::command(const ControlEvent& event) {
     // Only a click the game acts on: none while a command is pending.
     if (world.pendingCommand == noCommand && event.code == OControl::clicked) {
-        const char* name = nullptr;
-        switch (buttons.which(event)) {
-            case GameButtons::help:
-                name = "help";
-                break;
-            case GameButtons::down:
-                name = "down";
-                break;
-            case GameButtons::close:
-                name = "close";
-                break;
-            case GameButtons::newTop:
-            case GameButtons::newBottom:
-                name = "new";
-                break;
-            case GameButtons::options:
-                name = "options";
-                break;
-            case GameButtons::scores:
-                name = "scores";
-                break;
-            case GameButtons::moreGames:
-                name = "moregames";
-                break;
-            case GameButtons::blank:
-            case GameButtons::count:
-            case GameButtons::none:
-                break;
-        }
+        const char* name = GameButtons::recordedName(buttons.which(event));
         if (name) notes_.button(ticksRun_, name);
     }
     OGameWindow::command(event);

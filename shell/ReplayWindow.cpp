@@ -248,24 +248,14 @@ const Recording::Action* OReplayWindow::takeAnswer(const std::string& question) 
 void OReplayWindow::pressButton(const Recording::Action& a) {
     // Noted as the recording window notes a click: only one the game acts on.
     if (world.pendingCommand == noCommand) notes_.button(ticksRun_, a.what);
-    GameButtons::Id id = GameButtons::none;
-    if (a.what == "help")
-        id = GameButtons::help;
-    else if (a.what == "close")
-        id = GameButtons::close;
-    else if (a.what == "new")
-        id = GameButtons::newTop;
-    else if (a.what == "options")
-        id = GameButtons::options;
-    else if (a.what == "scores")
-        id = GameButtons::scores;
-    if (a.what == "down") {
+    const GameButtons::Id id = GameButtons::byRecordedName(a.what);
+    if (id == GameButtons::down) {
         // Minimising pauses a game being played; the replay's window itself stays.
         if (world.pendingCommand == noCommand && world.playState == playing)
             OGameWindow::keyDown(platform::vk::Pause, 0, 0);
         return;
     }
-    if (a.what == "close" && world.pendingCommand == noCommand) {
+    if (id == GameButtons::close && world.pendingCommand == noCommand) {
         // "Are you sure?" answered yes closed the recorded game: the end follows, unasked.
         const std::vector<Recording::Action>& actions = recording_.actions;
         for (size_t i = nextAction_; i < actions.size() && actions[i].tick <= ticksRun_; ++i)
@@ -278,7 +268,7 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
             }
     }
     // More games opens nothing in a replay.
-    if (id == GameButtons::none || !buttons[id]) return;
+    if (id == GameButtons::none || id == GameButtons::moreGames || !buttons[id]) return;
     OGameWindow::command(ControlEvent{buttons[id], OControl::clicked});
 }
 

@@ -18,11 +18,7 @@ void OTryWindow::chooseStart() {
 
 bool OTryWindow::closeContents() {
     const bool closed = OGameWindow::closeContents();
-    if (whenClosed) {
-        auto call = std::move(whenClosed);
-        whenClosed = nullptr;
-        call();
-    }
+    whenClosed();
     return closed;
 }
 

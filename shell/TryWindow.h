@@ -4,8 +4,7 @@
 // name for the score table); Escape, a won level or the end of the hero's lives closes it, and
 // the editor that opened it goes on where it was.
 
-#include <functional>
-
+#include "engine/CallOnce.h"
 #include "shell/Game.h"
 
 class OTryWindow : public OGameWindow {
@@ -14,7 +13,7 @@ class OTryWindow : public OGameWindow {
     OTryWindow(int level, int skill);
 
     // Called once when the try's window has closed.
-    std::function<void()> whenClosed;
+    CallOnce<> whenClosed;
 
     bool closeContents() override;
     // After a won level or GAME OVER, the last moment stays a little, then the try closes.

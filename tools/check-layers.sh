@@ -5,7 +5,8 @@
 #   ui/, scores/                             windows and controls, the score tables
 #   shell/, editor/                          the programs
 # tools/, tests/ and bench/ sit on top and may include anything; nothing includes them.
-# The rules include nothing of engine/platform/ (no desktop, no sound device, no clock), and
+# The rules include nothing of engine/platform/ (no desktop, no sound device, no clock) and of
+# engine/ only the data directory and the clip (no window, no sprite graph), and
 # no two folders include each other through any chain of includes. world/ and actors/ count
 # as one folder in that last test: a level owns its actors and the actors ask their level.
 #
@@ -51,6 +52,13 @@ faults=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
             }
             if ((from == "world" || from == "actors") && to == "engine/platform") {
                 print file " includes " target ": the rules include nothing of engine/platform/"
+                ++faults
+            }
+            # Of engine/, the rules know where the data lies and, while the clip library
+            # still reads the clips of the game as sprites, the clip; no window, no sprite graph.
+            if ((from == "world" || from == "actors") && to == "engine" &&
+                target != "engine/DataPath.h" && target != "engine/OClip.h") {
+                print file " includes " target ": the rules include of engine/ only DataPath.h and OClip.h"
                 ++faults
             }
             if (unit(from) != unit(to)) print unit(from), unit(to) > edges

@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/CallOnce.h"
+
 // The player's answer to a question: yes / OK, or no / cancel.
 enum class DialogAnswer : uint8_t { yes, no };
 
@@ -24,13 +26,9 @@ class PendingAnswer {
     // Hands the answer to the bound handler, once: later calls tell nobody. The question
     // calls this as it closes, however it closes. A dialog closes before the window that
     // owns it, so the opener still exists then (it may be closing itself).
-    void deliver() {
-        Handler handler = std::move(handler_);
-        handler_ = nullptr;
-        if (handler) handler(answer_);
-    }
+    void deliver() { handler_(answer_); }
 
   private:
-    Handler handler_;
+    CallOnce<DialogAnswer> handler_;
     DialogAnswer answer_ = DialogAnswer::no;
 };

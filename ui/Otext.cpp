@@ -146,3 +146,16 @@ void OText::draw(GraphRect& r) {
     window->drawText(&box, text.c_str(), font, x, y, &r, std::min(selectionStart, length),
                      std::min(selectionEnd, length));
 }
+
+OText* addText(OWindow* window, const std::string& text, int height, uint32_t colour, double x,
+               double y, int weight, double z) {
+    auto* t = new OText(text.c_str());
+    FontRecord font;
+    font.height = height;
+    font.colour = colour;
+    font.weight = weight;
+    t->setFont(font);
+    t->moveTo(x, y, z);
+    window->addGraph(t);
+    return t;
+}

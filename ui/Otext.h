@@ -72,3 +72,9 @@ class OText : public OBitmap {
   private:
     int prefixWidth(size_t count) const;
 };
+
+// Adds `text` to `window` in the default face, `height` pixels high, in `colour` (0x00BBGGRR)
+// and `weight` (400 normal, 700 bold), its top-left corner at (x, y) and at depth `z`; the
+// text is measured in the window and returned.
+OText* addText(OWindow* window, const std::string& text, int height, uint32_t colour, double x,
+               double y, int weight = 400, double z = 0);

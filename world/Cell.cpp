@@ -64,5 +64,5 @@ void Cell::selectFrame(int n) {
 
 void Cell::attachToGameWindow(ClipState& sprite) {
     GameServices* services = gameServices();
-    if (services && services->gameWindow()) sprite.enterStage(services->clipClock());
+    if (services && services->shown()) sprite.enterStage(services->clipClock());
 }

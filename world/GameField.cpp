@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 
 #include "actors/ActorSupport.h"
 #include "actors/Cup.h"
@@ -301,26 +301,26 @@ std::unique_ptr<GameField> GameField::copy() const {
     to.won = won;
 
     // The copies first, then every link re-aimed from the original's objects to the copy's.
-    std::unordered_map<const Cell*, Cell*> cells;
     for (const std::vector<Cell*>& row : rows) {
         to.rows.emplace_back();
-        for (const Cell* cell : row) {
-            Cell* mine = cell->copy();
-            cells[cell] = mine;
-            to.rows.back().push_back(mine);
-        }
+        to.rows.back().reserve(row.size());
+        for (const Cell* cell : row) to.rows.back().push_back(cell->copy());
     }
-    auto cellOf = [&cells](const Cell* cell) -> Cell* {
-        if (!cell) return nullptr;
-        auto it = cells.find(cell);
-        return it == cells.end() ? nullptr : it->second;
+    // A cell stands at its own floor and position among the rows.
+    auto cellOf = [this, &to](const Cell* cell) -> Cell* {
+        if (!cell || cell->floor < 0 || size_t(cell->floor) >= rows.size()) return nullptr;
+        const std::vector<Cell*>& row = rows[size_t(cell->floor)];
+        const size_t at = size_t(cell->position);
+        if (cell->position < 0 || at >= row.size() || row[at] != cell) return nullptr;
+        return to.rows[size_t(cell->floor)][at];
     };
-    std::unordered_map<const Actor*, Actor*> actors;
+    std::vector<std::pair<const Actor*, Actor*>> actors;
     auto copyAll = [&](const auto& from, auto& into) {
+        into.reserve(from.size());
         for (const auto* actor : from) {
             auto* mine = static_cast<std::remove_const_t<std::remove_pointer_t<
                 typename std::remove_reference_t<decltype(from)>::value_type>>*>(actor->copy());
-            actors[actor] = mine;
+            actors.emplace_back(actor, mine);
             into.push_back(mine);
         }
     };
@@ -330,41 +330,48 @@ std::unique_ptr<GameField> GameField::copy() const {
     copyAll(ghosts, to.ghosts);
     if (hero) {
         to.hero = static_cast<Grubler*>(hero->copy());
-        actors[hero] = to.hero;
+        actors.emplace_back(hero, to.hero);
     }
     for (auto& [original, mine] : actors) mine->aimAt(*original, cellOf);
+    auto actorOf = [&actors](const Actor* actor) -> Actor* {
+        if (!actor) return nullptr;
+        for (const auto& [original, mine] : actors)
+            if (original == actor) return mine;
+        return nullptr;
+    };
 
-    for (auto& [original, mine] : cells) {
-        mine->hangingMonster = original->hangingMonster
-                                   ? static_cast<Monster*>(actors.at(original->hangingMonster))
-                                   : nullptr;
-        mine->widgetHere =
-            original->widgetHere ? static_cast<Widget*>(actors.at(original->widgetHere)) : nullptr;
-        if (auto* foot = dynamic_cast<TileWithUpStaircase*>(mine)) {
-            const auto* was = static_cast<const TileWithUpStaircase*>(original);
-            foot->partner = static_cast<TileWithDownStaircase*>(cellOf(was->partner));
-            foot->staircase = nullptr;
-            if (was->staircase) {
-                foot->staircase = new Staircase(*was->staircase);
-                foot->staircase->lower =
-                    static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
-                foot->staircase->upper =
-                    static_cast<TileWithDownStaircase*>(cellOf(was->staircase->upper));
+    for (size_t f = 0; f < rows.size(); ++f)
+        for (size_t p = 0; p < rows[f].size(); ++p) {
+            const Cell* original = rows[f][p];
+            Cell* mine = to.rows[f][p];
+            mine->hangingMonster = static_cast<Monster*>(actorOf(original->hangingMonster));
+            mine->widgetHere = static_cast<Widget*>(actorOf(original->widgetHere));
+            if (auto* foot = dynamic_cast<TileWithUpStaircase*>(mine)) {
+                const auto* was = static_cast<const TileWithUpStaircase*>(original);
+                foot->partner = static_cast<TileWithDownStaircase*>(cellOf(was->partner));
+                foot->staircase = nullptr;
+                if (was->staircase) {
+                    foot->staircase = new Staircase(*was->staircase);
+                    foot->staircase->lower =
+                        static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
+                    foot->staircase->upper =
+                        static_cast<TileWithDownStaircase*>(cellOf(was->staircase->upper));
+                }
+            } else if (auto* top = dynamic_cast<TileWithDownStaircase*>(mine)) {
+                const auto* was = static_cast<const TileWithDownStaircase*>(original);
+                top->partner = static_cast<TileWithUpStaircase*>(cellOf(was->partner));
+                top->staircase = nullptr;  // the foot's copy is handed over below
             }
-        } else if (auto* top = dynamic_cast<TileWithDownStaircase*>(mine)) {
-            const auto* was = static_cast<const TileWithDownStaircase*>(original);
-            top->partner = static_cast<TileWithUpStaircase*>(cellOf(was->partner));
-            top->staircase = nullptr;  // the foot's copy is handed over below
         }
-    }
     // A top shares its foot's staircase, when the foot's is the top's.
-    for (auto& [original, mine] : cells)
-        if (const auto* was = dynamic_cast<const TileWithDownStaircase*>(original);
-            was && was->staircase && was->staircase->lower) {
-            auto* foot = static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
-            if (foot && foot->staircase && was->staircase->lower->staircase == was->staircase)
-                static_cast<TileWithDownStaircase*>(mine)->staircase = foot->staircase;
-        }
+    for (size_t f = 0; f < rows.size(); ++f)
+        for (size_t p = 0; p < rows[f].size(); ++p)
+            if (const auto* was = dynamic_cast<const TileWithDownStaircase*>(rows[f][p]);
+                was && was->staircase && was->staircase->lower) {
+                auto* foot = static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
+                if (foot && foot->staircase && was->staircase->lower->staircase == was->staircase)
+                    static_cast<TileWithDownStaircase*>(to.rows[f][p])->staircase = foot->staircase;
+            }
     return field;
 }
 

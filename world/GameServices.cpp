@@ -4,7 +4,6 @@
 
 namespace {
 GameServices* installedServices = nullptr;
-OWindow* installedSpriteWindow = nullptr;
 }  // namespace
 
 GameValues gameValues;
@@ -17,16 +16,8 @@ void setGameServices(GameServices* services) {
     installedServices = services;
 }
 
-OWindow* spriteWindow() {
-    return installedSpriteWindow;
-}
-
-void setSpriteWindow(OWindow* window) {
-    installedSpriteWindow = window;
-}
-
-OWindow* GameServices::gameWindow() {
-    return installedSpriteWindow;
+bool GameServices::shown() const {
+    return false;
 }
 
 bool GameServices::intentHeld(uint8_t) const {

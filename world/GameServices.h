@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-class OWindow;
-
 class GameServices {
   public:
     // Commands the world schedules: the next level, or the end of the game.
@@ -24,9 +22,10 @@ class GameServices {
     // The hero's death has played out: the level restarts or the game ends.
     virtual void lifeLost() = 0;
 
-    // The window every sprite of the level is attached to, or nullptr when there is none
-    // (then nothing is drawn, the world still runs): the sprite window, unless overridden.
-    virtual OWindow* gameWindow();
+    // Whether a view shows the level: a sprite put on the stage then starts playing its frames
+    // on the world's clock (clipClock); without one the sprites stand still. False unless
+    // overridden.
+    virtual bool shown() const;
 
     // The skill level of the game being played: 0 Novice, 1 Expert, 2 Master.
     virtual int skill() const = 0;
@@ -57,11 +56,6 @@ class GameServices {
 GameServices* gameServices();
 // Installs the services (nullptr removes them). The caller keeps ownership.
 void setGameServices(GameServices* services);
-
-// The window the sprites of the running level are attached to (the game window while it is
-// open), or nullptr: then the sprites are only made.
-OWindow* spriteWindow();
-void setSpriteWindow(OWindow* window);
 
 // The process-wide settings of the game, shared by the game window, the saved game, the
 // options and the score windows. The skill is the one chosen: the game being played takes

@@ -127,6 +127,7 @@ class World : public GameServices {
     bool intentHeld(uint8_t intent) const override { return (held & intent) != 0; }
     int ticksPerSecond() const override { return tickRate; }
     uint32_t clipClock() const override { return clock(); }
+    bool shown() const override { return onScreen; }
     void sound(const std::string& name) override;
 
     // --- The state ------------------------------------------------------------------------
@@ -144,6 +145,7 @@ class World : public GameServices {
     uint32_t ticks = 0;          // ticks of the game since it began
     int tickRate = 50;           // ticks per second ("Game:fps")
     uint8_t held = 0;            // the intents held in the tick being run
+    bool onScreen = false;       // a view shows the level: its sprites play their frames
     WorldRandom random;          // the world's one source of chance
     GameField* field = nullptr;  // the level being played, one of the level set's; not owned
 

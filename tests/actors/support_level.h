@@ -33,7 +33,6 @@ class Services : public GameServices {
     void addScore(int points) override { score += points; }
     void scheduleCommand(int command, int) override { commands.push_back(command); }
     void lifeLost() override { ++livesLost; }
-    OWindow* gameWindow() override { return nullptr; }
     int skill() const override { return skillLevel; }
     int lives() const override { return livesLeft; }
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }

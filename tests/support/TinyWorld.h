@@ -23,7 +23,7 @@ class QuietServices : public GameServices {
     void addScore(int) override {}
     void scheduleCommand(int, int) override {}
     void lifeLost() override {}
-    OWindow* gameWindow() override { return window; }
+    bool shown() const override { return window != nullptr; }
     int skill() const override { return 0; }
     int lives() const override { return livesLeft; }
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }

@@ -23,7 +23,6 @@ class FakeServices : public GameServices {
         commands.emplace_back(command, percent);
     }
     void lifeLost() override { ++livesLost; }
-    OWindow* gameWindow() override { return nullptr; }
     int skill() const override { return 0; }
     int lives() const override { return livesLeft; }
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }

@@ -54,7 +54,7 @@ class WorldServices : public GameServices {
     void addScore(int points) override { score += points; }
     void scheduleCommand(int command, int) override { commands.push_back(command); }
     void lifeLost() override { ++livesLost; }
-    OWindow* gameWindow() override { return window; }
+    bool shown() const override { return window != nullptr; }
     int skill() const override { return 0; }
     int lives() const override { return livesLeft; }
     void setLives(int n) override { livesLeft = n > 3 ? 3 : n; }
