@@ -44,16 +44,13 @@ class OSearchStartWindow : public OReplayWindow {
 
   private:
     void search() {
-        // The copies draw nowhere; the game's own world is the rules' again afterwards.
-        OWindow* window = spriteWindow();
-        setSpriteWindow(nullptr);
+        // The game's own world is the rules' again afterwards.
         {
             WorkerPool pool(1, stop_);
             ThreadDriver driver(std::make_unique<FieldWorld>(world, start_, ticksRun()), pool,
                                 options_.maxTicks, frameRate, stop_);
             searchBeam(driver, options_, path_, result_);
         }
-        setSpriteWindow(window);
         world.install();
         if (world.field) world.field->playHere();
     }
