@@ -31,7 +31,7 @@ class OSearchStartWindow : public OReplayWindow {
           path_(path),
           stop_(stop),
           result_(result) {
-        drawingOff = true;
+        setDrawingOff(true);
     }
 
     void tick(uint32_t now) override {
@@ -48,7 +48,7 @@ class OSearchStartWindow : public OReplayWindow {
         {
             WorkerPool pool(1, stop_);
             ThreadDriver driver(std::make_unique<FieldWorld>(world, start_, ticksRun()), pool,
-                                options_.maxTicks, frameRate, stop_);
+                                options_.maxTicks, frameRate(), stop_);
             searchBeam(driver, options_, path_, result_);
         }
         world.install();
