@@ -32,10 +32,10 @@ bool OWndIntro::open() {
     introClip->moveTo(0, 0, 0);
     addGraph(introClip);
     addMotto();
-    dragArea = platform::Rect{};
+    setDragArea(0, 0, 0, 0);
     resultCode = stageClips;
     // Set after attaching the clip, so that its own rate does not raise the window's.
-    frameRate = 25;
+    setFrameRate(25);
     return OWindow::open();
 }
 
@@ -59,16 +59,16 @@ bool OWndIntro::closeContents() {
 }
 
 void OWndIntro::finish() {
-    closed = true;
+    markClosed();
     // Wakes start-up's message loop so that it sees the flag.
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
-    wake.window = windowId;
+    wake.window = windowId();
     platform::messagePort().postMessage(wake);
 }
 
 void OWndIntro::tick(uint32_t now) {
-    if (closed) return;
+    if (closed()) return;
     try {
         switch (resultCode) {
             case stageClips:
