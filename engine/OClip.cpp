@@ -213,6 +213,14 @@ void OClip::tick(uint32_t now) {
     OGraph::tick(now);
 }
 
+bool OClip::idle() const {
+    return frames.empty() || stopped || !window;
+}
+
+void OClip::noteTick(uint32_t now) {
+    lastTime = now;
+}
+
 void OClip::draw(GraphRect& r) {
     if (!visible || !window || !validFrame(current)) return;
     if (isLiveGraph(parent) && !parent->visible) return;
@@ -257,6 +265,7 @@ void OClip::addChild(OGraph* g) {
     g->setParent(this);
     if (window) g->attach(window);
     frameCount = int32_t(frames.size());
+    wake();
 }
 
 void OClip::removeChild(OGraph* g) {
@@ -274,6 +283,7 @@ void OClip::removeChild(OGraph* g) {
 
 void OClip::goToFrame(int32_t index, bool now) {
     stopped = false;
+    wake();
     if (!validFrame(index)) return;
     if (!now) {
         next = index;

@@ -38,6 +38,10 @@ class OClip : public OGraph {
     bool read(std::istream& in, int32_t size) override;
     // Shows the next frame when its time has come (at most one frame per tick).
     void tick(uint32_t now) override;
+    // Idle while it has no frames, is stopped or belongs to no window (its tick then only
+    // notes the time, and it does not move).
+    bool idle() const override;
+    void noteTick(uint32_t now) override;
     void draw(GraphRect& r) override;
     void setVisible(bool b) override;
     void setTranslucency(int32_t v) override;

@@ -33,7 +33,7 @@ void ORecordingWindow::tick(uint32_t now) {
     if (answerWaiting() != TickCommand::Answer::kNone) noteAnswer();
     ++ticksRun_;
     // The recording notes the slowest pace any of it was played at.
-    recording_.speed = std::min(recording_.speed, int(pacePercent));
+    recording_.speed = std::min(recording_.speed, int(pacePercent()));
     OGameWindow::tick(now);
     notes_.stepped(ticksRun_ - 1, lastCommand());
     if (gameSpace && gameSpace->currentLevel > levelSeen_) won_ = true;

@@ -742,6 +742,7 @@ struct Seen {
     int ticksAtEnd = -1, ticksAtClose = -2;
     std::vector<std::string> markerPlaying, markerAtClose;
     std::vector<Banner::Line> noticeAtClose;
+    int livesAtClose = -1;
 };
 
 class WatchedReplay : public OReplayWindow {
@@ -759,6 +760,7 @@ class WatchedReplay : public OReplayWindow {
         seen.ticksAtClose = ticksRun();
         seen.markerAtClose = markerLines();
         if (notices) seen.noticeAtClose = notices->banner.lines();
+        seen.livesAtClose = world.livesLeft;
         return OReplayWindow::closeContents();
     }
     Seen& seen;
@@ -768,6 +770,7 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
     const struct {
         const char* text;
         std::vector<std::string> marker;
+        int ticks = 60;
     } cases[] = {
         // The hero is walking when the recording ends.
         {"version 2\nskill 0\nlevel 2\nseed 1\nscore 50\nlives 3\n10 down Left\n60 close\n",
@@ -779,6 +782,12 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
         {"version 3\nskill 0\nlevel 2\nseed 1\nscore 50\nlives 3\n"
          "10 hero held left pressed left\n40 request pause\n60 close\n",
          {"REPLAY \x97 Escape ends it"}},
+        // Caught by the monster a few ticks before the life would be lost: it is not lost
+        // while the end is on the screen.
+        {"version 3\nskill 0\nlevel 1\nseed 1\nscore 0\nlives 3\n"
+         "10 hero held right pressed right\n205 close\n",
+         {"REPLAY \x97 Escape ends it"},
+         205},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -796,8 +805,9 @@ TEST_F(RecordedGame, AWatchedReplayIsMarkedAndStopsTheWorldAtTheRecordedEnd) {
         EXPECT_EQ(seen.markerPlaying, c.marker);
         ASSERT_FALSE(seen.markerAtClose.empty());
         EXPECT_NE(seen.markerAtClose[0].find("ends here"), std::string::npos);
-        EXPECT_EQ(seen.ticksAtEnd, 60);
-        EXPECT_EQ(seen.ticksAtClose, 60) << "no tick of the world after the recorded end";
+        EXPECT_EQ(seen.ticksAtEnd, c.ticks);
+        EXPECT_EQ(seen.ticksAtClose, c.ticks) << "no tick of the world after the recorded end";
+        EXPECT_EQ(seen.livesAtClose, r.version >= 2 ? r.lives : 3) << "no life lost after it";
         EXPECT_GE(seen.heroAtEnd, 0);
         EXPECT_EQ(seen.heroAtClose, seen.heroAtEnd) << "the hero stands where the game ended";
         EXPECT_TRUE(seen.noticeAtClose.empty())
