@@ -151,7 +151,14 @@ void WindowCanvas::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, 
     h = std::min({h, dst.height - dy, p.height - sy});
     if (w <= 0 || h <= 0) return;
     auto* d = reinterpret_cast<uint32_t*>(dst.pixels + long(dy) * dst.stride) + dx;
-    blendPixels(d, dst.stride / 4, p.row(sy) + sx, p.stride / 4, w, h, src->translucency & 0xFF,
-                uint32_t(src->colourKey), src->keyTolerance);
+    if ((src->translucency & 0xFF) == 0 && src->keyTolerance <= 0 &&
+        p.noPixelIs(uint32_t(src->colourKey))) {
+        // Opaque and without a key pixel (a background, a tile): its rows as they are.
+        for (int y = 0; y < h; ++y)
+            std::memcpy(d + long(y) * (dst.stride / 4), p.row(sy + y) + sx, size_t(w) * 4);
+    } else {
+        blendPixels(d, dst.stride / 4, p.row(sy) + sx, p.stride / 4, w, h, src->translucency & 0xFF,
+                    uint32_t(src->colourKey), src->keyTolerance);
+    }
     composer_.counters.drawn += uint64_t(w) * h * 4;
 }

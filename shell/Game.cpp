@@ -236,10 +236,15 @@ void OGameWindow::useKeys(const KeyBindings& keys) {
 void OGameWindow::showBackdrop(int index) {
     const int group = std::min(index / 6, 5);
     if (!background || group == backdropGroup) return;
-    OClip* prototype = clipByName(group == 0 ? "Face" : "Face" + std::to_string(group + 1));
-    if (!prototype) return;
+    const std::string name = group == 0 ? "Face" : "Face" + std::to_string(group + 1);
+    if (!scriptByName(name)) return;  // no such background: the one shown stays
+    // The background shown goes before the next one is read, so that two are never held.
     removeGraph(background);
     background->release();
+    background = nullptr;
+    releaseUnusedClips();
+    OClip* prototype = clipByName(name);
+    if (!prototype) return;
     background = static_cast<OClip*>(prototype->clone());
     background->moveTo(0, 0, gamelayout::kBackgroundDepth);
     background->playToFrameAndStop(0, true);
@@ -406,7 +411,13 @@ void OGameWindow::showWorldEvents() {
                 if (notices) notices->lifeLost();
                 break;
             case WorldEvent::Kind::levelStarted:
-                if (worldView) worldView->show(world.field);
+                if (worldView) {
+                    // The pictures of the monsters of the level left go before this
+                    // level's are read.
+                    worldView->show(nullptr);
+                    releaseUnusedClips();
+                    worldView->show(world.field);
+                }
                 showBackdrop(event.level);
                 break;
             case WorldEvent::Kind::gameStarted:

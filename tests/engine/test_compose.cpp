@@ -199,6 +199,41 @@ TEST_F(ComposeTest, ShownAndHiddenWithinAFrameCostsNothing) {
     EXPECT_EQ(w->composer().counters.cleared, cleared);
 }
 
+// A window whose desktop lends it the picture it shows composes its frames straight into it:
+// the same pixels as in a buffer of its own; going from one to the other, and a picture made
+// anew (another generation), compose the next frame in full; a picture of another size or a
+// scaled window is not used.
+TEST_F(ComposeTest, FramesAreComposedInTheDesktopsPictureWhenItIsLent) {
+    const int W = 60, H = 40;
+    OWindow* w = makeWindow(W, H, 0x102030);
+    OBitmap* b = solidBitmap(10, 10, 0x00FF00);
+    w->addGraph(b);
+    b->moveTo(5, 5, 0);
+    w->compose(true);
+    const std::vector<uint8_t> own(w->composer().logicalBuffer().pixels,
+                                   w->composer().logicalBuffer().pixels + W * 4 * H);
+    std::vector<uint8_t> lent(size_t(W) * 4 * H, 0xAA);
+    const platform::PixelBuffer canvas{lent.data(), W, H, W * 4};
+    FrameComposer& fc = w->composer();
+    EXPECT_TRUE(fc.composeInto(canvas, 1)) << "a new place: composed in full";
+    fc.compose(true);
+    EXPECT_EQ(lent, own);
+    EXPECT_EQ(fc.logicalBuffer().pixels, lent.data());
+    EXPECT_FALSE(fc.composeInto(canvas, 1)) << "the same picture: only what changed";
+    b->moveTo(30, 20, 0);
+    fc.compose(false);
+    EXPECT_EQ(backPixel(*w, 35, 25), 0x00FF00u);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(lent.data())[25 * W + 35], 0x00FF00u);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(lent.data())[7 * W + 7], backgroundPixel(0x102030));
+    EXPECT_TRUE(fc.composeInto(canvas, 2)) << "made anew: composed in full";
+    const platform::PixelBuffer smaller{lent.data(), W - 1, H, W * 4};
+    EXPECT_TRUE(fc.composeInto(smaller, 3)) << "not the window's size: a buffer of its own";
+    EXPECT_NE(fc.logicalBuffer().pixels, lent.data());
+    fc.compose(true);
+    EXPECT_EQ(backPixel(*w, 35, 25), 0x00FF00u);
+    EXPECT_FALSE(fc.composeInto({}, 0)) << "already its own";
+}
+
 TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
     OWindow* w = makeWindow(100, 100);
     OBitmap* b = solidBitmap(10, 10, 0x0000FF);
