@@ -450,6 +450,24 @@ void OGameWindow::showWorldEvents() {
     }
 }
 
+const char* OGameWindow::questionName(YesNoSource source) {
+    switch (source) {
+        case quitQuestion:
+            return "quit";
+        case nameEntryDialog:
+            return "name";
+        case optionsDialog:
+            return "options";
+        case helpPage:
+            return "help";
+        case newGameQuestion:
+            return "newgame";
+        case noDialog:
+            break;
+    }
+    return "";
+}
+
 void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
     // The question the answer belongs to is the one the game opened last.
     const YesNoSource source = yesNoEventSource;

@@ -23,25 +23,6 @@ constexpr int kMarkerX = 400, kMarkerY = 42, kMarkerPadding = 8;
 // A question stays this many tenths of a second on the screen of a replay that is watched.
 constexpr int kQuestionTenths = 15;
 
-// The name a recording gives the question the game window opened.
-const char* questionName(OGameWindow::YesNoSource source) {
-    switch (source) {
-        case OGameWindow::quitQuestion:
-            return "quit";
-        case OGameWindow::nameEntryDialog:
-            return "name";
-        case OGameWindow::optionsDialog:
-            return "options";
-        case OGameWindow::helpPage:
-            return "help";
-        case OGameWindow::newGameQuestion:
-            return "newgame";
-        case OGameWindow::noDialog:
-            break;
-    }
-    return "";  // the scores or a notice: nothing the game acts on
-}
-
 }  // namespace
 
 OReplayWindow::OReplayWindow(const Recording& recording, int holdTicks)
