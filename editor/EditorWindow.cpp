@@ -7,6 +7,7 @@
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
+#include "editor/PackTitleDialog.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/OBitmap.h"
@@ -134,7 +135,7 @@ bool OEditorWindow::open() {
         "C cup  H heart  X clear");
     helpLine2_->setText(
         "Up/Down variant  Left/Right level  K copy to next  F/G floors  N/Del level  Z/Y "
-        "undo/redo  Ctrl+S save  R try  Enter prove  Esc close");
+        "undo/redo  F2 title  Ctrl+S save  R try  Enter prove  Esc close");
     setDragArea(0, 0, 800, 20);
     frameRate = 20;
     show(0, 0);
@@ -159,9 +160,10 @@ void OEditorWindow::setStatus(const std::string& line) {
 
 void OEditorWindow::updateLabels() {
     const EditedLevel& level = document.levels[static_cast<size_t>(level_)];
-    // The pack's name left of the caption, the level right of it.
-    std::string pack = fs::path(document.folder).filename().string();
-    if (pack.size() > 28) pack = pack.substr(0, 27) + "...";
+    // The pack's title (else its folder's name) left of the caption, the level right of it.
+    std::string pack =
+        document.title.empty() ? fs::path(document.folder).filename().string() : document.title;
+    if (pack.size() > 40) pack = pack.substr(0, 39) + "...";
     title_->setText(("Level editor: " + pack).c_str());
     char text[300];
     std::snprintf(text, sizeof text, "level %d of %zu (%s), %s%s", level_ + 1,
@@ -257,6 +259,24 @@ void OEditorWindow::drawPole(int top, int bottom, int pos) {
     rebuild();
 }
 
+void OEditorWindow::setPackTitle(const std::string& typed) {
+    const std::string title = LevelDocument::cleanTitle(typed);
+    if (title == document.title) return;
+    document.checkpoint();
+    document.title = title;
+    setStatus(title.empty() ? "The pack has no title: its folder's name shows."
+                            : "The pack's title: " + title);
+    updateLabels();
+}
+
+void OEditorWindow::askTitle() {
+    auto* dialog = makeDialog<OWndPackTitle>(this, OWndPackTitle::width, OWndPackTitle::height,
+                                             document.title);
+    if (!dialog) return;
+    dialog->whenTitled = [this](const std::string& typed) { setPackTitle(typed); };
+    openQuestion(dialog, [](DialogAnswer) {});
+}
+
 bool OEditorWindow::save() {
     std::string error;
     if (!document.save(error)) {
@@ -310,8 +330,7 @@ void OEditorWindow::tick(uint32_t now) {
             char text[400];
             if (!proof_.results().empty() && proof_.results()[0].won) {
                 const FieldProof& p = proof_.results()[0];
-                lastWin_ = p;
-                lastWinText_ = document.levelText();
+                keepWin(p);
                 // The score the winning game reached, from its recording's expected end.
                 Recording found;
                 std::string error;
@@ -338,6 +357,11 @@ void OEditorWindow::tick(uint32_t now) {
     if (shown_) shown_->advanceClips(now);
     showField();
     OWindow::tick(now);
+}
+
+void OEditorWindow::keepWin(const FieldProof& proof) {
+    lastWin_ = proof;
+    lastWinText_ = document.levelText();
 }
 
 void OEditorWindow::showField() {
@@ -466,6 +490,9 @@ void OEditorWindow::keyDown(int code, int x, int y) {
             return;
         case 'Y':
             if (document.redo()) rebuild();
+            return;
+        case vk::F2:
+            askTitle();
             return;
         case vk::Return:
             startProof();

@@ -62,6 +62,11 @@ class OEditorWindow : public OWindow, public GameServices {
     void paint(char tool, int floor, int pos, bool remove);
     // A pole from the top floor `top` down to `bottom` at `pos`, as one stroke.
     void drawPole(int top, int bottom, int pos);
+    // Gives the pack the title `typed` (cleaned as the pack keeps titles; empty: none), one undo
+    // step; saved with the levels.
+    void setPackTitle(const std::string& typed);
+    // Asks for the pack's title in a small window over the editor (F2).
+    void askTitle();
     // Saves the pack; false with the reason on the status line.
     bool save();
     // Starts proving the field shown.
@@ -74,6 +79,16 @@ class OEditorWindow : public OWindow, public GameServices {
     void startPlayback(int speed);
     // Shows another field; refreshes the picture and the marks.
     void show(int level, int skill);
+    // The field shown: its level (0-based) and variant (0 Novice, 1 Expert, 2 Master); the
+    // piece the mouse puts (a symbol of the level text, 'X' for clearing).
+    int levelShown() const { return level_; }
+    int variantShown() const { return skill_; }
+    char piece() const { return tool_; }
+    // Keeps the winning game a proof found for the pack as it stands now, for Space to play
+    // back.
+    void keepWin(const FieldProof& proof);
+    // Whether a try or a playback is open over the editor.
+    bool playing() const { return playing_; }
 
     // How the editor makes the game windows it plays in, given by the program: a try of a
     // level (0-based) at a skill, and the playback of a winning game at a speed. Each calls
