@@ -21,6 +21,7 @@ class GameField;
 class GameSpace;
 class OBitmap;
 class OClip;
+class OGraph;
 class OText;
 class WorldView;
 
@@ -89,6 +90,11 @@ class OEditorWindow : public OWindow, public GameServices {
     void keepWin(const FieldProof& proof);
     // Whether a try or a playback is open over the editor.
     bool playing() const { return playing_; }
+    // Whether the field's pieces are drawn (a field the game cannot build shows the backdrop).
+    bool fieldShown() const { return shown_ != nullptr; }
+    // The sentences of the broken rules as they stand beside their cells, in the order of
+    // `marks`.
+    const std::vector<OText*>& markSentences() const { return markTexts_; }
 
     // How the editor makes the game windows it plays in, given by the program: a try of a
     // level (0-based) at a skill, and the playback of a winning game at a speed. Each calls
@@ -124,7 +130,8 @@ class OEditorWindow : public OWindow, public GameServices {
     void showField();
     OClip* background_ = nullptr;
     OBitmap* panel_ = nullptr;
-    std::vector<OBitmap*> markBoxes_;
+    std::vector<OGraph*> markGraphs_;  // the frames of the broken rules and their sentences
+    std::vector<OText*> markTexts_;    // the sentences alone
     OText* title_ = nullptr;
     OText* levelLine_ = nullptr;
     OText* toolLine_ = nullptr;
@@ -139,6 +146,7 @@ class OEditorWindow : public OWindow, public GameServices {
     GameSpace* savedSpace_ = nullptr;
     bool playing_ = false;
     bool playEnded_ = false;
+    bool playWasTry_ = false;  // what is open over the editor: a try, else a playback
     FieldProof lastWin_;
     std::string lastWinText_;  // the level text the win was found on
     Recording playback_;

@@ -263,6 +263,9 @@ bool LevelDocument::removeFloor(int level, int skill) {
     EditedField& f = levels[static_cast<size_t>(level)].fields[skill];
     if (f.floorCount() <= 2) return false;
     f.rows.erase(f.rows.begin(), f.rows.begin() + 2);
+    // A pole that came down from the floor taken away now starts at the new top floor.
+    for (char& c : f.rows[1].cells)
+        if (c == '|') c = 'v';
     return true;
 }
 

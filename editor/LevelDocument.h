@@ -74,7 +74,8 @@ class LevelDocument {
     void removeLevel(int index);
     // A floor more on top of every variant... of the field `skill` of `level`: at most 4.
     bool addFloor(int level, int skill);
-    // The top floor of the field taken away: at least 2 stay.
+    // The top floor of the field taken away: at least 2 stay. A pole that passed through the
+    // new top floor starts there.
     bool removeFloor(int level, int skill);
     // The rows of one variant put over another's.
     void copyVariant(int level, int from, int to);

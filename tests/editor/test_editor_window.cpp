@@ -226,6 +226,44 @@ TEST_F(EditorWindowTest, ThePacksTitleIsAskedForUndoneAndSaved) {
     EXPECT_FALSE(editor->document.modified());
 }
 
+TEST_F(EditorWindowTest, BrokenRulesAreToldBesideTheirCellsAndTheFieldStaysInSight) {
+    OEditorWindow* editor = openEditor();
+    const EditedField& field = shownField(editor);
+    ASSERT_EQ(field.floorCount(), 2);
+    int pole = -1;
+    for (int p = 0; p < field.floorLength() && pole < 0; ++p)
+        if (field.floorAt(1, p) == 'v') pole = p;
+    ASSERT_GE(pole, 0);
+    // The pole's foot taken away: the game cannot build the field, the editor still draws it.
+    tap(editor, 'E');
+    editor->paint(editor->piece(), 0, pole, false);
+    tap(editor, 'X');
+    for (int p = 0; p < field.floorLength(); ++p)
+        if (field.actorAt(1, p) == 'M') editor->paint('X', 1, p, false);
+    ASSERT_EQ(editor->marks.size(), 2u);
+    EXPECT_TRUE(editor->fieldShown());
+    ASSERT_EQ(editor->markSentences().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const RuleMark& m = editor->marks[i];
+        const OText* said = editor->markSentences()[i];
+        EXPECT_EQ(said->text, m.sentence);
+        // Beside the cell's frame, in the band of its floor.
+        const double cellX = 28 * m.pos + 8, bandTop = 114 * (2 - m.floor) - 84;
+        EXPECT_TRUE(said->absX >= cellX + 28 || said->absX + said->width <= cellX) << m.sentence;
+        EXPECT_GE(said->absY, bandTop) << m.sentence;
+        EXPECT_LT(said->absY, bandTop + 114) << m.sentence;
+    }
+    const OText* a = editor->markSentences()[0];
+    const OText* b = editor->markSentences()[1];
+    EXPECT_TRUE(a->absX + a->width <= b->absX || b->absX + b->width <= a->absX ||
+                a->absY + a->height <= b->absY || b->absY + b->height <= a->absY)
+        << "no sentence covers another";
+    tap(editor, 'Z');
+    tap(editor, 'Z');
+    EXPECT_TRUE(editor->marks.empty());
+    EXPECT_TRUE(editor->markSentences().empty());
+}
+
 TEST_F(EditorWindowTest, ClosingWithUnsavedChangesAsksFirst) {
     const std::string before = readLevelPack(pack.string()).levelText;
     OEditorWindow* editor = openEditor();

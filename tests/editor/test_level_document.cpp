@@ -81,6 +81,16 @@ TEST(LevelDocument, EditsUndoAndRedo) {
     ASSERT_TRUE(doc.save(error)) << error;
     EXPECT_EQ(readLevelPack(doc.folder).files.size(), 1u);
     EXPECT_FALSE(doc.removeFloor(0, 1)) << "two floors stay";
+
+    // A pole through the top floor taken away starts at the new top floor.
+    EditedField& f = doc.levels[0].fields[1];
+    ASSERT_TRUE(doc.addFloor(0, 1));
+    f.setFloor(2, 5, 'v');
+    f.setFloor(1, 5, '|');
+    ASSERT_TRUE(doc.removeFloor(0, 1));
+    EXPECT_EQ(f.floorAt(1, 5), 'v');
+    EXPECT_EQ(f.floorAt(0, 5), '^');
+    EXPECT_TRUE(fieldRuleMarks(f).empty());
 }
 
 TEST(LevelDocument, TheTitleIsEditedUndoneAndSavedWithThePack) {
