@@ -54,7 +54,7 @@ inline ProgramWindows windowsClosingGameAtOnce() {
     ProgramWindows windows = gameProgramWindows();
     windows.makeGame = [makeGame = windows.makeGame]() {
         OWindow* w = makeGame();
-        platform::messagePort().requestClose(w->windowId);
+        platform::messagePort().requestClose(w->windowId());
         return w;
     };
     return windows;
@@ -69,7 +69,7 @@ W* openFreshGame(Args&&... args) {
     gameSpace->currentLevel = 0;
     setUpGameWindow();
     auto* made = new W(std::forward<Args>(args)...);
-    if (made->failed || !made->open()) return nullptr;
+    if (made->failed() || !made->open()) return nullptr;
     return made;
 }
 

@@ -76,7 +76,7 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
         movers.push_back({b, double(int(rng() % 7) - 3) + 0.5, double(int(rng() % 5) - 2) + 0.5});
     }
     w->compose(true);
-    const FrameComposer::Counters start = w->composer.counters;
+    const FrameComposer::Counters start = w->composer().counters;
     uint64_t dirty = 0, pieces = 0;
     for (auto _ : state) {
         for (Mover& m : movers) {
@@ -86,14 +86,14 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
             m.b->moveTo(nx, ny, 0);
         }
         // The dirty area of this frame, as the composer will see it.
-        const std::vector<platform::Rect>& rects = w->composer.compose(false);
+        const std::vector<platform::Rect>& rects = w->composer().compose(false);
         pieces += rects.size();
         for (const platform::Rect& r : rects)
             dirty += uint64_t(r.right - r.left) * (r.bottom - r.top) * 4;
-        platform::videoPort().present(w->windowId, w->composer.drawingBuffer(), rects.data(),
+        platform::videoPort().present(w->windowId(), w->composer().drawingBuffer(), rects.data(),
                                       rects.size());
     }
-    const FrameComposer::Counters& end = w->composer.counters;
+    const FrameComposer::Counters& end = w->composer().counters;
     const double frames = double(state.iterations());
     state.counters["cleared/frame"] = double(end.cleared - start.cleared) / frames;
     state.counters["drawn/frame"] = double(end.drawn - start.drawn) / frames;

@@ -89,12 +89,12 @@ void BM_PlayingTick(benchmark::State& state) {
         }
         if (win->world.playState == OGameWindow::gameOver) win->newGame();
         if (win->world.playState == OGameWindow::ready) win->keyDown(direction, 0, 0);
-        now += 1000 / win->frameRate;
+        now += 1000 / win->frameRate();
         win->tick(now);
     }
     // The share of one core that ticking at the game's rate takes.
     state.counters["core_percent"] =
-        benchmark::Counter(double(state.iterations()) / (win->frameRate * 100.0),
+        benchmark::Counter(double(state.iterations()) / (win->frameRate() * 100.0),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     win->destroy();
 }
@@ -132,10 +132,10 @@ void BM_PlayingAtRealPace(benchmark::State& state) {
         auto nextTurn = start;
         while (Clock::now() - start < std::chrono::seconds(10)) {
             if (Clock::now() >= nextTurn) {
-                desk->injectKey(win->windowId, direction, false);
+                desk->injectKey(win->windowId(), direction, false);
                 direction =
                     direction == platform::vk::Right ? platform::vk::Left : platform::vk::Right;
-                desk->injectKey(win->windowId, direction, true);
+                desk->injectKey(win->windowId(), direction, true);
                 nextTurn += std::chrono::seconds(2);
             }
             platform::Message m;

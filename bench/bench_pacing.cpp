@@ -22,9 +22,9 @@ using Clock = std::chrono::steady_clock;
 // A window that notes the real time of each accepted frame and ends the run after `wanted`.
 struct Timed : OWindow {
     void tick(uint32_t now) override {
-        const uint32_t before = lastTickTime;
+        const uint32_t before = lastTickTime();
         OWindow::tick(now);
-        if (lastTickTime == before && !times.empty()) return;
+        if (lastTickTime() == before && !times.empty()) return;
         times.push_back(Clock::now());
         if (times.size() == wanted + 1) platform::messagePort().postQuit(0);
     }
@@ -43,7 +43,7 @@ void BM_TickPeriod(benchmark::State& state) {
         windowSetup().clientWidth = 64;
         windowSetup().clientHeight = 64;
         auto* w = new Timed;
-        w->frameRate = int32_t(state.range(0));
+        w->setFrameRate(int32_t(state.range(0)));
         w->wanted = frames;
         w->open();
         platform::Message m;

@@ -176,7 +176,7 @@ void BM_SteadyHeadless(benchmark::State& state) {
         runFor(2);
         const rusage u0 = usage();
         const int ticks0 = win->ticksRun();
-        const int presents0 = desk->window(win->windowId)->presents;
+        const int presents0 = desk->window(win->windowId())->presents;
         const auto start = Clock::now();
         runFor(sampleSeconds);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -192,7 +192,7 @@ void BM_SteadyHeadless(benchmark::State& state) {
         state.counters["core_percent"] = 100.0 * cpu / wall;
         state.counters["ticks_per_s"] = ticks / wall;
         state.counters["presents_per_s"] =
-            (desk->window(win->windowId)->presents - presents0) / wall;
+            (desk->window(win->windowId())->presents - presents0) / wall;
         state.counters["wakeups_per_s"] =
             double((u1.ru_nvcsw + u1.ru_nivcsw) - (u0.ru_nvcsw + u0.ru_nivcsw)) / wall;
         state.counters["peak_MB"] = double(u1.ru_maxrss) / 1024.0;

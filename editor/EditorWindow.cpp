@@ -140,7 +140,7 @@ bool OEditorWindow::open() {
         "Up/Down variant  Left/Right level  K copy to next  F/G floors  N/Del level  Z/Y "
         "undo/redo  F2 title  Ctrl+S save  R try  Enter prove  Esc close");
     setDragArea(0, 0, 800, 20);
-    frameRate = 20;
+    setFrameRate(20);
     show(0, 0);
     setStatus(document.modified()
                   ? "A new pack: draw its first level, Ctrl+S saves it to " + document.folder
@@ -613,7 +613,7 @@ bool OEditorWindow::openPlayWindow(const std::function<OWindow*()>& make) {
     OWindow* game = make();
     playing_ = true;
     setSuspended(true);
-    if (!game || game->failed || !game->open()) {
+    if (!game || game->failed() || !game->open()) {
         const std::string why = lastErrorText();
         if (game) game->destroy();
         playEnded_ = true;

@@ -47,7 +47,7 @@ int finish(int code) {
     for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
         OWindow* w = ref;
         if (!w) continue;
-        w->isMainWindow = false;  // the program is ending already
+        w->setMainWindow(false);  // the program is ending already
         w->destroy();
     }
     return code;
@@ -76,12 +76,12 @@ OWindow* makeAndOpen(const std::function<OWindow*()>& make, bool main,
         failure = 1;
         return nullptr;
     }
-    if (w->failed) {
+    if (w->failed()) {
         w->destroy();
         failure = 2;
         return nullptr;
     }
-    w->isMainWindow = main;
+    w->setMainWindow(main);
     if (!w->open()) {
         tellOpenFailure();
         w->destroy();
@@ -119,7 +119,7 @@ int run(const ProgramWindows& windows) {
             // The player closed the intro before it was done: the program just ends.
             intro = introRef;
             if (!intro) return finish(0);
-            if (!intro->closed) continue;
+            if (!intro->closed()) continue;
             result = windows.introResult ? windows.introResult(*intro) : 0;
             intro->destroy();
         }
@@ -183,7 +183,7 @@ int runGuarded(const ProgramWindows& windows) {
         if (!lock.owns_lock()) return;
         for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
             try {
-                if (OWindow* w = ref; w && !w->closing) w->closeContents();
+                if (OWindow* w = ref; w && !w->closing()) w->closeContents();
             } catch (...) {
             }
         }

@@ -31,6 +31,19 @@ void widenRow(const uint8_t* from, uint32_t* to, int n) {
 
 }  // namespace
 
+bool BitmapPixels::noPixelIs(uint32_t key) const {
+    key &= 0xFFFFFF;
+    if (keyFreeKnown && keyLookedFor == key) return keyFree;
+    keyFree = true;
+    for (int y = 0; y < height && keyFree; ++y) {
+        const uint32_t* r = row(y);
+        for (int x = 0; x < width; ++x) keyFree &= (r[x] & 0xFFFFFF) != key;
+    }
+    keyLookedFor = key;
+    keyFreeKnown = true;
+    return keyFree;
+}
+
 OBitmap::OBitmap() = default;
 
 OBitmap::~OBitmap() {
@@ -198,6 +211,7 @@ void OBitmap::create(double w, double h, int32_t bitsPerPixel, int32_t fill) {
     if (fill != 0) {
         for (int py = 0; py < height; ++py)
             std::fill(pixels->row(py), pixels->row(py) + iw, uint32_t(fill) & 0xFFFFFF);
+        pixels->changed();
     }
     colourKey = fill;
     keyTolerance = 0;
@@ -208,6 +222,7 @@ void OBitmap::setPixel(int px, int py, uint32_t value) {
     const BitmapPixels& p = *pixels;
     if (px < 0 || py < 0 || px >= p.width || py >= p.height) return;
     pixels->row(py)[px] = value & 0xFFFFFF;
+    pixels->changed();
 }
 
 uint32_t OBitmap::getPixel(int px, int py) const {
@@ -265,6 +280,7 @@ void OBitmap::stretchInto(OBitmap* to, OBitmap* from) {
     if (!to || !from || !to->hasPixels() || !from->hasPixels()) return;
     BitmapPixels& t = *to->pixels;
     const BitmapPixels& f = *from->pixels;
+    t.changed();
     if (t.width == f.width && t.height == f.height) {
         t.bytes = f.bytes;
         return;

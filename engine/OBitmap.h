@@ -27,6 +27,15 @@ struct BitmapPixels {
         return reinterpret_cast<const uint32_t*>(bytes.data() + rowOffset(y));
     }
     uint32_t* row(int y) { return reinterpret_cast<uint32_t*>(bytes.data() + rowOffset(y)); }
+    // Whether no pixel has the colour `key` (24 bits), so that the picture can be copied
+    // as it is: found once for a key, asked again after `changed`.
+    bool noPixelIs(uint32_t key) const;
+    // The pixels were written: what noPixelIs found no longer holds.
+    void changed() { keyFreeKnown = false; }
+
+  private:
+    mutable bool keyFreeKnown = false, keyFree = false;
+    mutable uint32_t keyLookedFor = 0;
 };
 
 class OBitmap : public OGraph {

@@ -1,7 +1,10 @@
 #include "engine/OClip.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <streambuf>
 
 #include "engine/ClipFile.h"
@@ -35,6 +38,8 @@ OClip::~OClip() {
 }
 
 void OClip::unload() {
+    frameRecords.clear();
+    picturesDropped = false;
     std::vector<GraphRef<OGraph>> old;
     old.swap(frames);
     frameCount = 0;
@@ -148,7 +153,61 @@ bool OClip::load(const char* path) {
         if (useCount < 1) unload();
         return false;
     }
-    return readBytes(bytes.data(), bytes.size());
+    if (!readBytes(bytes.data(), bytes.size())) return false;
+    sourcePath = path;
+    return true;
+}
+
+namespace {
+
+// The bitmap whose pixels a frame shows: the frame itself, or the frame it was copied from
+// when several frames show one picture.
+OBitmap* pictureOf(OGraph* frame) {
+    auto* b = dynamic_cast<OBitmap*>(frame);
+    if (b && isLiveGraph(b->source)) return dynamic_cast<OBitmap*>(b->source.get());
+    return b;
+}
+
+}  // namespace
+
+bool OClip::dropPictures() {
+    if (sourcePath.empty() || frameRecords.size() != frames.size()) return false;
+    for (const GraphRef<OGraph>& frame : frames) {
+        if (!isLiveGraph(frame)) continue;
+        if (OBitmap* p = pictureOf(frame)) p->pixels.reset();
+        if (auto* b = dynamic_cast<OBitmap*>(frame.get())) b->pixels.reset();
+    }
+    picturesDropped = true;
+    return true;
+}
+
+bool OClip::readPictures() {
+    if (!picturesDropped) return true;
+    std::ifstream in(resolveDataPath(sourcePath), std::ios::binary);
+    std::map<size_t, std::shared_ptr<BitmapPixels>> byOffset;
+    std::vector<std::shared_ptr<BitmapPixels>> pictures;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto [offset, size] = frameRecords[i];
+        std::shared_ptr<BitmapPixels>& p = byOffset[offset];
+        if (!p) {
+            OBitmap picture;
+            in.clear();
+            in.seekg(std::streamoff(offset));
+            const OGraph* frame = frames[i].get();
+            if (!in || !picture.read(in, size) || !frame || picture.width != frame->width ||
+                picture.height != frame->height)
+                return false;
+            p = picture.pixels;
+        }
+        pictures.push_back(p);
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!isLiveGraph(frames[i])) continue;
+        if (OBitmap* p = pictureOf(frames[i])) p->pixels = pictures[i];
+        if (auto* b = dynamic_cast<OBitmap*>(frames[i].get())) b->pixels = pictures[i];
+    }
+    picturesDropped = false;
+    return true;
 }
 
 bool OClip::read(std::istream& in, int32_t) {
@@ -165,6 +224,9 @@ bool OClip::readBytes(const uint8_t* data, size_t size) {
     std::string error;
     if (!clipfile::parse(data, size, layout, error)) return false;
     frameRate = layout.frameRate;
+    sourcePath.clear();
+    frameRecords.clear();
+    picturesDropped = false;
 
     std::vector<OBitmap*> loaded;
     auto dropLoaded = [&loaded] {
@@ -193,6 +255,8 @@ bool OClip::readBytes(const uint8_t* data, size_t size) {
         frame->commands = fe.commands;
         frame->moveTo(fe.x, fe.y, fe.z);
         addChild(frame);
+        const clipfile::BitmapRecord& rec = layout.bitmaps[size_t(fe.bitmap)];
+        frameRecords.push_back({rec.offset, rec.size});
     }
     for (OBitmap* b : loaded) {
         if (isLiveGraph(b) && !isLiveGraph(b->parent)) b->release();
@@ -211,6 +275,14 @@ void OClip::tick(uint32_t now) {
         lastFrameTime = now;
     }
     OGraph::tick(now);
+}
+
+bool OClip::idle() const {
+    return frames.empty() || stopped || !window;
+}
+
+void OClip::noteTick(uint32_t now) {
+    lastTime = now;
 }
 
 void OClip::draw(GraphRect& r) {
@@ -257,6 +329,7 @@ void OClip::addChild(OGraph* g) {
     g->setParent(this);
     if (window) g->attach(window);
     frameCount = int32_t(frames.size());
+    wake();
 }
 
 void OClip::removeChild(OGraph* g) {
@@ -274,6 +347,7 @@ void OClip::removeChild(OGraph* g) {
 
 void OClip::goToFrame(int32_t index, bool now) {
     stopped = false;
+    wake();
     if (!validFrame(index)) return;
     if (!now) {
         next = index;

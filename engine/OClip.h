@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/OGraph.h"
@@ -38,6 +40,10 @@ class OClip : public OGraph {
     bool read(std::istream& in, int32_t size) override;
     // Shows the next frame when its time has come (at most one frame per tick).
     void tick(uint32_t now) override;
+    // Idle while it has no frames, is stopped or belongs to no window (its tick then only
+    // notes the time, and it does not move).
+    bool idle() const override;
+    void noteTick(uint32_t now) override;
     void draw(GraphRect& r) override;
     void setVisible(bool b) override;
     void setTranslucency(int32_t v) override;
@@ -62,6 +68,16 @@ class OClip : public OGraph {
     void enterFrame();
     bool validFrame(int32_t index) const { return index >= 0 && size_t(index) < frames.size(); }
 
+    // --- Pictures held only while shown -----------------------------------------------------
+    // A clip loaded from a file lets go of its frames' pixels, keeping the frames, their sizes
+    // and commands (copies made before keep theirs); false for a clip not read from a file.
+    bool dropPictures();
+    // Reads the pictures dropPictures let go of again from the clip's file, one at a time;
+    // false, and still without them, when the file no longer holds them.
+    bool readPictures();
+    // Whether the frames hold their pixels (true unless dropPictures let go of them).
+    bool picturesHeld() const { return !picturesDropped; }
+
     // --- Fields -------------------------------------------------------------------------------
     uint32_t lastTime = 0;       // of the last tick
     uint32_t lastFrameTime = 0;  // of the last frame change
@@ -76,6 +92,13 @@ class OClip : public OGraph {
     // cells, the HUD): the dispose command then empties the clip, so the sprite goes away
     // while the object stays for its holder to release.
     bool held = false;
+
+  private:
+    // Where the clip was read from (the file as the game names it), and where the picture
+    // of each frame lies in it (offset and size of its record), for readPictures.
+    std::string sourcePath;
+    std::vector<std::pair<size_t, int32_t>> frameRecords;
+    bool picturesDropped = false;
 
   protected:
     // Hides frame `from` and shows frame `to` (either may be out of range: nothing to do

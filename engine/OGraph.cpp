@@ -84,7 +84,7 @@ void OGraph::setParent(OGraph* p) {
 }
 
 void OGraph::attach(OWindow* w) {
-    if (OWindow* was = window; was && was != w && !was->closing) was->removeGraph(this);
+    if (OWindow* was = window; was && was != w && !was->closing()) was->removeGraph(this);
     window = w;
     absX = x;
     absY = y;
@@ -152,6 +152,22 @@ void OGraph::tick(uint32_t now) {
     lastTick = now;
 }
 
+bool OGraph::idle() const {
+    return !isMoving(vx) && !isMoving(vy) && !isMoving(vz);
+}
+
+void OGraph::noteTick(uint32_t now) {
+    lastTick = now;
+}
+
+void OGraph::wake() {
+    if (!resting) return;
+    if (OWindow* w = window)
+        w->wakeObject(this);
+    else
+        resting = false;
+}
+
 void OGraph::draw(GraphRect& r) {
     clipToBounds(r);
 }
@@ -201,6 +217,7 @@ void OGraph::setVelocity(double nvx, double nvy, double nvz) {
     vx = nvx;
     vy = nvy;
     vz = nvz;
+    wake();
 }
 
 void OGraph::clipToBounds(GraphRect& r) const {
@@ -215,8 +232,8 @@ void OGraph::clipToBounds(GraphRect& r) const {
     } else if (window) {
         r.left = std::max(r.left, 0.0);
         r.top = std::max(r.top, 0.0);
-        r.right = std::min(r.right, window->logicalWidth);
-        r.bottom = std::min(r.bottom, window->logicalHeight);
+        r.right = std::min(r.right, window->logicalWidth());
+        r.bottom = std::min(r.bottom, window->logicalHeight());
     }
 }
 
@@ -227,8 +244,8 @@ void OGraph::applyAlign() {
         cw = parent->width;
         ch = parent->height;
     } else if (window) {
-        cw = window->logicalWidth;
-        ch = window->logicalHeight;
+        cw = window->logicalWidth();
+        ch = window->logicalHeight();
     } else {
         return;  // nothing to align to yet; attaching aligns it
     }

@@ -57,6 +57,13 @@ class OGraph {
     virtual int32_t spare();
     // One accepted tick of the window: moves by the velocity.
     virtual void tick(uint32_t now);
+    // Whether a tick now would do nothing but note its time: the object neither moves nor
+    // plays. A window leaves such an object out of its ticks until it is woken.
+    virtual bool idle() const;
+    // Notes the time of a tick that the window left the object out of, as that tick would
+    // have noted it (so that a clip started again counts its frames from there, as it would
+    // have if it had been ticked all along).
+    virtual void noteTick(uint32_t now);
     // Draws the part of the object inside `r` (logical) into the window's drawing
     // buffer and nothing outside it; `r` comes back clipped to the object.
     virtual void draw(GraphRect& r);
@@ -76,6 +83,9 @@ class OGraph {
     // Disposes of the object: deleted unless kept or still shared by a clone.
     void release();
     void setVelocity(double nvx, double nvy, double nvz);
+    // The object may move or play again: a window that leaves it out of its ticks takes it
+    // back. Everything that can end its idleness calls this.
+    void wake();
     // Intersects `r` with the object's screen rectangle, its ancestors' and the window's.
     void clipToBounds(GraphRect& r) const;
     // Moves the object to the edges of its container named by `align`.
@@ -91,6 +101,7 @@ class OGraph {
     WindowRef<OWindow> window;  // the window it is attached to (none once that closed)
     GraphRef<OGraph> parent;
     uint32_t lastTick = 0;
+    bool resting = false;  // the window leaves it out of its ticks while it is idle
     int32_t order = 0;     // number in the window: 1, 2, … for objects, 10001, … for controls
     int32_t useCount = 0;  // clones whose source this is
     std::vector<int32_t> commands;  // frame commands when this is a frame of a clip

@@ -65,6 +65,10 @@ void OGroup::tick(uint32_t now) {
     OGraph::tick(now);
 }
 
+bool OGroup::idle() const {
+    return frames.empty();
+}
+
 void OGroup::draw(GraphRect& r) {
     if (!visible || !window || frames.empty()) return;
     if (isLiveGraph(parent) && !parent->visible) return;
@@ -97,4 +101,5 @@ void OGroup::addChild(OGraph* g) {
     g->setParent(this);
     if (window) g->attach(window);
     frameCount = int32_t(frames.size());
+    wake();
 }

@@ -18,6 +18,8 @@ class OGroup : public OClip {
     void attach(OWindow* w) override;
     // Ticks every child at the group's frame rate (the highest of its child clips').
     void tick(uint32_t now) override;
+    // Idle while it holds nothing (its tick then only notes the time).
+    bool idle() const override;
     // Draws every visible child in list order, the later over the earlier.
     void draw(GraphRect& r) override;
     void setVisible(bool b) override;

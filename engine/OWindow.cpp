@@ -1,40 +1,48 @@
 #include "engine/OWindow.h"
 
 #include <algorithm>
-#include <thread>
+#include <mutex>
 
 #include "engine/OControlInput.h"
 #include "engine/OGraph.h"
 #include "engine/OWindowSetup.h"
 #include "engine/TickScheduler.h"
-#include "engine/WindowInternal.h"
 
 namespace {
 
-// Whether `g` is `top` or nested in it (a check box's state control is the capture
-// while the check box is the control in the window's list).
-bool within(OGraph* g, OGraph* top) {
-    for (int depth = 0; top && g && depth < 64; ++depth, g = g->parent)
-        if (g == top) return true;
-    return false;
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// Where `g` is in a list of references, by address (it may be gone already).
+std::vector<GraphRef<OGraph>>::iterator findRef(std::vector<GraphRef<OGraph>>& list,
+                                                const OGraph* g) {
+    return std::find_if(list.begin(), list.end(),
+                        [g](const GraphRef<OGraph>& r) { return r.raw() == g; });
 }
 
 }  // namespace
 
-using namespace windowinternal;
+WindowIdentity windowIdentityOf(const OWindow* w) {
+    return w->identity_;
+}
 
-OWindow::OWindow(OWindow* ownerWindow) {
+OWindow::OWindow(OWindow* ownerWindow)
+    : input_([this](bool held) {
+          // The system capture only follows on the UI thread; a control hidden during a tick
+          // loses the capture all the same, and the desktop captures while a button is held.
+          if (hasSystemWindow() && WindowRegistry::onUiThread())
+              platform::inputPort().setMouseCapture(windowId_, held);
+      }) {
     Lock lock(platform::engineLock());
-    failed = constructionFailed;
+    failed_ = constructionFailed;
     if (!platform::hasBackend()) return;
-    if (uiThread == std::thread::id{}) uiThread = std::this_thread::get_id();
+    WindowRegistry::noteUiThread();
     platform::WindowPort& be = platform::windowPort();
     startTickThread();
     const OWindowSetup& setup = windowSetup();
-    placement = setup.placement;
-    style = setup.style;
-    owner = ownerWindow;
-    background = setup.background;
+    placement_ = setup.placement;
+    style_ = setup.style;
+    owner_ = ownerWindow;
+    background_ = setup.background;
 
     platform::WindowParams params;
     params.clientWidth = setup.clientWidth;
@@ -45,38 +53,34 @@ OWindow::OWindow(OWindow* ownerWindow) {
         if (params.clientWidth <= 0) params.clientWidth = sw;
         if (params.clientHeight <= 0) params.clientHeight = sh;
     }
-    params.title = owner ? "Dialog window" : "Grubler";
-    params.captionless = style & OWindowSetup::styleNoCaption;
-    params.bordered = style & OWindowSetup::styleBorder;
-    params.owner = owner ? owner->windowId : 0;
-    params.background = background;
-    windowId = be.createWindow(params);
-    if (!windowId) return;
+    params.title = owner_ ? "Dialog window" : "Grubler";
+    params.captionless = style_ & OWindowSetup::styleNoCaption;
+    params.bordered = style_ & OWindowSetup::styleBorder;
+    params.owner = owner_ ? owner_->windowId_ : 0;
+    params.background = background_;
+    windowId_ = be.createWindow(params);
+    if (!windowId_) return;
 
     int cw = params.clientWidth, ch = params.clientHeight;
-    be.clientSize(windowId, cw, ch);
-    logicalWidth = cw;
-    logicalHeight = ch;
-    currentWidth = cw;
-    currentHeight = ch;
+    be.clientSize(windowId_, cw, ch);
+    currentWidth_ = cw;
+    currentHeight_ = ch;
     platform::Rect outer;
-    if (be.windowRect(windowId, outer)) {
-        outerWidth = outer.right - outer.left;
-        outerHeight = outer.bottom - outer.top;
+    if (be.windowRect(windowId_, outer)) {
+        outerWidth_ = outer.right - outer.left;
+        outerHeight_ = outer.bottom - outer.top;
     } else {
-        outerWidth = cw;
-        outerHeight = ch;
+        outerWidth_ = cw;
+        outerHeight_ = ch;
     }
-    byId()[windowId] = this;
-    if (owner) owner->setSuspended(true);
-    failed = constructed;
+    WindowRegistry::bind(windowId_, this);
+    if (owner_) owner_->setSuspended(true);
+    failed_ = constructed;
 
-    composer.createBuffers(cw, ch, background);
-    const GraphIdentity slot = graphslots::acquire();
-    identity_ = {slot.slot, slot.generation, true};
-    allWindows().push_back(this);
+    canvas_.create(cw, ch, background_);
+    identity_ = WindowRegistry::join(this);
     place();
-    be.showWindow(windowId);
+    be.showWindow(windowId_);
 }
 
 OWindow::~OWindow() {
@@ -84,16 +88,13 @@ OWindow::~OWindow() {
     // Deleted without destroy(): the same teardown gives back what the window holds (only
     // the engine's part of it: the derived window is already gone).
     teardown(false);
-    auto& ended = endedWindows();
-    ended.erase(std::remove(ended.begin(), ended.end(), this), ended.end());
+    WindowRegistry::forget(this);
 }
 
 bool OWindow::open() {
     Lock lock(platform::engineLock());
-    if (state != Lifecycle::Made && state != Lifecycle::Open) return false;
-    state = Lifecycle::Open;
-    closed = false;
-    if (frameRate < 1) frameRate = 1;
+    if (!life_.open()) return false;
+    if (pacer_.rate() < 1) pacer_.setRate(1);
     if (tickThreadRunning()) {
         tickSet().insert(this);
         // The ticker may be in a long wait (nothing to tick before this window came).
@@ -105,20 +106,16 @@ bool OWindow::open() {
 
 bool OWindow::closeContents() {
     Lock lock(platform::engineLock());
-    if (state == Lifecycle::Made || state == Lifecycle::Open) state = Lifecycle::TearingDown;
-    closing = true;
-    closed = true;
-    composer.pendingChanges.clear();
-    std::vector<GraphRef<OGraph>> gone = std::move(objects);
+    life_.contentsReleased();
+    composer().pendingChanges.clear();
+    ticking_.clear();
+    std::vector<GraphRef<OGraph>> gone = std::move(objects_);
+    const std::vector<GraphRef<OGraph>> controlGraphs = input_.clear();
     gone.insert(gone.end(), controlGraphs.begin(), controlGraphs.end());
-    objects.clear();
-    controls.clear();
-    controlGraphs.clear();
-    captureControl = focusControl = nullptr;
-    captureGraph = focusGraph = nullptr;
+    objects_.clear();
     for (const GraphRef<OGraph>& g : gone)
         if (isLiveGraph(g)) g->release();
-    composer.clear();
+    composer().clear();
     return true;
 }
 
@@ -128,29 +125,15 @@ void OWindow::handleMessage(const platform::Message& msg) {
         case T::Destroy:
             onDestroyed();
             break;
-        case T::Size: {
-            platform::WindowPort& be = platform::windowPort();
-            int cw = msg.x, ch = msg.y;
-            if (cw <= 0 || ch <= 0) be.clientSize(windowId, cw, ch);
-            platform::Rect outer;
-            if (be.windowRect(windowId, outer)) {
-                outerWidth = outer.right - outer.left;
-                outerHeight = outer.bottom - outer.top;
-            }
-            if (cw <= 0 || ch <= 0) break;
-            scaleX = cw / logicalWidth;
-            scaleY = ch / logicalHeight;
-            currentWidth = cw;
-            currentHeight = ch;
-            composer.setClientSize(cw, ch);
-            compose(true);
+        case T::Size:
+            resized(msg);
             break;
-        }
         case T::Paint:
             compose(true);
             break;
         case T::Close: {
-            const bool allow = closing || msg.code == platform::closeWithoutAsking || queryClose();
+            const bool allow =
+                closing() || msg.code == platform::closeWithoutAsking || queryClose();
             if (allow) onDestroyed();
             break;
         }
@@ -183,44 +166,24 @@ void OWindow::handleMessage(const platform::Message& msg) {
     }
 }
 
+void OWindow::resized(const platform::Message& msg) {
+    platform::WindowPort& be = platform::windowPort();
+    int cw = msg.x, ch = msg.y;
+    if (cw <= 0 || ch <= 0) be.clientSize(windowId_, cw, ch);
+    platform::Rect outer;
+    if (be.windowRect(windowId_, outer)) {
+        outerWidth_ = outer.right - outer.left;
+        outerHeight_ = outer.bottom - outer.top;
+    }
+    if (cw <= 0 || ch <= 0) return;
+    currentWidth_ = cw;
+    currentHeight_ = ch;
+    composer().setClientSize(cw, ch);
+    compose(true);
+}
+
 bool OWindow::queryClose() {
     return true;
-}
-
-bool OWindow::frameDue(uint32_t now) {
-    const platform::FineTime t = passTime(now);
-    const int64_t period =
-        int64_t(1000000) * 100 /
-        (int64_t(std::clamp(frameRate, 1, 1000000)) * std::clamp(pacePercent, 1, 100));
-    if (dueSet) {
-        const int64_t late = -microsUntilDue(t);
-        if (late < 0) return false;
-        if (late < catchUpFrames * period) {
-            // On time or a little late: the next frame keeps the beat, so the rate holds on
-            // average even when the period is not a whole number of milliseconds.
-            const int64_t next = int64_t(dueUs) + period;
-            dueMs += uint32_t(next / 1000);
-            dueUs = uint32_t(next % 1000);
-            return true;
-        }
-    }
-    // The first frame, or one after a long stall: the beat starts again from now instead
-    // of racing through every frame that was missed.
-    const int64_t next = int64_t(t.us) + period;
-    dueMs = t.ms + uint32_t(next / 1000);
-    dueUs = uint32_t(next % 1000);
-    dueSet = true;
-    return true;
-}
-
-int64_t OWindow::microsUntilDue(platform::FineTime t) const {
-    if (!dueSet) return 0;
-    return int64_t(int32_t(dueMs - t.ms)) * 1000 + int64_t(dueUs) - int64_t(t.us);
-}
-
-bool OWindow::takeFrame(uint32_t now) {
-    frameTaken = frameDue(now);
-    return frameTaken;
 }
 
 uint32_t OWindow::clipClock() const {
@@ -228,50 +191,79 @@ uint32_t OWindow::clipClock() const {
 }
 
 void OWindow::tick(uint32_t now) {
-    if (frameTaken)
-        frameTaken = false;
-    else if (!frameDue(now))
-        return;
-    lastTickTime = now;
-    if (closed) return;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const GraphRef<OGraph> g = objects[i];
-        if (isLiveGraph(g)) g->tick(now);
+    if (!pacer_.tickCounts(now)) return;
+    lastTickTime_ = now;
+    if (closed()) return;
+    objectTickBefore_ = objectTick_;
+    objectTick_ = now;
+    // Only what moves or plays is ticked. A tick that finds an object idle leaves it out
+    // until it is woken; a tick that ends an object, or another before it, moves the walk
+    // on as it does over every object.
+    for (tickIndex_ = 0; tickIndex_ < ticking_.size();) {
+        const GraphRef<OGraph> g = ticking_[tickIndex_];
+        if (!isLiveGraph(g)) {
+            ++tickIndex_;
+            continue;
+        }
+        g->tick(now);
+        if (tickIndex_ < ticking_.size() && ticking_[tickIndex_].raw() == g.raw() &&
+            isLiveGraph(g) && g->window == this && g->idle()) {
+            g->resting = true;
+            ticking_.erase(ticking_.begin() + long(tickIndex_));
+            continue;
+        }
+        ++tickIndex_;
     }
-    for (size_t i = 0; i < controlGraphs.size(); ++i) {
-        const GraphRef<OGraph> g = controlGraphs[i];
-        if (isLiveGraph(g)) g->tick(now);
-    }
+    tickIndex_ = npos;
+    input_.tick(now);
     compose(false);
 }
 
+void OWindow::wakeObject(OGraph* g) {
+    if (!g || !g->resting) return;
+    g->resting = false;
+    // Only the window sets the mark, on an object it lists, and taking the object off the
+    // list clears it: no search is needed.
+    if (closing()) return;
+    // The time its ticks would have noted: this walk's when the walk has passed it already,
+    // else the one before.
+    uint32_t noted = objectTick_;
+    if (tickIndex_ != npos) {
+        if (tickIndex_ < ticking_.size()) {
+            const OGraph* current = ticking_[tickIndex_].get();
+            if (!current || g->order > current->order) noted = objectTickBefore_;
+        }
+    }
+    g->noteTick(noted);
+    size_t at = ticking_.size();
+    while (at > 0) {
+        const OGraph* before = ticking_[at - 1].get();
+        if (before && before->order < g->order) break;
+        --at;
+    }
+    ticking_.insert(ticking_.begin() + long(at), g);
+    if (tickIndex_ != npos && at <= tickIndex_) ++tickIndex_;
+}
+
 bool OWindow::graphChanged(OGraph* top, OGraph* changed, uint8_t kind, GraphRect r) {
-    if (closing || (kind != 0 && kind != 1) || !changed) return true;
-    const GraphRect i = roundRect(r);
-    if (i.empty()) return true;
-    OGraphNotify n;
-    n.topObject = top;
-    n.order = top ? top->order : 0;
-    n.object = changed;
-    n.left = i.left;
-    n.top = i.top;
-    n.right = i.right;
-    n.bottom = i.bottom;
-    n.depth = changed->absZ;
-    n.removal = kind;
-    composer.queue(n);
+    if (closing() || (kind != 0 && kind != 1) || !changed) return true;
+    canvas_.queueChange(top, changed, kind, r);
     return true;
+}
+
+void OWindow::command(const ControlEvent& event) {
+    if (OWindow* o = owner_) o->command(event);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------
 
 void OWindow::onDestroyed() {
-    if (closing || state == Lifecycle::TearingDown || state == Lifecycle::Gone) {
+    if (life_.ending()) {
         // Already on its way out: only the system window goes now.
         destroySystemWindow();
         return;
     }
-    teardown(isMainWindow || deleteOnDestroy);
+    teardown(isMainWindow_ || deleteOnDestroy_);
 }
 
 void OWindow::destroy() {
@@ -282,48 +274,43 @@ void OWindow::teardown(bool deleteAfter) {
     bool endsProgram = false;
     {
         Lock lock(platform::engineLock());
-        if (state != Lifecycle::Gone) {
-            const bool contentsReleased = state == Lifecycle::TearingDown;
-            state = Lifecycle::TearingDown;
-            closing = true;
+        bool contentsReleased = false;
+        if (life_.beginTeardown(contentsReleased)) {
             tickSet().erase(this);
-            captureControl = focusControl = nullptr;
-            captureGraph = focusGraph = nullptr;
+            input_.dropFocusAndCapture();
             // Windows this one owns end first, as dialogs end with the window they belong to.
-            for (auto it = allWindows().rbegin(); it != allWindows().rend();) {
+            const std::vector<OWindow*>& all = WindowRegistry::all();
+            for (auto it = all.rbegin(); it != all.rend();) {
                 OWindow* child = *it;
                 ++it;
-                if (child->owner == this && child != this) {
-                    child->owner = nullptr;
+                if (child->owner_ == this && child != this) {
+                    child->owner_ = nullptr;
                     child->destroy();
-                    it = allWindows().rbegin();
+                    it = all.rbegin();
                 }
             }
-            if (OWindow* o = owner) o->setSuspended(false);
-            owner = nullptr;
-            auto id = byId().find(windowId);
-            if (id != byId().end() && id->second == this) byId().erase(id);
+            if (OWindow* o = owner_) o->setSuspended(false);
+            owner_ = nullptr;
+            WindowRegistry::unbind(windowId_, this);
             if (!contentsReleased) closeContents();
             destroySystemWindow();
-            auto& l = allWindows();
-            l.erase(std::remove(l.begin(), l.end(), this), l.end());
+            WindowRegistry::leave(this);
             if (identity_.valid) {
                 // References taken until now read as closed from here on.
                 graphslots::retire(identity_.slot);
                 identity_.valid = false;
             }
-            state = Lifecycle::Gone;
-            endsProgram = isMainWindow;
+            life_.finishTeardown();
+            endsProgram = isMainWindow_;
             if (endsProgram) {
                 // No window is ticked from now on, and the message loop ends.
                 haltTicking();
                 platform::messagePort().postQuit(0);
             }
         }
-        if (deleteAfter && !deletePending) {
-            deletePending = true;
-            if (engineCallDepth > 0) {
-                endedWindows().push_back(this);
+        if (deleteAfter && life_.claimDeletion()) {
+            if (WindowRegistry::insideEngineCall()) {
+                WindowRegistry::deleteLater(this);
                 deleteAfter = false;
             }
         } else {
@@ -332,40 +319,40 @@ void OWindow::teardown(bool deleteAfter) {
     }
     // Waiting for the tick thread needs the lock free: inside a message or a pass it is not,
     // so there the entry stops the thread once the Quit has ended its loop.
-    if (endsProgram && engineCallDepth == 0) stopTickThread(1000);
+    if (endsProgram && !WindowRegistry::insideEngineCall()) stopTickThread(1000);
     if (deleteAfter) delete this;
 }
 
 void OWindow::destroySystemWindow() {
-    if (!windowId || systemWindowGone || !platform::hasBackend()) return;
-    platform::windowPort().setDragTest(windowId, {});
-    platform::windowPort().destroyWindow(windowId);
-    systemWindowGone = true;
+    if (!hasSystemWindow() || !platform::hasBackend()) return;
+    platform::windowPort().setDragTest(windowId_, {});
+    platform::windowPort().destroyWindow(windowId_);
+    life_.markSystemWindowGone();
 }
 
 void OWindow::postClose() {
     platform::Message m;
     m.type = platform::MessageType::Close;
-    m.window = windowId;
+    m.window = windowId_;
     platform::messagePort().postMessage(m);
 }
 
 void OWindow::setSuspended(bool s) {
-    if (windowId && !systemWindowGone) platform::windowPort().setEnabled(windowId, !s);
-    suspended = s;
-    if (!s && windowId && !systemWindowGone && onUiThread())
-        platform::windowPort().activate(windowId);
+    if (hasSystemWindow()) platform::windowPort().setEnabled(windowId_, !s);
+    suspended_ = s;
+    if (!s && hasSystemWindow() && WindowRegistry::onUiThread())
+        platform::windowPort().activate(windowId_);
 }
 
 void OWindow::place() {
-    if (placement == 0 || logicalWidth == 0 || logicalHeight == 0) return;
+    if (placement_ == 0 || logicalWidth() == 0 || logicalHeight() == 0) return;
     platform::WindowPort& be = platform::windowPort();
     double left = 0, top = 0, right = 0, bottom = 0;
     platform::Rect outer;
-    if (owner && be.windowRect(owner->windowId, outer)) {
+    if (owner_ && be.windowRect(owner_->windowId_, outer)) {
         // Centred on the owner's client area.
         int bl = 0, bt = 0, br = 0, bb = 0;
-        be.borderSizes(owner->windowId, bl, bt, br, bb);
+        be.borderSizes(owner_->windowId_, bl, bt, br, bb);
         left = outer.left + bl;
         top = outer.top + bt;
         right = outer.right - br;
@@ -376,24 +363,24 @@ void OWindow::place() {
         right = sw;
         bottom = sh;
     }
-    moveWindowTo(left + ((right - left) - logicalWidth) * 0.5,
-                 top + ((bottom - top) - logicalHeight) * 0.5);
+    moveWindowTo(left + ((right - left) - logicalWidth()) * 0.5,
+                 top + ((bottom - top) - logicalHeight()) * 0.5);
 }
 
 bool OWindow::moveWindowTo(double nx, double ny) {
-    if (!windowId || systemWindowGone) return false;
-    platform::windowPort().moveWindow(windowId, int(nx), int(ny));
+    if (!hasSystemWindow()) return false;
+    platform::windowPort().moveWindow(windowId_, int(nx), int(ny));
     return true;
 }
 
 void OWindow::setDragArea(int left, int top, int right, int bottom) {
-    dragArea = {left, top, right, bottom};
-    if (!windowId || systemWindowGone) return;
-    if (dragArea.empty()) {
-        platform::windowPort().setDragTest(windowId, {});
+    dragArea_ = {left, top, right, bottom};
+    if (!hasSystemWindow()) return;
+    if (dragArea_.empty()) {
+        platform::windowPort().setDragTest(windowId_, {});
         return;
     }
-    const platform::WindowId id = windowId;
+    const platform::WindowId id = windowId_;
     platform::windowPort().setDragTest(id, [id](int cx, int cy) {
         Lock lock(platform::engineLock());
         OWindow* w = fromId(id);
@@ -402,28 +389,73 @@ void OWindow::setDragArea(int left, int top, int right, int bottom) {
 }
 
 bool OWindow::inDragArea(int cx, int cy) {
-    if (closing) return false;
+    if (closing()) return false;
     const int lx = logicalX(cx), ly = logicalY(cy);
-    if (lx < dragArea.left || lx >= dragArea.right || ly < dragArea.top || ly >= dragArea.bottom)
+    if (lx < dragArea_.left || lx >= dragArea_.right || ly < dragArea_.top ||
+        ly >= dragArea_.bottom)
         return false;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        OGraph* g = controlGraphs[i].get();
-        if (g && controls[i]->hitTest(int(lx - g->absX), int(ly - g->absY))) return false;
-    }
-    return true;
+    return !input_.onControl(lx, ly);
 }
 
 void OWindow::setRestored(bool restored) {
-    if (windowId && !systemWindowGone) platform::windowPort().setMinimized(windowId, !restored);
+    if (hasSystemWindow()) platform::windowPort().setMinimized(windowId_, !restored);
 }
 
 void OWindow::keepAspect(int& w, int& h) {
     w = std::max(w, 100);
     h = std::max(h, 100);
-    if (currentHeight > 0 && double(w) / h > double(currentWidth) / currentHeight)
-        h = int(w * logicalHeight / logicalWidth);
+    if (currentHeight_ > 0 && double(w) / h > double(currentWidth_) / currentHeight_)
+        h = int(w * logicalHeight() / logicalWidth());
     else
-        w = int(h * logicalWidth / logicalHeight);
+        w = int(h * logicalWidth() / logicalHeight());
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+void OWindow::releaseCapture() {
+    setCapture(nullptr);
+}
+
+void OWindow::mouseMove(int x, int y) {
+    input_.mouseMove(x, y);
+}
+
+void OWindow::keyDown(int code, int x, int y) {
+    input_.keyDown(code, x, y);
+}
+
+void OWindow::keyUp(int code, int x, int y) {
+    input_.keyUp(code, x, y);
+}
+
+void OWindow::charInput(char ch) {
+    input_.charInput(ch);
+}
+
+OWindow::Point OWindow::cursorPosition() {
+    int px = 0, py = 0;
+    if (!windowId_ || !platform::inputPort().cursorPosition(windowId_, px, py)) px = py = 0;
+    return {logicalX(px), logicalY(py)};
+}
+
+int OWindow::logicalX(int cx) const {
+    return currentWidth_ > 0 ? int(cx * logicalWidth() / currentWidth_) : cx;
+}
+
+int OWindow::logicalY(int cy) const {
+    return currentHeight_ > 0 ? int(cy * logicalHeight() / currentHeight_) : cy;
+}
+
+void OWindow::setCapture(OControlInput* c) {
+    input_.setCapture(c);
+}
+
+void OWindow::setFocus(OControlInput* c) {
+    input_.setFocus(c);
+}
+
+void OWindow::focusNext() {
+    input_.focusNext();
 }
 
 // --- Graph objects ------------------------------------------------------------------------
@@ -431,46 +463,60 @@ void OWindow::keepAspect(int& w, int& h) {
 void OWindow::addGraph(OGraph* g) {
     Lock lock(platform::engineLock());
     if (!isLiveGraph(g)) return;
-    if (g->window == this &&
-        (findRef(objects, g) != objects.end() || findRef(controlGraphs, g) != controlGraphs.end()))
+    if (g->window == this && (findRef(objects_, g) != objects_.end() || input_.holds(g)))
         return;  // already attached here: listing it twice would tick it twice
     if (auto* c = dynamic_cast<OControlInput*>(g)) {
-        controls.push_back(c);
-        controlGraphs.push_back(g);
-        g->order = int32_t(controls.size()) + 10000;
+        g->order = input_.add(c, g) + 10000;
     } else {
-        objects.push_back(g);
-        g->order = int32_t(objects.size());
+        objects_.push_back(g);
+        ticking_.push_back(g);
+        g->resting = false;
+        g->order = int32_t(objects_.size());
     }
-    frameRate = std::max(frameRate, g->clipFrameRate());
+    pacer_.setRate(std::max(pacer_.rate(), g->clipFrameRate()));
     g->attach(this);
 }
 
 void OWindow::removeGraph(OGraph* g) {
     Lock lock(platform::engineLock());
-    if (!closing) {
-        if (within(captureGraph, g)) setCapture(nullptr);
-        if (within(focusGraph, g)) setFocus(nullptr);
-        auto it = findRef(objects, g);
-        if (it != objects.end()) {
-            const size_t at = size_t(it - objects.begin());
-            objects.erase(it);
-            for (size_t i = at; i < objects.size(); ++i)
-                if (isLiveGraph(objects[i])) --objects[i]->order;
-            composer.refreshOrders();
+    if (!closing()) {
+        input_.letGoOf(g);
+        auto ticked = findRef(ticking_, g);
+        if (ticked != ticking_.end()) ticking_.erase(ticked);
+        auto it = findRef(objects_, g);
+        if (it != objects_.end()) {
+            if (isLiveGraph(g)) g->resting = false;
+            const size_t at = size_t(it - objects_.begin());
+            objects_.erase(it);
+            for (size_t i = at; i < objects_.size(); ++i)
+                if (isLiveGraph(objects_[i])) --objects_[i]->order;
+            composer().refreshOrders();
             if (isLiveGraph(g) && !(g->flags & OGraph::releasing)) g->attach(nullptr);
         }
-        auto ct = findRef(controlGraphs, g);
-        if (ct != controlGraphs.end()) {
-            const size_t at = size_t(ct - controlGraphs.begin());
-            controlGraphs.erase(ct);
-            controls.erase(controls.begin() + long(at));
-            for (size_t i = at; i < controlGraphs.size(); ++i)
-                if (isLiveGraph(controlGraphs[i])) --controlGraphs[i]->order;
-            composer.refreshOrders();
+        if (input_.remove(g)) {
+            composer().refreshOrders();
             if (isLiveGraph(g) && !(g->flags & OGraph::releasing) && g->window == this)
                 g->attach(nullptr);
         }
     }
-    composer.forget(g);
+    composer().forget(g);
+}
+
+// --- Drawing and the window procedure ------------------------------------------------------
+
+void OWindow::compose(bool full) {
+    Lock lock(platform::engineLock());
+    if (closing()) return;
+    canvas_.compose(full, hasSystemWindow() ? windowId_ : 0);
+}
+
+void OWindow::dispatch(const platform::Message& msg) {
+    Lock lock(platform::engineLock());
+    OWindow* w = WindowRegistry::find(msg.window);
+    if (!w || (w->suspended_ && platform::isInputMessage(msg.type))) return;
+    enterEngineCall();
+    struct Leave {
+        ~Leave() { leaveEngineCall(); }
+    } leave;
+    w->handleMessage(msg);
 }

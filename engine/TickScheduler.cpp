@@ -92,12 +92,12 @@ uint32_t tickPass() {
             OWindow* w = *it;
             // Only a window whose frame is due is ticked, so a window that steps its world in
             // its own tick before the base is stepped at its rate, not at the pass rate.
-            if (!w->suspended && w->takeFrame(start.ms)) {
+            if (!w->suspended() && w->takeFrame(start.ms)) {
                 w->tick(start.ms);
                 if (windows.count(w)) w->dropTakenFrame();
             }
-            if (windows.count(w) && w->suspended)
-                fastestSuspended = std::max(fastestSuspended, w->frameRate);
+            if (windows.count(w) && w->suspended())
+                fastestSuspended = std::max(fastestSuspended, w->frameRate());
             it = windows.upper_bound(w);
         }
     } catch (const std::exception& e) {
@@ -112,7 +112,7 @@ uint32_t tickPass() {
     // The next pass comes at the earliest deadline of the windows that are ticked ...
     int64_t wait = 1000000;
     for (OWindow* w : windows)
-        if (!w->suspended) wait = std::min(wait, w->microsUntilDue(end));
+        if (!w->suspended()) wait = std::min(wait, w->microsUntilDue(end));
     // ... and a suspended window still sets the pace, measured from this pass.
     if (fastestSuspended > 0)
         wait = std::min(wait, 1000000 / fastestSuspended - microsBetween(start, end));

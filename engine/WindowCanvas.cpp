@@ -1,5 +1,4 @@
-// The window's canvas: composing and presenting frames, the background, text in the
-// window's fonts, and bitmaps blended into the back buffer.
+#include "engine/WindowCanvas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +8,7 @@
 
 #include "engine/BlendPixels.h"
 #include "engine/OBitmap.h"
-#include "engine/OWindow.h"
-#include "engine/WindowInternal.h"
+#include "engine/OGraph.h"
 
 namespace {
 
@@ -36,54 +34,62 @@ void clipStart(int& start, int& other, int& size) {
 
 }  // namespace
 
-using namespace windowinternal;
+void WindowCanvas::create(int width, int height, uint32_t background) {
+    logicalWidth_ = width;
+    logicalHeight_ = height;
+    composer_.createBuffers(width, height, background);
+}
 
-// --- Drawing ------------------------------------------------------------------------------
-
-void OWindow::compose(bool full) {
-    Lock lock(platform::engineLock());
-    if (closing) return;
-    if (drawingOff) {
-        composer.discardFrame();
+void WindowCanvas::compose(bool full, platform::WindowId presentTo) {
+    if (drawingOff_) {
+        composer_.discardFrame();
         return;
     }
     // Where the desktop lends the picture it shows, the frame is composed straight into it.
     platform::PixelBuffer canvas;
     uint32_t generation = 0;
-    if (windowId && !systemWindowGone) canvas = platform::videoPort().canvas(windowId, generation);
-    if (composer.composeInto(canvas, generation)) full = true;
-    const std::vector<platform::Rect>& rects = composer.compose(full);
-    if (!rects.empty() && windowId && !systemWindowGone)
-        platform::videoPort().present(windowId, composer.drawingBuffer(), rects.data(),
+    if (presentTo) canvas = platform::videoPort().canvas(presentTo, generation);
+    if (composer_.composeInto(canvas, generation)) full = true;
+    const std::vector<platform::Rect>& rects = composer_.compose(full);
+    if (!rects.empty() && presentTo)
+        platform::videoPort().present(presentTo, composer_.drawingBuffer(), rects.data(),
                                       rects.size());
 }
 
-void OWindow::addDirtyRect(const GraphRect& r) {
-    composer.addDirtyRect(r);
+void WindowCanvas::queueChange(OGraph* top, OGraph* changed, uint8_t kind, GraphRect r) {
+    const GraphRect i = roundRect(r);
+    if (i.empty()) return;
+    OGraphNotify n;
+    n.topObject = top;
+    n.order = top ? top->order : 0;
+    n.object = changed;
+    n.left = i.left;
+    n.top = i.top;
+    n.right = i.right;
+    n.bottom = i.bottom;
+    n.depth = changed->absZ;
+    n.removal = kind;
+    composer_.queue(n);
 }
 
-void OWindow::fillBackground(platform::Rect d) {
-    composer.fillBackground(d);
-}
-
-int32_t OWindow::textWidth(const char* s, const FontRecord& font) {
+int32_t WindowCanvas::textWidth(const char* s, const FontRecord& font) const {
     int cx = 0, cy = 0;
     if (!s || !platform::textExtent(toFont(font), s, cx, cy)) return 0;
     return cx;
 }
 
-int32_t OWindow::textHeight(const char* s, const FontRecord& font) {
+int32_t WindowCanvas::textHeight(const char* s, const FontRecord& font) const {
     int cx = 0, cy = 0;
     if (!s || !platform::textExtent(toFont(font), s, cx, cy)) return 0;
     return cy;
 }
 
-void OWindow::drawText(const TextBox* box, const char* s, const FontRecord& font, int32_t tx,
-                       int32_t ty, const GraphRect* clip, int32_t selA, int32_t selB) {
+void WindowCanvas::drawText(const TextBox* box, const char* s, const FontRecord& font, int32_t tx,
+                            int32_t ty, const GraphRect* clip, int32_t selA, int32_t selB) {
     if (!s || !*s) return;
-    const bool scaled = composer.scaled();
-    const double sx = scaled ? composer.scaleX() : 1.0, sy = scaled ? composer.scaleY() : 1.0;
-    GraphRect c = clip ? *clip : GraphRect{0, 0, logicalWidth, logicalHeight};
+    const bool scaled = composer_.scaled();
+    const double sx = scaled ? composer_.scaleX() : 1.0, sy = scaled ? composer_.scaleY() : 1.0;
+    GraphRect c = clip ? *clip : GraphRect{0, 0, logicalWidth_, logicalHeight_};
     c = roundRect({c.left * sx, c.top * sy, c.right * sx, c.bottom * sy});
     int x = int(tx * sx), y = int(ty * sy);
     const platform::Font f = toFont(font, sx, sy);
@@ -100,7 +106,7 @@ void OWindow::drawText(const TextBox* box, const char* s, const FontRecord& font
     const int a = std::clamp(std::min(selA, selB), 0, n);
     const int b = std::clamp(std::max(selA, selB), 0, n);
     const std::string_view text(s, size_t(n));
-    const platform::PixelBuffer& target = composer.drawingBuffer();
+    const platform::PixelBuffer& target = composer_.drawingBuffer();
     const uint32_t selColour = box ? box->selectionColour : 0xAAAAAA;
     const uint32_t selBack = box ? box->selectionBackground : 0x555555;
     const std::string_view runs[3] = {
@@ -117,12 +123,12 @@ void OWindow::drawText(const TextBox* box, const char* s, const FontRecord& font
     }
 }
 
-void OWindow::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int sy) {
+void WindowCanvas::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int sy) {
     if (!b) return;
     OBitmap* src = b;
-    const platform::PixelBuffer& dst = composer.drawingBuffer();
-    if (composer.scaled()) {
-        const double kx = composer.scaleX(), ky = composer.scaleY();
+    const platform::PixelBuffer& dst = composer_.drawingBuffer();
+    if (composer_.scaled()) {
+        const double kx = composer_.scaleX(), ky = composer_.scaleY();
         src = b->getScaledCopy(b->width * kx, b->height * ky);
         if (!src) return;
         const int l = roundPixel(dx * kx), t = roundPixel(dy * ky);
@@ -145,7 +151,14 @@ void OWindow::blitBitmap(OBitmap* b, int dx, int dy, int w, int h, int sx, int s
     h = std::min({h, dst.height - dy, p.height - sy});
     if (w <= 0 || h <= 0) return;
     auto* d = reinterpret_cast<uint32_t*>(dst.pixels + long(dy) * dst.stride) + dx;
-    blendPixels(d, dst.stride / 4, p.row(sy) + sx, p.stride / 4, w, h, src->translucency & 0xFF,
-                uint32_t(src->colourKey), src->keyTolerance);
-    composer.counters.drawn += uint64_t(w) * h * 4;
+    if ((src->translucency & 0xFF) == 0 && src->keyTolerance <= 0 &&
+        p.noPixelIs(uint32_t(src->colourKey))) {
+        // Opaque and without a key pixel (a background, a tile): its rows as they are.
+        for (int y = 0; y < h; ++y)
+            std::memcpy(d + long(y) * (dst.stride / 4), p.row(sy + y) + sx, size_t(w) * 4);
+    } else {
+        blendPixels(d, dst.stride / 4, p.row(sy) + sx, p.stride / 4, w, h, src->translucency & 0xFF,
+                    uint32_t(src->colourKey), src->keyTolerance);
+    }
+    composer_.counters.drawn += uint64_t(w) * h * 4;
 }

@@ -1,14 +1,13 @@
-// The window registry (every window, and which one owns a system window), the
-// brackets around a message or a tick pass, and the window procedure.
+#include "engine/WindowRegistry.h"
 
 #include <algorithm>
 #include <map>
 #include <thread>
 
+#include "engine/GraphRef.h"
 #include "engine/OWindow.h"
-#include "engine/WindowInternal.h"
 
-namespace windowinternal {
+namespace {
 
 std::vector<OWindow*>& allWindows() {
     static std::vector<OWindow*> list;
@@ -21,48 +20,50 @@ std::map<platform::WindowId, OWindow*>& byId() {
 }
 
 thread_local int engineCallDepth = 0;
+
 std::vector<OWindow*>& endedWindows() {
     static std::vector<OWindow*> list;
     return list;
 }
 
 std::thread::id uiThread;
-bool onUiThread() {
-    return std::this_thread::get_id() == uiThread;
-}
 
-std::vector<GraphRef<OGraph>>::iterator findRef(std::vector<GraphRef<OGraph>>& list,
-                                                const OGraph* g) {
-    return std::find_if(list.begin(), list.end(),
-                        [g](const GraphRef<OGraph>& r) { return r.raw() == g; });
-}
+}  // namespace
 
-}  // namespace windowinternal
-
-using namespace windowinternal;
-
-const std::vector<OWindow*>& windowList() {
+const std::vector<OWindow*>& WindowRegistry::all() {
     return allWindows();
 }
 
-std::vector<WindowRef<OWindow>> windowsNewestFirst() {
-    return {allWindows().rbegin(), allWindows().rend()};
+WindowIdentity WindowRegistry::join(OWindow* w) {
+    const GraphIdentity slot = graphslots::acquire();
+    allWindows().push_back(w);
+    return {slot.slot, slot.generation, true};
 }
 
-WindowIdentity windowIdentityOf(const OWindow* w) {
-    return w->identity_;
+void WindowRegistry::leave(OWindow* w) {
+    auto& l = allWindows();
+    l.erase(std::remove(l.begin(), l.end(), w), l.end());
 }
 
-OWindow* OWindow::fromId(platform::WindowId id) {
+void WindowRegistry::bind(platform::WindowId id, OWindow* w) {
+    byId()[id] = w;
+}
+
+void WindowRegistry::unbind(platform::WindowId id, OWindow* w) {
+    auto it = byId().find(id);
+    if (it != byId().end() && it->second == w) byId().erase(it);
+}
+
+OWindow* WindowRegistry::find(platform::WindowId id) {
     auto it = byId().find(id);
     return it == byId().end() ? nullptr : it->second;
 }
 
-void OWindow::enterEngineCall() {
+void WindowRegistry::enterEngineCall() {
     ++engineCallDepth;
 }
 
-void OWindow::leaveEngineCall() {
+void WindowRegistry::leaveEngineCall() {
     if (--engineCallDepth > 0) return;
     // Deleting may end further windows (their owned dialogs): take the list until it is empty.
     ++engineCallDepth;
@@ -74,15 +75,31 @@ void OWindow::leaveEngineCall() {
     --engineCallDepth;
 }
 
-// --- The window procedure -------------------------------------------------------------------
+bool WindowRegistry::insideEngineCall() {
+    return engineCallDepth > 0;
+}
 
-void OWindow::dispatch(const platform::Message& msg) {
-    Lock lock(platform::engineLock());
-    OWindow* w = fromId(msg.window);
-    if (!w || (w->suspended && platform::isInputMessage(msg.type))) return;
-    enterEngineCall();
-    struct Leave {
-        ~Leave() { leaveEngineCall(); }
-    } leave;
-    w->handleMessage(msg);
+void WindowRegistry::deleteLater(OWindow* w) {
+    endedWindows().push_back(w);
+}
+
+void WindowRegistry::forget(OWindow* w) {
+    auto& ended = endedWindows();
+    ended.erase(std::remove(ended.begin(), ended.end(), w), ended.end());
+}
+
+void WindowRegistry::noteUiThread() {
+    if (uiThread == std::thread::id{}) uiThread = std::this_thread::get_id();
+}
+
+bool WindowRegistry::onUiThread() {
+    return std::this_thread::get_id() == uiThread;
+}
+
+const std::vector<OWindow*>& windowList() {
+    return allWindows();
+}
+
+std::vector<WindowRef<OWindow>> windowsNewestFirst() {
+    return {allWindows().rbegin(), allWindows().rend()};
 }

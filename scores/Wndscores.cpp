@@ -103,7 +103,7 @@ void OWndInsert::keyDown(int code, int x, int y) {
     // Enter in the name field keeps the name, as Yes does (elsewhere it presses the focused
     // button).
     if (code == platform::vk::Return && nameField &&
-        focusControl == static_cast<OControlInput*>(nameField)) {
+        focusControl() == static_cast<OControlInput*>(nameField)) {
         storeAndClose();
         return;
     }
@@ -111,7 +111,7 @@ void OWndInsert::keyDown(int code, int x, int y) {
 }
 
 void OWndInsert::storeAndClose() {
-    if (closing || !nameField) return;
+    if (closing() || !nameField) return;
     const platform::LocalDate today = platform::localDate();
     lastStoredResult() = storeResult(tablePath, nameField->getText(), gameValues.skill, score,
                                      dateText(today.year, today.month, today.day));
@@ -186,7 +186,7 @@ bool OWndScores::open() {
         unreadableNotice = TScoresTable::describeUnreadable(tablePath);
     fillRows();
 
-    frameRate = 12;
+    setFrameRate(12);
     return OWindow::open();
 }
 
@@ -245,7 +245,7 @@ bool OWndScores::closeContents() {
 }
 
 void OWndScores::tick(uint32_t now) {
-    if (!unreadableNotice.empty() && !closed) {
+    if (!unreadableNotice.empty() && !closed()) {
         const std::string notice = std::move(unreadableNotice);
         unreadableNotice.clear();
         logPlayerNotice(notice, std::filesystem::path(tablePath).parent_path().string());
@@ -277,7 +277,7 @@ void OWndScores::keyDown(int code, int x, int y) {
 }
 
 void OWndScores::command(const ControlEvent& event) {
-    if (event.code != OControl::clicked || closing) return;
+    if (event.code != OControl::clicked || closing()) return;
     if (isSender(event, closeButton)) {
         postClose();
     } else if (isSender(event, clearButton)) {

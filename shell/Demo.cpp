@@ -107,7 +107,7 @@ bool Demo::tick() {
             idleTicks = 0;
             return false;
         }
-        if (!startAtOnce && ++idleTicks < idleSeconds * g.frameRate) return false;
+        if (!startAtOnce && ++idleTicks < idleSeconds * g.frameRate()) return false;
         startAtOnce = false;
         idleTicks = 0;
         if (!findRecording()) return false;

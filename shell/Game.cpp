@@ -179,17 +179,18 @@ bool OGameWindow::open() {
 
     setDragArea(0, 0, 800, 20);
     worldRandom().seed(platform::clockPort().nowMs());
-    pacePercent = Settings::goodSpeed(Settings::current().speed) ? Settings::current().speed : 100;
+    setPacePercent(Settings::goodSpeed(Settings::current().speed) ? Settings::current().speed
+                                                                  : 100);
     chooseStart();
-    slowestSpeed = pacePercent;
+    slowestSpeed = pacePercent();
     world.skillLevel = gameValues.skill;
     world.level = gameSpace->currentLevel;
 
     ParameterStore& params = globalParameterStore();
-    frameRate = params.getInt("Game:fps");
-    if (frameRate < 1) frameRate = 1;
-    gameValues.ticksPerSecond = frameRate;
-    world.tickRate = frameRate;
+    setFrameRate(params.getInt("Game:fps"));
+    if (frameRate() < 1) setFrameRate(1);
+    gameValues.ticksPerSecond = frameRate();
+    world.tickRate = frameRate();
 
     // This window shows the level: its sprites play on the world's clock.
     world.onScreen = true;
@@ -207,7 +208,7 @@ bool OGameWindow::open() {
         strengthMeter = std::make_unique<ForceScreen>(this, kStrengthBottle.x, kStrengthBottle.y);
         // One unit of strength is one pixel of the bottle's liquid.
         world.strength = Strength(strengthMeter->maximum, world.strengthInitial,
-                                  params.getInt("ForceScreen:expenceTime"), frameRate);
+                                  params.getInt("ForceScreen:expenceTime"), frameRate());
     }
     world.strength.restartCountdown();
 
@@ -217,7 +218,7 @@ bool OGameWindow::open() {
     const bool started = world.startLevel(gameSpace->currentLevel);
     showWorldEvents();
     if (!started) return false;
-    world.levelTimer = frameRate * World::kLevelSeconds;
+    world.levelTimer = frameRate() * World::kLevelSeconds;
     showNotices();
     this->saved = false;
     if (!OWindow::open()) return false;
@@ -228,17 +229,22 @@ bool OGameWindow::open() {
 void OGameWindow::useKeys(const KeyBindings& keys) {
     // The player's keys become the game's own before the window reads them, so the rules,
     // a recording and the demo only ever see the game's keys.
-    if (windowId) platform::inputPort().setKeyRemap(windowId, keys.remapTable());
+    if (windowId()) platform::inputPort().setKeyRemap(windowId(), keys.remapTable());
     panelWords.showKeys(keys);
 }
 
 void OGameWindow::showBackdrop(int index) {
     const int group = std::min(index / 6, 5);
     if (!background || group == backdropGroup) return;
-    OClip* prototype = clipByName(group == 0 ? "Face" : "Face" + std::to_string(group + 1));
-    if (!prototype) return;
+    const std::string name = group == 0 ? "Face" : "Face" + std::to_string(group + 1);
+    if (!scriptByName(name)) return;  // no such background: the one shown stays
+    // The background shown goes before the next one is read, so that two are never held.
     removeGraph(background);
     background->release();
+    background = nullptr;
+    releaseUnusedClips();
+    OClip* prototype = clipByName(name);
+    if (!prototype) return;
     background = static_cast<OClip*>(prototype->clone());
     background->moveTo(0, 0, gamelayout::kBackgroundDepth);
     background->playToFrameAndStop(0, true);
@@ -314,7 +320,7 @@ void OGameWindow::showNotices() {
 void OGameWindow::tick(uint32_t) {
     world.countTick();
     // The screen stays awake while a level is played, and may sleep when the game waits.
-    platform::desktopPort().setScreenSaverAllowed(world.playState != World::playing || closed);
+    platform::desktopPort().setScreenSaverAllowed(world.playState != World::playing || closed());
     if (soundNotice && soundNotice->tick(clipClock())) compose(false);
     // The demo plays its keys into the command of this tick.
     if (demo.tick()) return;
@@ -332,14 +338,14 @@ void OGameWindow::step(const TickCommand& command) {
     world.takeIntents(command);
     if (command.answer != TickCommand::Answer::kNone) actOnAnswer(command.answer);
     const uint32_t now = clipClock();
-    if (std::string notice; !closed && nextPlayerNotice(notice)) {
+    if (std::string notice; !closed() && nextPlayerNotice(notice)) {
         // Something went wrong with the game's files (a saved game or a score table kept
         // aside): said over the game, one sentence at a time.
         showMessage(this, notice);
         return;
     }
     if (std::optional<std::string> chosen = std::exchange(levelSetChosen_, std::nullopt);
-        chosen && !closed) {
+        chosen && !closed()) {
         const std::string& requested = *chosen;
         if (requested != chosenLevelPack()) {
             // The game left is kept in its own set's saved game; the chosen set starts afresh.
@@ -356,7 +362,7 @@ void OGameWindow::step(const TickCommand& command) {
             newGame();
         }
     }
-    if (!levelPackProblem().empty() && !closed) {
+    if (!levelPackProblem().empty() && !closed()) {
         // A pack that did not read: the shipped levels are in play; say why, once.
         const std::string problem = levelPackProblem();
         levelPackProblem().clear();
@@ -405,7 +411,13 @@ void OGameWindow::showWorldEvents() {
                 if (notices) notices->lifeLost();
                 break;
             case WorldEvent::Kind::levelStarted:
-                if (worldView) worldView->show(world.field);
+                if (worldView) {
+                    // The pictures of the monsters of the level left go before this
+                    // level's are read.
+                    worldView->show(nullptr);
+                    releaseUnusedClips();
+                    worldView->show(world.field);
+                }
                 showBackdrop(event.level);
                 break;
             case WorldEvent::Kind::gameStarted:
@@ -438,6 +450,24 @@ void OGameWindow::showWorldEvents() {
     }
 }
 
+const char* OGameWindow::questionName(YesNoSource source) {
+    switch (source) {
+        case quitQuestion:
+            return "quit";
+        case nameEntryDialog:
+            return "name";
+        case optionsDialog:
+            return "options";
+        case helpPage:
+            return "help";
+        case newGameQuestion:
+            return "newgame";
+        case noDialog:
+            break;
+    }
+    return "";
+}
+
 void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
     // The question the answer belongs to is the one the game opened last.
     const YesNoSource source = yesNoEventSource;
@@ -452,7 +482,7 @@ void OGameWindow::actOnAnswer(TickCommand::Answer answer) {
             // Yes starts a new game, at the skill and the pace chosen by now.
             if (yes) {
                 world.skillLevel = gameValues.skill;
-                slowestSpeed = pacePercent;
+                slowestSpeed = pacePercent();
             }
             world.answer(answer);
             showWorldEvents();
@@ -473,7 +503,7 @@ void OGameWindow::wakeFor(bool& flag) {
     flag = true;
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
-    wake.window = windowId;
+    wake.window = windowId();
     platform::messagePort().postMessage(wake);
 }
 
@@ -516,7 +546,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
         // A game with points or past its first level is not thrown away without asking.
         if (!world.underWay()) {
             world.skillLevel = gameValues.skill;
-            slowestSpeed = pacePercent;
+            slowestSpeed = pacePercent();
         }
         world.request(TickCommand::Request::kNewGame);
         showWorldEvents();
@@ -596,8 +626,8 @@ void OGameWindow::openScores() {
 }
 
 void OGameWindow::setSpeed(int percent) {
-    pacePercent = Settings::goodSpeed(percent) ? percent : 100;
-    slowestSpeed = std::min(slowestSpeed, pacePercent);
+    setPacePercent(Settings::goodSpeed(percent) ? percent : 100);
+    slowestSpeed = std::min(slowestSpeed, pacePercent());
 }
 
 std::string OGameWindow::scoreTablePath() const {
@@ -631,7 +661,7 @@ void OGameWindow::showCounters() {
 void OGameWindow::newGame() {
     world.skillLevel = gameValues.skill;
     // The new game is played at the pace of now.
-    slowestSpeed = pacePercent;
+    slowestSpeed = pacePercent();
     world.newGame();
     showWorldEvents();
 }

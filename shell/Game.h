@@ -125,6 +125,9 @@ class OGameWindow : public OWindow {
         helpPage = 5,
         newGameQuestion = 6,  // "Start a new game?" after F2
     };
+    // The name a recording gives the answer to `source` ("quit", "name", "options", "help",
+    // "newgame"); empty for none (the scores or a notice: nothing the game acts on).
+    static const char* questionName(YesNoSource source);
     // Opens a modal window of w x h over the game, which stands still until it closes; its
     // answer goes into the command of the next tick, which acts on it as the answer to
     // `source` (yesNoEventSource).

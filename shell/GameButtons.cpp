@@ -54,7 +54,7 @@ void GameButtons::make(OWindow* window) {
     OButton* h = buttons[help];
     // The title strip's three sit side by side at its right end.
     using namespace gamelayout;
-    c->moveTo(window->logicalWidth - c->width - kTitleButtonGap, 0, c->z);
+    c->moveTo(window->logicalWidth() - c->width - kTitleButtonGap, 0, c->z);
     d->moveTo(c->x - kTitleButtonGap - d->width, 0, d->z);
     h->moveTo(d->x - kTitleButtonGap - h->width, 0, h->z);
     const auto place = [this](Id id, Spot at) { buttons[id]->moveTo(at.x, at.y, buttons[id]->z); };

@@ -156,7 +156,7 @@ void OKeysPage::confirm() {
     settings.keys = keys;
     settings.saveToFile();
     // The game window under Options reads the keyboard with the new keys from now on.
-    for (OWindow* w = owner; w; w = w->owner)
+    for (OWindow* w = owner(); w; w = w->owner())
         if (auto* game = dynamic_cast<OGameWindow*>(w)) game->useKeys(keys);
     postClose();
 }
@@ -177,10 +177,10 @@ void OKeysPage::say(const std::string& text) {
 }
 
 void OKeysPage::takeFullScreenKey(bool take) {
-    if (!windowId) return;
+    if (!windowId()) return;
     std::map<int, int> table;
     if (take) table[KeyBindings::kF11] = kF11WhileAsking;
-    platform::inputPort().setKeyRemap(windowId, table);
+    platform::inputPort().setKeyRemap(windowId(), table);
 }
 
 bool openKeysPage(OWindow* owner) {

@@ -101,14 +101,14 @@ OBitmap* block(int w, int h, uint32_t colour) {
 }  // namespace
 
 void OWndHelp::buildContent() {
-    const double W = logicalWidth, H = logicalHeight;
+    const double W = logicalWidth(), H = logicalHeight();
     auto* play = makeDialogButton("CLP\\btPlay.clp");
     play->moveTo(W - play->width - 10, H - play->height - 1, play->z);
     addGraph(play);
     secondButton = play;
 
     addDialogHeading(this, "CLP\\lbHelp.clp", 4);
-    const size_t firstOfPage = objects.size();
+    const size_t firstOfPage = objects().size();
 
     for (const Picture& p : kPictures) {
         OClip* prototype = clipByName(p.clip);
@@ -194,8 +194,8 @@ void OWndHelp::buildContent() {
     line(N_("Heart - gets an extra life."));
     line(N_("Star - all stars on a level must be collected for the level to be completed."));
 
-    for (size_t i = firstOfPage; i < objects.size(); ++i)
-        if (OGraph* g = objects[i].get()) pages[0].push_back(g);
+    for (size_t i = firstOfPage; i < objects().size(); ++i)
+        if (OGraph* g = objects()[i].get()) pages[0].push_back(g);
     buildKeysPage();
 
     keysButton = makeDialogButton("CLP\\btKeys.clp");
@@ -209,13 +209,13 @@ void OWndHelp::buildContent() {
 }
 
 void OWndHelp::buildKeysPage() {
-    const size_t first = objects.size();
-    const int W = int(logicalWidth);
+    const size_t first = objects().size();
+    const int W = int(logicalWidth());
     auto text = [this](const char* words, double x, double y, int height, int weight,
                        uint32_t colour) {
         OText* t = addText(this, words, height, colour, std::max(x, 0.0), y, weight);
         // A text at x < 0 is centred, once it is measured.
-        if (x < 0) t->moveTo(std::floor((logicalWidth - t->width) / 2), y, 0);
+        if (x < 0) t->moveTo(std::floor((logicalWidth() - t->width) / 2), y, 0);
     };
     text(tr(kKeysTitle), -1, 38, 28, 700, kInk);
     for (int c = 1; c < 3; ++c)
@@ -246,8 +246,8 @@ void OWndHelp::buildKeysPage() {
     note.height = 17;
     note.colour = kInk;
     note.addParagraph(tr(kKeysNote));
-    for (size_t i = first; i < objects.size(); ++i)
-        if (OGraph* g = objects[i].get()) pages[1].push_back(g);
+    for (size_t i = first; i < objects().size(); ++i)
+        if (OGraph* g = objects()[i].get()) pages[1].push_back(g);
 }
 
 void OWndHelp::showPage(int which) {
@@ -256,7 +256,7 @@ void OWndHelp::showPage(int which) {
         for (OGraph* g : pages[p])
             if (isLiveGraph(g)) g->setVisible(p == page);
     // The button of the other page stands at the same place; the hidden one is out of reach.
-    const double y = logicalHeight - (keysButton ? keysButton->height : 0) - 1;
+    const double y = logicalHeight() - (keysButton ? keysButton->height : 0) - 1;
     if (isLiveGraph(keysButton)) keysButton->moveTo(page == 0 ? 10 : -1000, y, keysButton->z);
     if (isLiveGraph(backButton)) backButton->moveTo(page == 1 ? 10 : -1000, y, backButton->z);
     compose(false);

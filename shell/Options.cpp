@@ -228,7 +228,7 @@ void OOptionsWindow::confirm() {
     if (gameValues.directSoundOn != savedMix) {
         if (gameValues.directSoundOn) {
             startDirectSound();
-            if (gameValues.directSoundOn && owner) bindDirectSound(owner);
+            if (gameValues.directSoundOn && owner()) bindDirectSound(owner());
             if (!gameValues.directSoundOn) {
                 // No mixing device: the box shows it, the window stays for another look.
                 if (mixBox) mixBox->setState(0);
@@ -238,14 +238,14 @@ void OOptionsWindow::confirm() {
             stopDirectSound();
         }
     }
-    if (gameValues.skill != savedSkill && gameUnderWay(owner)) {
+    if (gameValues.skill != savedSkill && gameUnderWay(owner())) {
         // Asked here, before the window closes; the answer decides how it closes.
         const int level = gameSpace->currentLevel + 1;
         const std::string skill =
             gameValues.skill >= 0 && gameValues.skill < 3 ? tr(skillNames[gameValues.skill]) : "";
         skillAsked = openQuestion(
             makeDialog<OWndSkillChange>(this, OWndSkillChange::width, OWndSkillChange::height,
-                                        skill, level, gameScore(owner)),
+                                        skill, level, gameScore(owner())),
             [this](DialogAnswer answer) {
                 skillAsked = false;
                 if (answer != DialogAnswer::yes) keepOldSkill();
@@ -259,7 +259,7 @@ void OOptionsWindow::confirm() {
 void OOptionsWindow::finishConfirm() {
     answer_.set(gameValues.skill == savedSkill ? DialogAnswer::no : DialogAnswer::yes);
     answered = true;
-    if (auto* game = dynamic_cast<OGameWindow*>(static_cast<OWindow*>(owner)))
+    if (auto* game = dynamic_cast<OGameWindow*>(static_cast<OWindow*>(owner())))
         game->setSpeed(Settings::current().speed);
     if (Settings::current().volume != savedVolume || Settings::current().speed != savedSpeed)
         Settings::current().saveToFile();

@@ -119,7 +119,7 @@ bool PlayNotices::showGameOver() {
 
 bool PlayNotices::refresh() {
     // Nothing of a notice shows beside or through a dialog over the game.
-    const bool covered = game->suspended;
+    const bool covered = game->suspended();
     bool changed = banner.setHidden(covered);
     changed = showSkill() || changed;
     changed = followHero() || changed;
@@ -161,7 +161,7 @@ bool PlayNotices::showNotice() {
         if (game->world.pendingCommand != GameServices::nextLevelCommand)
             return showFieldNotice(tr("Level complete"), tr("That was the last level"));
         // The bonus nextLevel adds: half a point per whole second left.
-        const int fps = std::max(game->frameRate, 1);
+        const int fps = std::max(game->frameRate(), 1);
         const int bonus = game->world.levelTimer > fps ? (game->world.levelTimer / fps) / 2 : 0;
         if (countStart < 0) countStart = std::max(game->world.commandDelay, 1);
         // Counted up over the first three quarters of the frozen second, then held.

@@ -8,8 +8,8 @@ OProofPlayback::OProofPlayback(const Recording& recording, int speed)
 bool OProofPlayback::open() {
     if (!OReplayWindow::open()) return false;
     // The world steps once a tick whatever the pace, so a faster window is a faster game.
-    frameRate *= speed_;
-    pacePercent = 100;
+    setFrameRate(frameRate() * speed_);
+    setPacePercent(100);
     return true;
 }
 

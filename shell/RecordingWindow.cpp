@@ -33,7 +33,7 @@ void ORecordingWindow::tick(uint32_t now) {
     if (answerWaiting() != TickCommand::Answer::kNone) noteAnswer();
     ++ticksRun_;
     // The recording notes the slowest pace any of it was played at.
-    recording_.speed = std::min(recording_.speed, int(pacePercent));
+    recording_.speed = std::min(recording_.speed, int(pacePercent()));
     OGameWindow::tick(now);
     notes_.stepped(ticksRun_ - 1, lastCommand());
     if (gameSpace && gameSpace->currentLevel > levelSeen_) won_ = true;
@@ -71,27 +71,12 @@ void ORecordingWindow::command(const ControlEvent& event) {
 }
 
 void ORecordingWindow::noteAnswer() {
+    const std::string question = questionName(yesNoEventSource);
+    if (question.empty()) return;
     const int value = answerWaiting() == TickCommand::Answer::kYes ? 0 : 1;
-    switch (yesNoEventSource) {
-        case quitQuestion:
-            notes_.answer(ticksRun_, "quit", value);
-            break;
-        case nameEntryDialog:
-            notes_.answer(ticksRun_, "name", value);
-            break;
-        case optionsDialog:
-            // The skill chosen is part of the answer: OK with another skill starts its game.
-            notes_.answer(ticksRun_, "options", value, gameValues.skill);
-            break;
-        case helpPage:
-            notes_.answer(ticksRun_, "help", value);
-            break;
-        case newGameQuestion:
-            notes_.answer(ticksRun_, "newgame", value);
-            break;
-        case noDialog:
-            break;
-    }
+    // The skill chosen is part of the options' answer: OK with another skill starts its game.
+    const int skill = yesNoEventSource == optionsDialog ? gameValues.skill : -1;
+    notes_.answer(ticksRun_, question, value, skill);
 }
 
 void ORecordingWindow::handleMessage(const platform::Message& msg) {

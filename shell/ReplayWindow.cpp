@@ -23,25 +23,6 @@ constexpr int kMarkerX = 400, kMarkerY = 42, kMarkerPadding = 8;
 // A question stays this many tenths of a second on the screen of a replay that is watched.
 constexpr int kQuestionTenths = 15;
 
-// The name a recording gives the question the game window opened.
-const char* questionName(OGameWindow::YesNoSource source) {
-    switch (source) {
-        case OGameWindow::quitQuestion:
-            return "quit";
-        case OGameWindow::nameEntryDialog:
-            return "name";
-        case OGameWindow::optionsDialog:
-            return "options";
-        case OGameWindow::helpPage:
-            return "help";
-        case OGameWindow::newGameQuestion:
-            return "newgame";
-        case OGameWindow::noDialog:
-            break;
-    }
-    return "";  // the scores or a notice: nothing the game acts on
-}
-
 }  // namespace
 
 OReplayWindow::OReplayWindow(const Recording& recording, int holdTicks)
@@ -72,7 +53,7 @@ void OReplayWindow::chooseStart() {
     world.livesLeft = played_.lives;
     worldRandom().seed(recording_.seed);
     // Watched at the pace it was played at; the world's ticks are the same at any pace.
-    pacePercent = recording_.speed;
+    setPacePercent(recording_.speed);
     levelSeen_ = gameSpace->currentLevel;
     const int count = static_cast<int>(gameSpace->levels[recording_.skill].size());
     if (const std::string problem = levelPackMismatch(recording_); !problem.empty()) {
@@ -274,7 +255,7 @@ void OReplayWindow::pressButton(const Recording::Action& a) {
 
 OWindow* OReplayWindow::openQuestion() const {
     for (OWindow* w : windowList())
-        if (w->owner == this && w->lifecycle() != Lifecycle::Gone) return w;
+        if (w->owner() == this && w->lifecycle() != Lifecycle::Gone) return w;
     return nullptr;
 }
 
@@ -298,10 +279,10 @@ bool OReplayWindow::answerQuestion() {
         closeAsked_ = false;
         // No notice stands beside a question.
         if (marker_ && marker_->setHidden(true)) compose(false);
-        suspended = false;
+        keepTickingUnderDialog();
         questionSource_ = yesNoEventSource;
         skillBefore_ = gameValues.skill;
-        questionTicks_ = holdTicks_ > 0 ? frameRate * kQuestionTenths / 10 : 0;
+        questionTicks_ = holdTicks_ > 0 ? frameRate() * kQuestionTenths / 10 : 0;
         const std::string name = questionName(questionSource_);
         // A question the recording does not answer (an older recording's) is answered no,
         // as Escape answers it.

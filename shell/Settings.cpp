@@ -10,6 +10,13 @@
 
 namespace {
 
+// The text with its "%d" replaced by the number.
+std::string numbered(std::string text, long number) {
+    if (const size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
 constexpr int kKnownActions = KeyBindings::kActions;
 // More problems than this in one file are counted, not listed.
 constexpr size_t kProblemsListed = 10;
@@ -116,8 +123,12 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
     std::map<KeyAction, std::string> keyTexts;
     std::map<std::string, int> seen;
     int lineNumber = 0;
-    auto problem = [&](const std::string& what) {
-        problems.push_back("line " + std::to_string(lineNumber) + ": " + what);
+    // Each problem in the player's language, in UTF-8 for standard error; `%1` in it stands
+    // for `quoted`.
+    auto problem = [&](const char* english, const std::string& quoted = std::string()) {
+        std::string what = trUtf8(english);
+        if (const size_t at = what.find("%1"); at != std::string::npos) what.replace(at, 2, quoted);
+        problems.push_back(numbered(trUtf8("line %d: "), lineNumber) + what);
     };
     while (!text.empty()) {
         ++lineNumber;
@@ -125,24 +136,24 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
         if (line.size() > kMaxLine) {
-            problem("the line is too long");
+            problem(N_("the line is too long"));
             continue;
         }
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            problem("\"" + shown(line) + "\" is not of the form name = value");
+            problem(N_("\"%1\" is not of the form name = value"), shown(line));
             continue;
         }
         const std::string name(trim(line.substr(0, eq)));
         const std::string_view value = trim(line.substr(eq + 1));
         if (seen[name]++ > 0) {
-            problem("\"" + shown(name) + "\" is given twice; the first one holds");
+            problem(N_("\"%1\" is given twice; the first one holds"), shown(name));
             continue;
         }
         if (name == "fullscreen") {
-            if (!readFlag(value, fullscreen)) problem("fullscreen must be yes or no");
+            if (!readFlag(value, fullscreen)) problem(N_("fullscreen must be yes or no"));
         } else if (name == "window-size") {
             if (value == "auto" || value.empty()) {
                 windowWidth = windowHeight = 0;
@@ -153,8 +164,8 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
             if (x == std::string_view::npos || !readWhole(value.substr(0, x), w) ||
                 !readWhole(value.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxWindowSide ||
                 h > kMaxWindowSide) {
-                problem("window-size must be WIDTHxHEIGHT (at most " +
-                        std::to_string(kMaxWindowSide) + " each) or auto");
+                problem(N_("window-size must be WIDTHxHEIGHT (at most %1 each) or auto"),
+                        std::to_string(kMaxWindowSide));
             } else {
                 windowWidth = w;
                 windowHeight = h;
@@ -162,26 +173,26 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
         } else if (name == "volume") {
             int v = 0;
             if (!readWhole(value, v) || v > 100 || v % 10 != 0) {
-                problem("volume must be 0 to 100 in steps of 10");
+                problem(N_("volume must be 0 to 100 in steps of 10"));
             } else {
                 volume = v;
             }
         } else if (name == "speed") {
             int v = 0;
             if (!readWhole(value, v) || !goodSpeed(v)) {
-                problem("speed must be 100, 75 or 50");
+                problem(N_("speed must be 100, 75 or 50"));
             } else {
                 speed = v;
             }
         } else if (name == "language") {
             if (!value.empty() && !goodLanguage(value)) {
-                problem("\"" + shown(value) + "\" is not a language code such as de or fr");
+                problem(N_("\"%1\" is not a language code such as de or fr"), shown(value));
             } else {
                 language = std::string(value);
             }
         } else if (name == "level-pack") {
             if (!value.empty() && !goodPackName(value)) {
-                problem("the level pack must be a folder name without a path");
+                problem(N_("the level pack must be a folder name without a path"));
             } else {
                 levelPack = std::string(value);
             }
@@ -194,9 +205,9 @@ void Settings::decode(std::string_view text, std::vector<std::string>& problems)
                     known = true;
                 }
             }
-            if (!known) problem("\"" + shown(name) + "\" is no action of the game");
+            if (!known) problem(N_("\"%1\" is no action of the game"), shown(name));
         } else {
-            problem("\"" + shown(name) + "\" is not a setting of the game");
+            problem(N_("\"%1\" is not a setting of the game"), shown(name));
         }
     }
     std::string keyProblem;
@@ -228,8 +239,8 @@ bool Settings::load(const std::string& path, std::FILE* errors) {
         *this = Settings();
         damagedOnDisk_ = true;
         say((status != FileReadStatus::ok ? describeFileRead(status, kMaxFileBytes)
-                                          : std::string("this is no text file")) +
-            "; the default settings are used");
+                                          : std::string(trUtf8("this is no text file"))) +
+            trUtf8("; the default settings are used"));
         return false;
     }
     Settings read;
@@ -239,8 +250,8 @@ bool Settings::load(const std::string& path, std::FILE* errors) {
     damagedOnDisk_ = !problems.empty();
     for (size_t i = 0; i < problems.size() && i < kProblemsListed; ++i) say(problems[i]);
     if (problems.size() > kProblemsListed)
-        say("and " + std::to_string(problems.size() - kProblemsListed) + " more problems");
-    if (!problems.empty()) say("those settings keep their defaults");
+        say(numbered(trUtf8("and %d more problems"), long(problems.size() - kProblemsListed)));
+    if (!problems.empty()) say(trUtf8("those settings keep their defaults"));
     return problems.empty();
 }
 

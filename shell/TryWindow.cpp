@@ -28,9 +28,9 @@ void OTryWindow::tick(uint32_t now) {
     // A won level moves the level set on and starts the next level a second later: the try
     // ends before that; GAME OVER stays a little longer.
     if (holdTicks_ == -1 && gameSpace->currentLevel != level_)
-        holdTicks_ = frameRate * 4 / 5;
+        holdTicks_ = frameRate() * 4 / 5;
     else if (holdTicks_ == -1 && world.playState == gameOver)
-        holdTicks_ = 2 * frameRate;
+        holdTicks_ = 2 * frameRate();
     if (holdTicks_ == 0) {
         holdTicks_ = -2;
         postClose();

@@ -1,13 +1,16 @@
 #include "shell/Wndintro.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "data/GameFieldException.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/OStreamedClip.h"
+#include "engine/Words.h"
 #include "engine/platform/Platform.h"
 #include "shell/LevelSetChoice.h"
+#include "ui/Otext.h"
 #include "ui/Sound.h"
 #include "world/ClipLibrary.h"
 #include "world/GameSpace.h"
@@ -28,11 +31,26 @@ bool OWndIntro::open() {
     }
     introClip->moveTo(0, 0, 0);
     addGraph(introClip);
-    dragArea = platform::Rect{};
+    addMotto();
+    setDragArea(0, 0, 0, 0);
     resultCode = stageClips;
     // Set after attaching the clip, so that its own rate does not raise the window's.
-    frameRate = 25;
+    setFrameRate(25);
     return OWindow::open();
+}
+
+void OWndIntro::addMotto() {
+    // Under the name, in front of the clip; narrowed to stay inside the frame.
+    auto* motto = new OText(tr("dig, bury, collect"));
+    FontRecord font;
+    font.height = -18;
+    font.weight = 700;
+    font.colour = 0xA8D8F0;  // 0x00BBGGRR
+    motto->setFont(font);
+    motto->setOutline(2, motto->outlineColour);
+    addGraph(motto);
+    motto->shrinkToWidth(360);
+    motto->moveTo(std::round(200 - motto->width / 2), std::round(132 - motto->height / 2), -1);
 }
 
 bool OWndIntro::closeContents() {
@@ -41,16 +59,16 @@ bool OWndIntro::closeContents() {
 }
 
 void OWndIntro::finish() {
-    closed = true;
+    markClosed();
     // Wakes start-up's message loop so that it sees the flag.
     platform::Message wake;
     wake.type = platform::MessageType::MouseMove;
-    wake.window = windowId;
+    wake.window = windowId();
     platform::messagePort().postMessage(wake);
 }
 
 void OWndIntro::tick(uint32_t now) {
-    if (closed) return;
+    if (closed()) return;
     try {
         switch (resultCode) {
             case stageClips:

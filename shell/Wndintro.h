@@ -23,7 +23,8 @@ class OWndIntro : public OWindow {
     OWndIntro();
     ~OWndIntro() override;
 
-    // Shows "CLP\Intro.clp", read a frame at a time; false when that clip cannot be read.
+    // Shows "CLP\Intro.clp", read a frame at a time, with the game's motto written under its
+    // name in the player's language; false when that clip cannot be read.
     bool open() override;
     bool closeContents() override;
     // One loading step, then the clip's animation. A failed step keeps its stage in
@@ -37,4 +38,6 @@ class OWndIntro : public OWindow {
 
   private:
     void finish();
+    // The motto under the name, in front of the clip.
+    void addMotto();
 };

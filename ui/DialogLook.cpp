@@ -43,7 +43,7 @@ void showLabel(OWindow* w, OClip* label, const char* clip, double x, double y) {
 }  // namespace
 
 void addDialogRim(OWindow* w) {
-    const double W = w->logicalWidth, H = w->logicalHeight;
+    const double W = w->logicalWidth(), H = w->logicalHeight();
     const struct {
         double inset, thickness;
         uint32_t colour;
@@ -71,5 +71,5 @@ void addDialogLabel(OWindow* w, const char* clip, double x, double y) {
 
 void addDialogHeading(OWindow* w, const char* clip, double y) {
     if (OClip* label = loadLabel(clip))
-        showLabel(w, label, clip, (w->logicalWidth - label->width) / 2, y);
+        showLabel(w, label, clip, (w->logicalWidth() - label->width) / 2, y);
 }

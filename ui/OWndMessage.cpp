@@ -13,7 +13,7 @@ OWndMessage::OWndMessage(OWindow* owner, std::string message)
     : OWndYesNo(owner), text(std::move(message)) {}
 
 void OWndMessage::buildContent() {
-    const double W = logicalWidth, H = logicalHeight;
+    const double W = logicalWidth(), H = logicalHeight();
     firstButton = makeDialogButton("CLP\\btOk.clp");
     firstButton->moveTo(std::floor((W - firstButton->width) / 2), H - firstButton->height - 10,
                         firstButton->z);
@@ -36,7 +36,7 @@ void OWndMessage::command(const ControlEvent& event) {
 }
 
 void showMessage(OWindow* owner, const std::string& text) {
-    if (owner && !owner->closed &&
+    if (owner && !owner->closed() &&
         openDialog(makeDialog<OWndMessage>(owner, OWndMessage::width, OWndMessage::height, text)))
         return;
     if (platform::hasBackend()) platform::desktopPort().messageBox(text, "Grubler");

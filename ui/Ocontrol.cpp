@@ -55,8 +55,8 @@ void OControl::setVisible(bool b) {
     OGroup::setVisible(b);
     if (!hiding) return;
     if (OWindow* w = liveWindow(this)) {
-        if (holds(w->captureControl)) w->setCapture(nullptr);
-        if (holds(w->focusControl)) w->setFocus(nullptr);
+        if (holds(w->captureControl())) w->setCapture(nullptr);
+        if (holds(w->focusControl())) w->setFocus(nullptr);
     }
 }
 
@@ -125,7 +125,7 @@ void OControl::mouseMove(int px, int py) {
     } else {
         stateFlags &= uint8_t(~over);
         // Held down on the control, it keeps the capture: releasing outside is no click.
-        if (w && !(stateFlags & mouseDown) && w->captureControl == this) w->setCapture(nullptr);
+        if (w && !(stateFlags & mouseDown) && w->captureControl() == this) w->setCapture(nullptr);
     }
     updateState();
 }

@@ -11,8 +11,8 @@
 
 OLongText::OLongText(OWindow* w) : window(w) {
     if (window) {
-        right = static_cast<int>(window->logicalWidth);
-        bottom = static_cast<int>(window->logicalHeight);
+        right = static_cast<int>(window->logicalWidth());
+        bottom = static_cast<int>(window->logicalHeight());
     }
 }
 

@@ -19,7 +19,7 @@ Dialog* makeDialog(OWindow* owner, int w, int h, Args&&... args) {
     setup.clientWidth = w;
     setup.clientHeight = h;
     auto* dialog = new Dialog(owner, std::forward<Args>(args)...);
-    if (dialog->failed) {
+    if (dialog->failed()) {
         dialog->destroy();
         return nullptr;
     }
@@ -44,9 +44,9 @@ inline bool openDialog(OWindow* dialog) {
 template <class Dialog, class Act>
 bool openQuestion(Dialog* dialog, Act act) {
     if (!dialog) return false;
-    const WindowRef<OWindow> opener = dialog->owner;
+    const WindowRef<OWindow> opener = dialog->owner();
     dialog->whenAnswered([opener, act = std::move(act)](DialogAnswer answer) mutable {
-        if (OWindow* w = opener.get(); w && !w->closing) act(answer);
+        if (OWindow* w = opener.get(); w && !w->closing()) act(answer);
     });
     if (!dialog->open()) {
         dialog->whenAnswered(nullptr);

@@ -22,7 +22,7 @@ bool OWndYesNo::open() {
     if (gameValues.directSoundOn) bindDirectSound(this);
     addDialogRim(this);
     buildContent();
-    frameRate = 12;
+    setFrameRate(12);
     return OWindow::open();
 }
 
@@ -54,7 +54,7 @@ void OWndYesNo::buildContent() {}
 
 double OWndYesNo::askQuestion(const char* firstClip, const char* secondClip, double top,
                               std::initializer_list<std::string> lines) {
-    const double W = logicalWidth, H = logicalHeight;
+    const double W = logicalWidth(), H = logicalHeight();
     firstButton = makeDialogButton(firstClip);
     secondButton = makeDialogButton(secondClip);
     firstButton->moveTo(W / 2 - firstButton->width - 10, H - firstButton->height - 10,

@@ -46,6 +46,23 @@ const char* const kClipNames[kClipCount] = {
     "Face6",
 };
 
+// The clips only some levels show (the monsters and the backgrounds): large pictures that
+// are held only while a level or a window shows them. Each is read whole at start-up like
+// the others (so a broken file is found there), then keeps its frames, script and size but
+// not its pixels; those are read again when a copy of it is wanted.
+bool shownOnlySometimes(const std::string& name) {
+    return name.rfind("SimpleMonster", 0) == 0 || name.rfind("MutableMonster", 0) == 0 ||
+           name == "UnvulnerableMonster" || name.rfind("Face", 0) == 0;
+}
+
+// The prototype with its pictures. Throws GameFieldException "File '...' load error" when
+// they must be read again and its file no longer holds them.
+OClip* withPixels(const std::string& name, OClip* clip) {
+    if (clip && isLiveGraph(clip) && !clip->picturesHeld() && !clip->readPictures())
+        throw GameFieldException(fileLoadError("CLP\\" + name + ".clp"));
+    return clip;
+}
+
 // The prototypes by name; a name asked for but never loaded maps to nullptr. The clips
 // live to the end of the program.
 std::map<std::string, OClip*>& library() {
@@ -100,21 +117,33 @@ void enterScript(const std::string& name, OClip* clip) {
 
 bool loadNextClip() {
     if (loadPosition >= kClipCount) return false;
-    const std::string path = std::string("CLP\\") + kClipNames[loadPosition] + ".clp";
+    const std::string name = kClipNames[loadPosition];
+    const std::string path = "CLP\\" + name + ".clp";
     auto* clip = new OClip();
     if (!clip->load(path.c_str())) {
         clip->release();
         throw GameFieldException(fileLoadError(path));
     }
     clip->setKeep(true);
-    library()[kClipNames[loadPosition]] = clip;
-    enterScript(kClipNames[loadPosition], clip);
+    library()[name] = clip;
+    enterScript(name, clip);
+    if (shownOnlySometimes(name)) clip->dropPictures();
     ++loadPosition;
     return true;
 }
 
 OClip* clipByName(const std::string& name) {
-    return library()[name];
+    return withPixels(name, library()[name]);
+}
+
+void releaseUnusedClips() {
+    for (int i = 0; i < loadPosition; ++i) {
+        if (!shownOnlySometimes(kClipNames[i])) continue;
+        auto it = library().find(kClipNames[i]);
+        if (it == library().end() || !isLiveGraph(it->second)) continue;
+        // A prototype is copied whole: without a copy, nothing shows its pictures.
+        if (it->second->picturesHeld() && it->second->useCount < 1) it->second->dropPictures();
+    }
 }
 
 const ClipScript* scriptByName(const std::string& name) {
@@ -125,7 +154,7 @@ const ClipScript* scriptByName(const std::string& name) {
 OClip* clipOfScript(const ClipScript* script) {
     auto it = sources().find(script);
     if (it == sources().end() || !isLiveGraph(it->second)) return nullptr;
-    return it->second;
+    return withPixels(script->name, it->second);
 }
 
 OClip* copyOfClip(const char* name) {

@@ -2,7 +2,9 @@
 // The prototype clips every sprite of the game world is copied from, loaded once at start-up
 // from the CLP folder of the game's data directory and kept for the whole run. The rules see
 // each one only as its script (ClipScript): frames, rate, size and frame commands; the
-// pictures themselves are for the views.
+// pictures themselves are for the views. The pictures of the clips only some levels show (the
+// monsters and the backgrounds) are held only while something shows them: read again from
+// their files when a copy is wanted, let go by releaseUnusedClips.
 
 #include <string>
 
@@ -16,12 +18,18 @@ constexpr int kClipCount = 31;
 // GameFieldException "File 'CLP\<name>.clp' load error" when a file cannot be loaded.
 bool loadNextClip();
 // The prototype of that name, or nullptr (the name is remembered without a clip). Callers
-// clone it; they never attach the prototype itself.
+// clone it; they never attach the prototype itself. Throws GameFieldException "File
+// 'CLP\<name>.clp' load error" when its pictures must be read again and the file no longer
+// holds them.
 OClip* clipByName(const std::string& name);
+// Lets go of the pictures of the monsters and backgrounds that no copy shows now (a level
+// starting, a background replaced): they are read again when a copy is wanted.
+void releaseUnusedClips();
 // The script of the prototype of that name, or nullptr when there is none. A script stays
 // valid for the whole run, even after its name is given another prototype.
 const ClipScript* scriptByName(const std::string& name);
-// The prototype a script was read from, or nullptr when that prototype is gone.
+// The prototype a script was read from, or nullptr when that prototype is gone; with its
+// pictures, as clipByName.
 OClip* clipOfScript(const ClipScript* script);
 // A new copy of the prototype `name` for a picture (the HUD, a view), kept by the caller until
 // releaseClipCopy: a frame's dispose command only empties it. Throws GameFieldException when

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/Language.h"
+
 namespace platform {
 
 namespace {
@@ -15,9 +17,9 @@ bool named(const char* variable) {
 
 bool displayAvailable(std::string& message) {
     if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) return true;
-    message =
-        "grubler: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-        "start the game from a desktop session";
+    message = translateUtf8(
+        "grubler: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start the "
+        "game from a desktop session");
     return false;
 }
 

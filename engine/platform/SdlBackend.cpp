@@ -501,9 +501,18 @@ void SdlBackend::showPresented() {
 }
 
 void SdlBackend::copyToSurface(Win& win, const std::vector<Rect>& rects, bool whole) {
+    if (!win.kept.empty() && win.buffer.pixels != win.kept.data())
+        std::vector<uint8_t>().swap(win.kept);
     if (win.shm) {
         int w = 0, h = 0;
         SDL_GetWindowSize(win.window, &w, &h);
+        if (win.lent && win.buffer.pixels == win.lent && (w != win.logicalW || h != win.logicalH)) {
+            // The window is now scaled: the picture composed in the image is kept for the
+            // scaled copy (the bars take its frame colour) while the image is made anew.
+            const PixelBuffer& b = win.buffer;
+            win.kept.assign(b.pixels, b.pixels + size_t(b.stride) * size_t(b.height));
+            win.buffer.pixels = win.kept.data();
+        }
         const Surface32 img = win.shm->image(w, h);
         if (win.lent && (!img.pixels || win.shm->generation() != win.lentGeneration)) {
             // The image the engine composed in is gone with its picture: nothing to show

@@ -117,6 +117,9 @@ class SdlBackend : public Backend,
         // The shared image lent to the engine to compose in, and which one it was.
         const uint8_t* lent = nullptr;
         uint32_t lentGeneration = 0;
+        // The last frame composed in the lent image, kept while the image is made anew at
+        // another size, until the engine presents from a buffer of its own.
+        std::vector<uint8_t> kept;
     };
 
     Win* find(WindowId w);

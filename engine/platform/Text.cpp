@@ -1,5 +1,5 @@
 // Text for every backend: fontconfig finds the font file for a face, SDL_ttf measures and
-// renders antialiased, and the result is blended into the engine's bottom-up BGR buffer.
+// renders antialiased, and the result is blended into the engine's buffer (0x00RRGGBB).
 // Kerning is switched off, so the width of a string is the sum of the widths of its
 // characters: the name field places its caret by adding up the widths of the characters
 // before it, and a text measured in pieces is as wide as the text measured whole.

@@ -68,11 +68,11 @@ class ReplayWindow : public OGameWindow {
         const std::vector<Recording::Key>& keys = replay.recording.keys;
         while (next < keys.size() && keys[next].tick <= tickCount) {
             const Recording::Key& k = keys[next++];
-            desktop->injectKey(windowId, k.code, k.down);
+            desktop->injectKey(windowId(), k.code, k.down);
         }
         if (tickCount == replay.recording.closeTick) {
             outcome = {gameSpace->currentLevel + 1, world.score, world.livesLeft, world.playState};
-            desktop->requestClose(windowId);
+            desktop->requestClose(windowId());
         }
         if (trace) printTick();
         ++tickCount;

@@ -32,10 +32,10 @@ using platform::MessageType;
 // Input as the player gives it: the pointer comes to the middle of `g` in two steps and clicks.
 void clickOn(platform::HeadlessBackend* desk, const OWindow* w, const OGraph* g) {
     const int x = int(g->absX + g->width / 2), y = int(g->absY + g->height / 2);
-    desk->injectMouse(w->windowId, MessageType::MouseMove, x, y);
-    desk->injectMouse(w->windowId, MessageType::MouseMove, x, y);
-    desk->injectMouse(w->windowId, MessageType::MouseDown, x, y, 1);
-    desk->injectMouse(w->windowId, MessageType::MouseUp, x, y, 1);
+    desk->injectMouse(w->windowId(), MessageType::MouseMove, x, y);
+    desk->injectMouse(w->windowId(), MessageType::MouseMove, x, y);
+    desk->injectMouse(w->windowId(), MessageType::MouseDown, x, y, 1);
+    desk->injectMouse(w->windowId(), MessageType::MouseUp, x, y, 1);
 }
 
 OWindow* newestWindow() {
@@ -62,16 +62,16 @@ class LosingRun : public OGameWindow {
         return opened;
     }
     void tick(uint32_t now) override {
-        if (ticks == 10) desk->injectKey(windowId, platform::vk::Right, true);
+        if (ticks == 10) desk->injectKey(windowId(), platform::vk::Right, true);
         if (seen.entryOpened && !closeAsked) {
             closeAsked = true;
-            desk->injectKey(windowId, platform::vk::Right, false);
-            desk->requestClose(windowId);
+            desk->injectKey(windowId(), platform::vk::Right, false);
+            desk->requestClose(windowId());
         }
         // A run that never ends its game still stops.
         if (++ticks == 50 * 120 && !closeAsked) {
             closeAsked = true;
-            desk->requestClose(windowId);
+            desk->requestClose(windowId());
         }
         OGameWindow::tick(now);
     }
@@ -84,10 +84,10 @@ class LosingRun : public OGameWindow {
         seen.entryScore = entry->score;
         clickOn(desk, entry, entry->nameField);
         for (int i = 0; i < 9; ++i) {
-            desk->injectKey(entry->windowId, platform::vk::Back, true);
-            desk->injectKey(entry->windowId, platform::vk::Back, false);
+            desk->injectKey(entry->windowId(), platform::vk::Back, true);
+            desk->injectKey(entry->windowId(), platform::vk::Back, false);
         }
-        for (char c : std::string("Ada Lovelace")) desk->injectChar(entry->windowId, c);
+        for (char c : std::string("Ada Lovelace")) desk->injectChar(entry->windowId(), c);
         clickOn(desk, entry, entry->firstButton);
     }
 
@@ -105,7 +105,7 @@ class LookingRun : public OGameWindow {
     LookingRun(platform::HeadlessBackend* d, Seen& s) : desk(d), seen(s) {}
     void tick(uint32_t now) override {
         if (ticks == 5) clickOn(desk, this, buttons[GameButtons::scores]);
-        if (ticks == 10) desk->requestClose(windowId);
+        if (ticks == 10) desk->requestClose(windowId());
         ++ticks;
         OGameWindow::tick(now);
     }
@@ -116,8 +116,8 @@ class LookingRun : public OGameWindow {
         seen.scoresOpened = true;
         seen.firstRow =
             std::string(scores->names[0]->getText()) + "|" + scores->scores[0]->getText();
-        desk->injectKey(scores->windowId, platform::vk::Escape, true);
-        desk->injectKey(scores->windowId, platform::vk::Escape, false);
+        desk->injectKey(scores->windowId(), platform::vk::Escape, true);
+        desk->injectKey(scores->windowId(), platform::vk::Escape, false);
     }
 
   private:

@@ -154,7 +154,8 @@ int worldsSeeded(const std::string& seed) {
     return count;
 }
 
-// A solver stopped in the middle of a search leaves no world of it running.
+// A solver stopped in the middle of a search with a process per world leaves no world of it
+// running.
 TEST(Solver, StoppingTheSolverEndsEveryWorldOfItsSearch) {
     const fs::path solver = builtSolver();
     if (solver.empty()) GTEST_SKIP() << "the solver or the game data is not built";
@@ -166,8 +167,8 @@ TEST(Solver, StoppingTheSolverEndsEveryWorldOfItsSearch) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execl(solver.c_str(), "solver", "--jobs", "2", "--seed", seed.c_str(), "--out", out.c_str(),
-              "18", "master", static_cast<char*>(nullptr));
+        execl(solver.c_str(), "solver", "--fork", "--jobs", "2", "--seed", seed.c_str(), "--out",
+              out.c_str(), "18", "master", static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(pid, 0);

@@ -26,7 +26,7 @@ class CoreTest : public ::testing::Test {
         for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
             OWindow* w = ref;
             if (!w) continue;
-            w->isMainWindow = false;
+            w->setMainWindow(false);
             w->destroy();
         }
         stopTickThread(1000);
@@ -42,7 +42,7 @@ class CoreTest : public ::testing::Test {
         s.style =
             OWindowSetup::styleNoCaption | OWindowSetup::styleFixedSize | OWindowSetup::styleBorder;
         auto* win = new OWindow(owner);
-        EXPECT_EQ(win->failed, 0);
+        EXPECT_EQ(win->failed(), 0);
         return win;
     }
 
@@ -62,7 +62,7 @@ inline OBitmap* solidBitmap(int w, int h, uint32_t colour, uint32_t key = 0xFF00
 
 // A pixel of the window's back buffer as a pixel value (blue in the low byte).
 inline uint32_t backPixel(const OWindow& w, int x, int y) {
-    const platform::PixelBuffer& b = w.composer.logicalBuffer();
+    const platform::PixelBuffer& b = w.composer().logicalBuffer();
     return reinterpret_cast<const uint32_t*>(b.pixels + size_t(y) * b.stride)[x];
 }
 

@@ -180,6 +180,24 @@ TEST_F(BitmapTest, ANewBitmapIsAllKeyAndInvisible) {
     EXPECT_EQ(backPixel(*w, 5, 5), 0u);
 }
 
+// A picture without a key pixel is copied as it is; once a pixel takes the key colour (or the
+// key becomes one of its colours) that pixel is left out again.
+TEST_F(BitmapTest, APictureWithoutKeyPixelsIsCopiedUntilOneAppears) {
+    OWindow* w = makeWindow(20, 20, 0x00FF00);
+    auto* b = solidBitmap(8, 8, 0x123456, 0xFF00FF);
+    w->addGraph(b);
+    w->compose(true);
+    EXPECT_EQ(backPixel(*w, 3, 3), 0x123456u);
+    b->setPixel(3, 3, 0xFF00FF);
+    w->compose(true);
+    EXPECT_EQ(backPixel(*w, 3, 3), backgroundPixel(0x00FF00)) << "the new key pixel shows through";
+    EXPECT_EQ(backPixel(*w, 4, 3), 0x123456u);
+    b->colourKey = 0x123456;
+    w->compose(true);
+    EXPECT_EQ(backPixel(*w, 4, 3), backgroundPixel(0x00FF00)) << "the new key";
+    EXPECT_EQ(backPixel(*w, 3, 3), 0xFF00FFu);
+}
+
 TEST_F(BitmapTest, PixelsReadBackAndClampAtTheEdges) {
     auto* b = solidBitmap(4, 3, 0x010203);
     b->setPixel(3, 2, 0xABCDEF);

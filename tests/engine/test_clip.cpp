@@ -145,7 +145,7 @@ TEST_F(ClipTest, AttachingReentersTheFrameAndRaisesTheWindowsRate) {
     EXPECT_FALSE(clip->stopped);
     win->addGraph(clip);
     EXPECT_TRUE(clip->stopped);  // frame 0's stop ran on attaching
-    EXPECT_EQ(win->frameRate, 60);
+    EXPECT_EQ(win->frameRate(), 60);
     EXPECT_EQ(clip->lastFrameTime, desk->nowMs());
     clip->release();
 }
@@ -286,33 +286,33 @@ TEST_F(ClipTest, ShowingAndHidingReportsTheCurrentFrame) {
     OClip* clip = readClipData(clipOf(10, {{}, {}}));
     win->addGraph(clip);
     clip->goToFrame(1, true);
-    win->composer.pendingChanges.clear();
+    win->composer().pendingChanges.clear();
     clip->setVisible(false);
-    ASSERT_EQ(win->composer.pendingChanges.size(), 1u);
-    EXPECT_EQ(win->composer.pendingChanges[0].object, clip->frames[1]);
-    EXPECT_EQ(win->composer.pendingChanges[0].removal, 1);
+    ASSERT_EQ(win->composer().pendingChanges.size(), 1u);
+    EXPECT_EQ(win->composer().pendingChanges[0].object, clip->frames[1]);
+    EXPECT_EQ(win->composer().pendingChanges[0].removal, 1);
     // Hidden: frame changes are not passed on.
     clip->goToFrame(0, true);
-    EXPECT_EQ(win->composer.pendingChanges.size(), 1u);
+    EXPECT_EQ(win->composer().pendingChanges.size(), 1u);
     clip->setVisible(true);
-    ASSERT_EQ(win->composer.pendingChanges.size(), 2u);
-    EXPECT_EQ(win->composer.pendingChanges[1].object, clip->frames[0]);
-    EXPECT_EQ(win->composer.pendingChanges[1].removal, 0);
-    EXPECT_EQ(win->composer.pendingChanges[1].topObject, clip);
+    ASSERT_EQ(win->composer().pendingChanges.size(), 2u);
+    EXPECT_EQ(win->composer().pendingChanges[1].object, clip->frames[0]);
+    EXPECT_EQ(win->composer().pendingChanges[1].removal, 0);
+    EXPECT_EQ(win->composer().pendingChanges[1].topObject, clip);
     clip->release();
 }
 
 TEST_F(ClipTest, MovingByAPixelRedrawsTheFrameWhereItWasAndWhereItIs) {
     OClip* clip = readClipData(clipOf(10, {{}, {}}));
     win->addGraph(clip);
-    win->composer.pendingChanges.clear();
+    win->composer().pendingChanges.clear();
     clip->moveTo(0.4, 0.2, 0);  // the rounded position stays: nothing to redraw
-    EXPECT_TRUE(win->composer.pendingChanges.empty());
+    EXPECT_TRUE(win->composer().pendingChanges.empty());
     EXPECT_DOUBLE_EQ(clip->frames[1]->absX, 1.4);  // frames follow all the same
     clip->moveTo(10, 20, 0);
-    ASSERT_EQ(win->composer.pendingChanges.size(), 2u);
-    const OGraphNotify& away = win->composer.pendingChanges[0];
-    const OGraphNotify& back = win->composer.pendingChanges[1];
+    ASSERT_EQ(win->composer().pendingChanges.size(), 2u);
+    const OGraphNotify& away = win->composer().pendingChanges[0];
+    const OGraphNotify& back = win->composer().pendingChanges[1];
     EXPECT_EQ(away.object, clip->frames[0]);
     EXPECT_EQ(away.removal, 1);
     EXPECT_EQ(away.left, 0);
@@ -320,4 +320,43 @@ TEST_F(ClipTest, MovingByAPixelRedrawsTheFrameWhereItWasAndWhereItIs) {
     EXPECT_EQ(back.left, 10);
     EXPECT_EQ(back.top, 20);
     clip->release();
+}
+
+// The window ticks only what moves or plays: a stopped clip and a still bitmap are left out
+// after a tick. A clip started again counts its frames from the window's last tick, as if it
+// had been ticked all along, and a bitmap given a speed moves on the next tick.
+TEST_F(ClipTest, TheWindowTicksOnlyWhatMovesOrPlays) {
+    OClip* playing = readClipData(clipOf(25, {{}, {}, {}}));
+    OClip* stopped = readClipData(clipOf(25, {{}, {}, {}}));
+    stopped->stopped = true;
+    OBitmap* still = solidBitmap(4, 4, 0xFF);
+    win->addGraph(playing);
+    win->addGraph(stopped);
+    win->addGraph(still);
+    ASSERT_TRUE(win->open());
+    EXPECT_EQ(win->tickedObjects(), 3u) << "everything is ticked once";
+    const uint32_t start = desk->nowMs();
+    win->tick(start + 20);
+    EXPECT_EQ(win->tickedObjects(), 1u) << "the stopped clip and the still bitmap rest";
+    win->tick(start + 40);
+
+    // Started again between ticks: its frame clock starts at the tick at start + 40, so at
+    // 25 frames a second it shows its next frame at start + 80, not at start + 60.
+    stopped->goToFrame(1, true);
+    EXPECT_EQ(win->tickedObjects(), 2u);
+    win->tick(start + 60);
+    EXPECT_EQ(stopped->current, 1);
+    win->tick(start + 80);
+    EXPECT_EQ(stopped->current, 2);
+
+    still->setVelocity(3, 0, 0);
+    win->tick(start + 100);
+    EXPECT_EQ(still->x, 3) << "moved on its first tick back, as a bitmap ticked all along";
+    still->setVelocity(0, 0, 0);
+    win->tick(start + 120);
+    EXPECT_EQ(still->x, 3);
+    EXPECT_EQ(win->tickedObjects(), 2u) << "at rest again";
+    win->removeGraph(stopped);
+    EXPECT_EQ(win->tickedObjects(), 1u);
+    stopped->release();
 }

@@ -117,14 +117,14 @@ TEST_F(ComposeTest, MovedThreeTimesIsErasedAtTheFirstPlaceAndDrawnAtTheLast) {
     b->moveTo(40, 0, 0);
     b->moveTo(60, 0, 0);
     w->compose(false);
-    const platform::HeadlessBackend::Window* screen = desk->window(w->windowId);
+    const platform::HeadlessBackend::Window* screen = desk->window(w->windowId());
     ASSERT_TRUE(screen);
-    EXPECT_EQ(desk->screenPixel(w->windowId, 5, 5), 0u);
-    EXPECT_EQ(desk->screenPixel(w->windowId, 25, 5), 0u);
-    EXPECT_EQ(desk->screenPixel(w->windowId, 45, 5), 0u);
-    EXPECT_EQ(desk->screenPixel(w->windowId, 65, 5), 0x00FF00u);
+    EXPECT_EQ(desk->screenPixel(w->windowId(), 5, 5), 0u);
+    EXPECT_EQ(desk->screenPixel(w->windowId(), 25, 5), 0u);
+    EXPECT_EQ(desk->screenPixel(w->windowId(), 45, 5), 0u);
+    EXPECT_EQ(desk->screenPixel(w->windowId(), 65, 5), 0x00FF00u);
     // Only the first and the last place were cleared and redrawn.
-    EXPECT_EQ(w->composer.counters.cleared, 3u * 10 * 10 * 4);
+    EXPECT_EQ(w->composer().counters.cleared, 3u * 10 * 10 * 4);
 }
 
 TEST_F(ComposeTest, AtEqualDepthTheEarlierObjectIsUnderneathAndControlsComeLast) {
@@ -178,14 +178,14 @@ TEST_F(ComposeTest, ARectangleThatOnlyTouchesAnObjectDoesNotMakeItDraw) {
 TEST_F(ComposeTest, AFullRedrawWithNothingPendingPresentsTheWholeWindowOnce) {
     OWindow* w = makeWindow(120, 80, 0x123456);
     w->compose(false);
-    const int before = desk->window(w->windowId)->presents;
+    const int before = desk->window(w->windowId())->presents;
     w->compose(false);  // nothing changed: nothing presented
-    EXPECT_EQ(desk->window(w->windowId)->presents, before);
-    const uint64_t presented = w->composer.counters.presented;
+    EXPECT_EQ(desk->window(w->windowId())->presents, before);
+    const uint64_t presented = w->composer().counters.presented;
     w->compose(true);
-    EXPECT_EQ(desk->window(w->windowId)->presents, before + 1);
-    EXPECT_EQ(w->composer.counters.presented - presented, 120u * 80 * 4);
-    EXPECT_EQ(desk->screenPixel(w->windowId, 119, 79), backgroundPixel(0x123456));
+    EXPECT_EQ(desk->window(w->windowId())->presents, before + 1);
+    EXPECT_EQ(w->composer().counters.presented - presented, 120u * 80 * 4);
+    EXPECT_EQ(desk->screenPixel(w->windowId(), 119, 79), backgroundPixel(0x123456));
 }
 
 TEST_F(ComposeTest, ShownAndHiddenWithinAFrameCostsNothing) {
@@ -194,9 +194,44 @@ TEST_F(ComposeTest, ShownAndHiddenWithinAFrameCostsNothing) {
     OBitmap* b = solidBitmap(10, 10, 0x00FF00);
     w->addGraph(b);
     b->setVisible(false);
-    const uint64_t cleared = w->composer.counters.cleared;
+    const uint64_t cleared = w->composer().counters.cleared;
     w->compose(false);
-    EXPECT_EQ(w->composer.counters.cleared, cleared);
+    EXPECT_EQ(w->composer().counters.cleared, cleared);
+}
+
+// A window whose desktop lends it the picture it shows composes its frames straight into it:
+// the same pixels as in a buffer of its own; going from one to the other, and a picture made
+// anew (another generation), compose the next frame in full; a picture of another size or a
+// scaled window is not used.
+TEST_F(ComposeTest, FramesAreComposedInTheDesktopsPictureWhenItIsLent) {
+    const int W = 60, H = 40;
+    OWindow* w = makeWindow(W, H, 0x102030);
+    OBitmap* b = solidBitmap(10, 10, 0x00FF00);
+    w->addGraph(b);
+    b->moveTo(5, 5, 0);
+    w->compose(true);
+    const std::vector<uint8_t> own(w->composer().logicalBuffer().pixels,
+                                   w->composer().logicalBuffer().pixels + W * 4 * H);
+    std::vector<uint8_t> lent(size_t(W) * 4 * H, 0xAA);
+    const platform::PixelBuffer canvas{lent.data(), W, H, W * 4};
+    FrameComposer& fc = w->composer();
+    EXPECT_TRUE(fc.composeInto(canvas, 1)) << "a new place: composed in full";
+    fc.compose(true);
+    EXPECT_EQ(lent, own);
+    EXPECT_EQ(fc.logicalBuffer().pixels, lent.data());
+    EXPECT_FALSE(fc.composeInto(canvas, 1)) << "the same picture: only what changed";
+    b->moveTo(30, 20, 0);
+    fc.compose(false);
+    EXPECT_EQ(backPixel(*w, 35, 25), 0x00FF00u);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(lent.data())[25 * W + 35], 0x00FF00u);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(lent.data())[7 * W + 7], backgroundPixel(0x102030));
+    EXPECT_TRUE(fc.composeInto(canvas, 2)) << "made anew: composed in full";
+    const platform::PixelBuffer smaller{lent.data(), W - 1, H, W * 4};
+    EXPECT_TRUE(fc.composeInto(smaller, 3)) << "not the window's size: a buffer of its own";
+    EXPECT_NE(fc.logicalBuffer().pixels, lent.data());
+    fc.compose(true);
+    EXPECT_EQ(backPixel(*w, 35, 25), 0x00FF00u);
+    EXPECT_FALSE(fc.composeInto({}, 0)) << "already its own";
 }
 
 TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
@@ -207,14 +242,14 @@ TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
     w->compose(false);
     platform::Message size;
     size.type = platform::MessageType::Size;
-    size.window = w->windowId;
+    size.window = w->windowId();
     size.x = 200;
     size.y = 200;
     w->handleMessage(size);
     EXPECT_TRUE(w->isScaled());
-    EXPECT_EQ(w->composer.drawingBuffer().width, 200);
+    EXPECT_EQ(w->composer().drawingBuffer().width, 200);
     // The sprite covers (20, 20, 40, 40) of the screen buffer, smoothed at its edges.
-    const platform::PixelBuffer& s = w->composer.drawingBuffer();
+    const platform::PixelBuffer& s = w->composer().drawingBuffer();
     auto at = [&](int x, int y) {
         return reinterpret_cast<const uint32_t*>(s.pixels + size_t(y) * s.stride)[x];
     };
@@ -223,7 +258,7 @@ TEST_F(ComposeTest, AScaledWindowDrawsAndPresentsAtTheClientScale) {
     EXPECT_EQ(at(41, 30), 0u);
     // A dirty rectangle (10, 10, 20, 20) is presented as (20, 20, 40, 40).
     w->addDirtyRect({10, 10, 20, 20});
-    const std::vector<R>& presented = w->composer.compose(false);
+    const std::vector<R>& presented = w->composer().compose(false);
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_TRUE(sameRect(presented[0], {20, 20, 40, 40})) << show(presented);
 }
@@ -267,8 +302,8 @@ struct Scene {
             }
             g = c;
         }
-        g->moveTo(roll(-20, int(w->logicalWidth)),
-                  roll(-20, int(w->logicalHeight)) + (roll(0, 3) == 0 ? 0.5 : 0), roll(0, 3));
+        g->moveTo(roll(-20, int(w->logicalWidth())),
+                  roll(-20, int(w->logicalHeight())) + (roll(0, 3) == 0 ? 0.5 : 0), roll(0, 3));
         w->addGraph(g);
         sprites.push_back(g);
     }
@@ -330,15 +365,15 @@ struct Scene {
         }
     }
     std::vector<uint8_t> paint(uint32_t bg) {
-        const int W = int(w->logicalWidth), H = int(w->logicalHeight);
-        const int stride = w->composer.logicalBuffer().stride;
+        const int W = int(w->logicalWidth()), H = int(w->logicalHeight());
+        const int stride = w->composer().logicalBuffer().stride;
         std::vector<uint8_t> px(size_t(stride) * H);
         const uint32_t bgp = backgroundPixel(bg);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 reinterpret_cast<uint32_t*>(px.data() + size_t(y) * stride)[x] = bgp;
         std::vector<Leaf> all;
-        for (OGraph* g : w->objects) leaves(g, g->order, {0, 0, W, H}, all);
+        for (OGraph* g : w->objects()) leaves(g, g->order, {0, 0, W, H}, all);
         // Ties keep the order of the objects' addresses, as on screen.
         std::sort(all.begin(), all.end(), [](const Leaf& a, const Leaf& b) { return a.b < b.b; });
         std::stable_sort(all.begin(), all.end(), [](const Leaf& a, const Leaf& b) {
@@ -374,13 +409,13 @@ TEST_F(ComposeTest, IncrementalFramesEqualAFullRedrawOfTheScene) {
             for (int c = scene.roll(1, 6); c > 0; --c) scene.change();
             w->compose(false);
             const std::vector<uint8_t> expected = scene.paint(bg);
-            const platform::PixelBuffer& got = w->composer.logicalBuffer();
+            const platform::PixelBuffer& got = w->composer().logicalBuffer();
             for (int y = 0; y < H; ++y)
                 ASSERT_EQ(0, std::memcmp(expected.data() + size_t(y) * got.stride,
                                          got.pixels + size_t(y) * got.stride, size_t(W) * 4))
                     << "frame " << frame << ", window row " << y;
             // What is on the screen is what is in the back buffer.
-            ASSERT_EQ(desk->screenPixel(w->windowId, W / 2, H / 2), backPixel(*w, W / 2, H / 2));
+            ASSERT_EQ(desk->screenPixel(w->windowId(), W / 2, H / 2), backPixel(*w, W / 2, H / 2));
         }
         w->destroy();
     }
@@ -451,7 +486,7 @@ TEST_F(ComposeTest, AFramePresentsExactlyTheChangedPixelsOnce) {
                 mark(sprites[i], placeOf(sprites[i]));
             }
             std::vector<int> got(size_t(W) * H, 0);
-            for (const R& r : w->composer.compose(false))
+            for (const R& r : w->composer().compose(false))
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) ++got[size_t(y) * W + x];
             for (int y = 0; y < H; ++y)

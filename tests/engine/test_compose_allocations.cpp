@@ -39,7 +39,7 @@ TEST_F(ComposeAllocations, ASteadyFrameAllocatesNothing) {
         if (scale != 1) {
             platform::Message size;
             size.type = platform::MessageType::Size;
-            size.window = w->windowId;
+            size.window = w->windowId();
             size.x = 400 * scale;
             size.y = 300 * scale;
             w->handleMessage(size);
@@ -70,7 +70,7 @@ TEST_F(ComposeAllocations, ASteadyFrameAllocatesNothing) {
             change(n);
             w->compose(false);
         }
-        const uint64_t framesBefore = w->composer.counters.frames;
+        const uint64_t framesBefore = w->composer().counters.frames;
         long during = 0;
         for (int n = 40; n < 140; ++n) {
             change(n);
@@ -81,7 +81,7 @@ TEST_F(ComposeAllocations, ASteadyFrameAllocatesNothing) {
             during += allocations;
         }
         EXPECT_EQ(during, 0) << "allocations in 100 frames at scale " << scale;
-        EXPECT_EQ(w->composer.counters.frames - framesBefore, 100u);
+        EXPECT_EQ(w->composer().counters.frames - framesBefore, 100u);
         w->destroy();
     }
 }

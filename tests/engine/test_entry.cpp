@@ -11,12 +11,12 @@ struct FakeIntro : OWindow {
     FakeIntro(int result, int ticks) : result(result), ticksLeft(ticks) {}
     void tick(uint32_t now) override {
         OWindow::tick(now);
-        if (closed || ticksLeft < 0 || --ticksLeft > 0) return;
+        if (closed() || ticksLeft < 0 || --ticksLeft > 0) return;
         if (result == 1) lastErrorText() = "Line 3 - bad cell";
-        closed = true;
+        markClosed();
         platform::Message wake;
         wake.type = platform::MessageType::MouseMove;
-        wake.window = windowId;
+        wake.window = windowId();
         platform::messagePort().postMessage(wake);
     }
     int result;
@@ -100,7 +100,7 @@ TEST_F(EntryTest, ClosingTheIntroEarlyEndsTheProgram) {
         auto* w = new FakeIntro(100, -1);  // never finishes
         platform::Message close;
         close.type = platform::MessageType::Close;
-        close.window = w->windowId;
+        close.window = w->windowId();
         desk->injectAt(desk->nowMs() + 200, close);
         return w;
     };
@@ -130,7 +130,7 @@ TEST_F(EntryTest, AnExceptionInAMessageHandlerIsShownAndEndsTheProgram) {
         desk->injectAt(desk->nowMs() + 100, [&] {
             platform::Message key;
             key.type = platform::MessageType::KeyDown;
-            key.window = w->windowId;
+            key.window = w->windowId();
             key.code = 'K';
             return key;
         }());

@@ -70,10 +70,10 @@ TEST_F(GraphTest, RemovingTheFirstOfThreeRenumbersTheOthers) {
     EXPECT_EQ(a->window, nullptr);
     EXPECT_EQ(b->order, 1);
     EXPECT_EQ(c->order, 2);
-    ASSERT_EQ(w->objects.size(), 2u);
+    ASSERT_EQ(w->objects().size(), 2u);
     // Adding twice does not list it twice.
     w->addGraph(b);
-    EXPECT_EQ(w->objects.size(), 2u);
+    EXPECT_EQ(w->objects().size(), 2u);
     a->release();
 }
 
@@ -84,7 +84,7 @@ TEST_F(GraphTest, AnObjectAttachedToAnotherWindowLeavesTheFirst) {
     w1->addGraph(b);
     w1->compose(false);
     w2->addGraph(b);
-    EXPECT_TRUE(w1->objects.empty());
+    EXPECT_TRUE(w1->objects().empty());
     EXPECT_EQ(b->window, w2);
     w1->compose(false);
     EXPECT_EQ(backPixel(*w1, 2, 2), 0u);
@@ -102,10 +102,10 @@ TEST_F(GraphTest, ReleaseDeletesUnlessKeptOrShared) {
     w->addGraph(plain);
     plain->release();
     EXPECT_FALSE(isLiveGraph(plain));
-    EXPECT_EQ(w->objects.size(), 1u);
+    EXPECT_EQ(w->objects().size(), 1u);
     kept->setKeep(false);
     kept->release();
-    EXPECT_TRUE(w->objects.empty());
+    EXPECT_TRUE(w->objects().empty());
 }
 
 TEST_F(GraphTest, ChangesOutsideTheWindowOrWhileDetachedMakeNoRecord) {
@@ -115,15 +115,15 @@ TEST_F(GraphTest, ChangesOutsideTheWindowOrWhileDetachedMakeNoRecord) {
     w->addGraph(b);
     w->compose(false);
     b->moveTo(200, 200, 0);
-    ASSERT_EQ(w->composer.pendingChanges.size(), 1u);  // only the removal at the old place
-    EXPECT_EQ(w->composer.pendingChanges[0].removal, 1);
+    ASSERT_EQ(w->composer().pendingChanges.size(), 1u);  // only the removal at the old place
+    EXPECT_EQ(w->composer().pendingChanges[0].removal, 1);
     w->compose(false);
     b->setVisible(false);
     b->setVisible(true);
-    EXPECT_TRUE(w->composer.pendingChanges.empty());
+    EXPECT_TRUE(w->composer().pendingChanges.empty());
     // A record is clipped to the object and the window.
     b->moveTo(95, -5, 0);
-    const OGraphNotify& n = w->composer.pendingChanges.back();
+    const OGraphNotify& n = w->composer().pendingChanges.back();
     EXPECT_EQ(n.rect(), (GraphRect{95, 0, 100, 5}));
     EXPECT_EQ(n.object, b);
     EXPECT_EQ(n.topObject, b);

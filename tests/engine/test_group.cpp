@@ -41,7 +41,7 @@ class GroupTest : public CoreTest {
         if (isLiveGraph(group)) group->release();
         CoreTest::TearDown();
     }
-    std::vector<OGraphNotify>& records() { return win->composer.pendingChanges; }
+    std::vector<OGraphNotify>& records() { return win->composer().pendingChanges; }
     OWindow* win = nullptr;
     OGroup* group = nullptr;
     Counter* kids[3] = {};

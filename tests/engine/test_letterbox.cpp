@@ -116,6 +116,49 @@ TEST(ScaledCopyTest, WholeMultiplesCopyPixelBlocksAndBarsTakeTheFrameColour) {
         }
 }
 
+// At whole multiples every window pixel of the copied rectangle shows the logical pixel it maps
+// back to, whatever the row's length (the doubling goes four pixels at a time), the surface's
+// layout or where the rectangle starts; nothing else is written.
+TEST(ScaledCopyTest, EveryWindowPixelOfAWholeMultipleShowsItsLogicalPixel) {
+    Picture pic(37, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x)
+            pic.set(x, y, uint8_t(x * 7 + y), uint8_t(x * 3 + 40 * y), uint8_t(255 - x));
+    struct Case {
+        int scale;
+        Rect logical;
+        uint32_t amask;
+        int rshift, bshift;
+    } cases[] = {{2, {0, 0, 37, 5}, 0, 16, 0},
+                 {2, {3, 1, 30, 4}, 0xFF000000u, 16, 0},
+                 {2, {5, 0, 6, 5}, 0, 16, 0},
+                 {3, {1, 1, 36, 5}, 0, 16, 0},
+                 {2, {2, 2, 33, 3}, 0xFF000000u, 0, 16}};
+    for (const Case& c : cases) {
+        Screen scr(37 * c.scale, 5 * c.scale);
+        scr.s.amask = c.amask;
+        scr.s.rshift = c.rshift;
+        scr.s.bshift = c.bshift;
+        const Letterbox box = Letterbox::fit(37, 5, 37 * c.scale, 5 * c.scale);
+        ASSERT_TRUE(box.whole());
+        const Rect w = platform::copyScaled(pic.buf, box, c.logical, scr.s);
+        for (int y = 0; y < scr.s.height; ++y)
+            for (int x = 0; x < scr.s.width; ++x) {
+                const bool inside = x >= w.left && x < w.right && y >= w.top && y < w.bottom;
+                uint32_t want = 0xDEADBEEF;
+                if (inside) {
+                    const uint32_t p =
+                        platform::bufferRow(pic.buf, box.logicalY(y))[box.logicalX(x)];
+                    want = ((p >> 16) & 0xFF) << c.rshift | (p & 0xFF00) | (p & 0xFF) << c.bshift |
+                           c.amask;
+                }
+                ASSERT_EQ(scr.at(x, y), want) << c.scale << "x, at " << x << "," << y;
+            }
+        EXPECT_EQ(w.left, c.logical.left * c.scale);
+        EXPECT_EQ(w.right, c.logical.right * c.scale);
+    }
+}
+
 TEST(ScaledCopyTest, TheBarsColourIsThatOfTheMiddleOfThePicturesLeftEdge) {
     Picture pic(4, 3);
     pic.set(0, 1, 0x2C, 0x24, 0x28);

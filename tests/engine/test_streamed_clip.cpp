@@ -85,8 +85,8 @@ class StreamedClipTest : public CoreTest {
             int differing = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    if (desk->screenPixel(wholeWin->windowId, x, y) !=
-                        desk->screenPixel(streamedWin->windowId, x, y))
+                    if (desk->screenPixel(wholeWin->windowId(), x, y) !=
+                        desk->screenPixel(streamedWin->windowId(), x, y))
                         ++differing;
             ASSERT_EQ(differing, 0) << "tick " << t << " frame " << whole->current;
         }

@@ -67,13 +67,13 @@ TEST_F(TextDrawingTest, TheSelectedRunIsOpaqueAndNothingLeavesTheClip) {
 TEST_F(TextDrawingTest, OnAScaledWindowAPieceOfTheBoxGetsExactlyItsPartOfTheText) {
     const uint32_t bg = 0xFFFFFF;
     OWindow* w = makeWindow(200, 60, bg);
-    w->composer.setClientSize(400, 120);
-    ASSERT_TRUE(w->composer.scaled());
-    const platform::PixelBuffer& b = w->composer.drawingBuffer();
+    w->composer().setClientSize(400, 120);
+    ASSERT_TRUE(w->composer().scaled());
+    const platform::PixelBuffer& b = w->composer().drawingBuffer();
     auto pixels = [&] {
         return std::vector<uint8_t>(b.pixels, b.pixels + size_t(b.stride) * b.height);
     };
-    auto clearAll = [&] { w->composer.fillBackground({0, 0, 400, 120}); };
+    auto clearAll = [&] { w->composer().fillBackground({0, 0, 400, 120}); };
     FontRecord font;
     font.height = 20;
     font.colour = 0x000000;

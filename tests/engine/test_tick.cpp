@@ -11,9 +11,9 @@ struct CountingWindow : OWindow {
     explicit CountingWindow(platform::HeadlessBackend* d, OWindow* owner = nullptr)
         : OWindow(owner), desk(d) {}
     void tick(uint32_t now) override {
-        const uint32_t before = lastTickTime;
+        const uint32_t before = lastTickTime();
         OWindow::tick(now);
-        if (lastTickTime != before) {
+        if (lastTickTime() != before) {
             ++accepted;
             times.push_back(now);
             if (workMs) desk->advance(workMs);
@@ -41,7 +41,7 @@ class TickTest : public CoreTest {
         windowSetup().clientWidth = 40;
         windowSetup().clientHeight = 40;
         auto* w = new CountingWindow(desk, owner);
-        w->frameRate = rate;
+        w->setFrameRate(rate);
         w->open();
         return w;
     }
@@ -82,10 +82,10 @@ TEST_F(TickTest, ASlowerPaceTicksFewerFramesInASecond) {
     for (const Case c : {Case{100, 50}, Case{75, 37}, Case{50, 25}}) {
         SCOPED_TRACE(c.pace);
         CountingWindow* w = open(50);
-        w->pacePercent = c.pace;
+        w->setPacePercent(c.pace);
         desk->pump(1000);
         EXPECT_NEAR(w->accepted, c.frames, 1);
-        EXPECT_EQ(w->frameRate, 50);
+        EXPECT_EQ(w->frameRate(), 50);
         w->destroy();
     }
 }
@@ -93,7 +93,7 @@ TEST_F(TickTest, ASlowerPaceTicksFewerFramesInASecond) {
 TEST_F(TickTest, ASuspendedFasterWindowSetsThePaceButIsNotTicked) {
     CountingWindow* owner = open(100);
     CountingWindow* child = open(10, owner);
-    EXPECT_TRUE(owner->suspended);
+    EXPECT_TRUE(owner->suspended());
     const int ownerBefore = owner->accepted;
     desk->advance(100);
     EXPECT_EQ(desk->runPass(), 10u);  // 1000 / 100, though only the child ticks
@@ -103,15 +103,15 @@ TEST_F(TickTest, ASuspendedFasterWindowSetsThePaceButIsNotTicked) {
 
 TEST_F(TickTest, AWindowOfRateZeroCannotStallTheThread) {
     CountingWindow* w = open(0);
-    EXPECT_EQ(w->frameRate, 1);  // open raises it
-    w->frameRate = 0;
+    EXPECT_EQ(w->frameRate(), 1);  // open raises it
+    w->setFrameRate(0);
     EXPECT_EQ(desk->runPass(), 1000u);
 }
 
 TEST_F(TickTest, DestroyingTheMainWindowStopsTheThreadAndQuits) {
     CountingWindow* w = open(50);
     CountingWindow* other = open(50);
-    w->isMainWindow = true;
+    w->setMainWindow(true);
     desk->pump(100);
     const int ticks = other->accepted;
     EXPECT_GT(ticks, 0);
@@ -182,7 +182,7 @@ TEST_F(TickTest, SlowerAndSuspendedWindowsKeepTheirOwnPace) {
 
     CountingWindow* game = open(50);
     CountingWindow* dialog = open(12, game);
-    ASSERT_TRUE(game->suspended);
+    ASSERT_TRUE(game->suspended());
     const int before = game->accepted;
     desk->pump(10000);
     EXPECT_EQ(game->accepted, before);
@@ -228,10 +228,10 @@ TEST_F(TickTest, AWindowThatStepsBeforeOrWithoutTheBaseTickKeepsItsRate) {
     windowSetup().clientWidth = 40;
     windowSetup().clientHeight = 40;
     auto* waiting = new Stepper;
-    waiting->frameRate = 30;
+    waiting->setFrameRate(30);
     waiting->open();
     auto* playing = new Stepper;
-    playing->frameRate = 50;
+    playing->setFrameRate(50);
     playing->callsBase = true;
     playing->open();
     int passes = 0;

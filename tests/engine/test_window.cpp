@@ -79,7 +79,7 @@ class WindowTest : public CoreTest {
     }
     // Delivers input the way the message loop does, with keys held as given.
     void key(int code, bool down = true) {
-        desk->injectKey(w->windowId, code, down);
+        desk->injectKey(w->windowId(), code, down);
         pumpMessages();
     }
     // Delivers everything queued so far: a marker message ends the batch, so input that
@@ -106,8 +106,8 @@ TEST_F(WindowTest, ControlsAreNumberedAfterPlainObjects) {
     EXPECT_EQ(a->order, 10001);
     EXPECT_EQ(plain->order, 10002);
     EXPECT_EQ(b->order, 10003);
-    ASSERT_EQ(w->controls.size(), 3u);
-    EXPECT_TRUE(w->objects.empty());
+    ASSERT_EQ(w->controls().size(), 3u);
+    EXPECT_TRUE(w->objects().empty());
 }
 
 TEST_F(WindowTest, AButtonPressWithoutCaptureGoesNowhere) {
@@ -124,19 +124,19 @@ TEST_F(WindowTest, AButtonPressWithoutCaptureGoesNowhere) {
 
 TEST_F(WindowTest, TabGoesToTheFocusControlOrMovesTheFocus) {
     w->keyDown(platform::vk::Tab, 0, 0);  // no focus: the first focusable control
-    EXPECT_EQ(w->focusControl, a);
+    EXPECT_EQ(w->focusControl(), a);
     EXPECT_EQ(log, "a.focus(me) ");
     log.clear();
     w->keyDown(platform::vk::Tab, 0, 0);  // with a focus control: it gets the key
     EXPECT_EQ(log, "a.down(9,-10,-10) ");
     log.clear();
     w->focusNext();  // skips the control that cannot take the focus
-    EXPECT_EQ(w->focusControl, b);
+    EXPECT_EQ(w->focusControl(), b);
     EXPECT_EQ(log, "a.focus(other) b.focus(me) ");
     w->focusNext();  // after the last one: none, no wrap-around
-    EXPECT_EQ(w->focusControl, nullptr);
+    EXPECT_EQ(w->focusControl(), nullptr);
     w->setFocus(plain);  // not focusable: ignored
-    EXPECT_EQ(w->focusControl, nullptr);
+    EXPECT_EQ(w->focusControl(), nullptr);
 }
 
 TEST_F(WindowTest, ClipboardShortcutsGoToTheCaptureElseTheFocusControl) {
@@ -160,7 +160,7 @@ TEST_F(WindowTest, ClipboardShortcutsGoToTheCaptureElseTheFocusControl) {
         {"plain V is a key", {}, 'V', "down(86,-90,10)"},
     };
     for (const Case& c : cases) {
-        for (int h : c.held) desk->injectKey(w->windowId, h, true);
+        for (int h : c.held) desk->injectKey(w->windowId(), h, true);
         pumpMessages();
         // Neither a capture nor a focus control: nothing happens.
         log.clear();
@@ -178,7 +178,7 @@ TEST_F(WindowTest, ClipboardShortcutsGoToTheCaptureElseTheFocusControl) {
         w->keyDown(c.code, 10, 20);
         const bool shortcut = std::string(c.expected).find("down") == std::string::npos;
         EXPECT_EQ(log, std::string(shortcut ? "a." : "b.") + c.expected + " ") << c.what;
-        for (int h : c.held) desk->injectKey(w->windowId, h, false);
+        for (int h : c.held) desk->injectKey(w->windowId(), h, false);
         pumpMessages();
     }
 }
@@ -189,19 +189,19 @@ TEST_F(WindowTest, PointerMovesReachTheControlsUnderThePointerUntilOneCaptures) 
     log.clear();
     a->takesCapture = true;
     w->mouseMove(15, 12);
-    EXPECT_EQ(w->captureControl, a);
+    EXPECT_EQ(w->captureControl(), a);
     log.clear();
     w->mouseMove(120, 12);  // captured: only a hears it, wherever the pointer is
     EXPECT_EQ(log, "a.move(110,2) ");
 }
 
 TEST_F(WindowTest, MouseCoordinatesFollowTheClientScale) {
-    desk->injectMouse(w->windowId, MessageType::MouseMove, 31, 21);
+    desk->injectMouse(w->windowId(), MessageType::MouseMove, 31, 21);
     pumpMessages();
     EXPECT_EQ(log, "a.move(21,11) ");
-    w->handleMessage(message(MessageType::Size, w->windowId, 0, 400, 200));
+    w->handleMessage(message(MessageType::Size, w->windowId(), 0, 400, 200));
     log.clear();
-    desk->injectMouse(w->windowId, MessageType::MouseMove, 63, 43);
+    desk->injectMouse(w->windowId(), MessageType::MouseMove, 63, 43);
     pumpMessages();
     EXPECT_EQ(log, "a.move(21,11) ");  // halved, truncated
     int lw = 300, lh = 100;
@@ -213,25 +213,25 @@ TEST_F(WindowTest, MouseCoordinatesFollowTheClientScale) {
 TEST_F(WindowTest, HidingTheFocusedControlLeavesNoStalePointer) {
     w->setFocus(a);
     w->removeGraph(a);
-    EXPECT_EQ(w->focusControl, nullptr);
+    EXPECT_EQ(w->focusControl(), nullptr);
     EXPECT_EQ(a->window, nullptr);
     EXPECT_EQ(plain->order, 10001);
     EXPECT_EQ(b->order, 10002);
     delete a;
     w->keyDown('Q', 0, 0);
     w->focusNext();
-    EXPECT_EQ(w->focusControl, b);
+    EXPECT_EQ(w->focusControl(), b);
 }
 
 TEST_F(WindowTest, TheDragAreaDragsExceptOverControls) {
     w->setDragArea(0, 0, 200, 30);
-    const platform::HeadlessBackend::Window* rec = desk->window(w->windowId);
+    const platform::HeadlessBackend::Window* rec = desk->window(w->windowId());
     ASSERT_TRUE(rec && rec->dragTest);
     EXPECT_TRUE(rec->dragTest(80, 5));    // in the strip, outside every control
     EXPECT_FALSE(rec->dragTest(20, 15));  // on control a
     EXPECT_FALSE(rec->dragTest(80, 50));  // below the strip
     w->setDragArea(0, 0, 0, 0);
-    EXPECT_FALSE(desk->window(w->windowId)->dragTest);
+    EXPECT_FALSE(desk->window(w->windowId())->dragTest);
 }
 
 TEST_F(WindowTest, CharactersGoToTheFocusControl) {
@@ -239,7 +239,7 @@ TEST_F(WindowTest, CharactersGoToTheFocusControl) {
     EXPECT_EQ(log, "");
     w->setFocus(b);
     log.clear();
-    desk->injectChar(w->windowId, 'k');
+    desk->injectChar(w->windowId(), 'k');
     pumpMessages();
     EXPECT_EQ(log, "b.char(k) ");
 }
@@ -293,7 +293,7 @@ TEST_F(WindowTest, AReferenceToAClosedWindowReadsClosedEvenWhenANewOneTakesItsPl
 
 TEST_F(WindowTest, AWindowThatOutlivesItsSystemWindowReadsClosedOnceTornDown) {
     w->open();
-    w->deleteOnDestroy = false;
+    w->setDeleteOnDestroy(false);
     OWindow* kept = w;
     w->postClose();
     pumpMessages();
@@ -308,15 +308,15 @@ TEST_F(WindowTest, AModalChildSuspendsItsOwnerUntilItIsClosed) {
     windowSetup().clientHeight = 50;
     WindowRef<Dialog> dialog = new Dialog(w, &log);
     dialog->open();
-    EXPECT_TRUE(w->suspended);
-    EXPECT_FALSE(desk->window(w->windowId)->enabled);
+    EXPECT_TRUE(w->suspended());
+    EXPECT_FALSE(desk->window(w->windowId())->enabled);
     // Centred on its owner.
-    EXPECT_EQ(desk->window(dialog->windowId)->x, desk->window(w->windowId)->x + 50);
+    EXPECT_EQ(desk->window(dialog->windowId())->x, desk->window(w->windowId())->x + 50);
     log.clear();
     w->setFocus(a);
     log.clear();
-    desk->injectKey(w->windowId, 'A', true);
-    desk->injectChar(w->windowId, 'a');
+    desk->injectKey(w->windowId(), 'A', true);
+    desk->injectChar(w->windowId(), 'a');
     pumpMessages();
     EXPECT_EQ(log, "");  // no input reaches the suspended owner
     // A refused close keeps the dialog.
@@ -331,8 +331,8 @@ TEST_F(WindowTest, AModalChildSuspendsItsOwnerUntilItIsClosed) {
     pumpMessages();
     EXPECT_EQ(log, "query deleted ");
     EXPECT_FALSE(isLiveWindow(dialog));
-    EXPECT_FALSE(w->suspended);
-    EXPECT_TRUE(desk->window(w->windowId)->enabled);
+    EXPECT_FALSE(w->suspended());
+    EXPECT_TRUE(desk->window(w->windowId())->enabled);
     log.clear();
     key('A');
     EXPECT_EQ(log.rfind("a.down(65,", 0), 0u) << log;
@@ -349,15 +349,15 @@ TEST_F(WindowTest, ClosingReleasesEveryObjectAndEndsDrawing) {
     EXPECT_FALSE(isLiveGraph(sprite));
     EXPECT_FALSE(isLiveGraph(a));
     EXPECT_TRUE(isLiveGraph(kept));
-    EXPECT_TRUE(w->closed);
+    EXPECT_TRUE(w->closed());
     // While tearing down, a close is allowed without asking.
     auto* d = new Dialog(nullptr, &log);
     d->allowClose = false;
-    d->closing = true;
+    d->closeContents();
     log.clear();
-    d->handleMessage(message(MessageType::Close, d->windowId));
+    d->handleMessage(message(MessageType::Close, d->windowId()));
     EXPECT_EQ(log, "");
-    EXPECT_EQ(desk->window(d->windowId), nullptr);
+    EXPECT_EQ(desk->window(d->windowId()), nullptr);
     d->destroy();
     EXPECT_EQ(log, "deleted ");
     delete kept;
@@ -413,14 +413,14 @@ TEST_F(WindowTest, EveryWayOfEndingAWindowTearsItDownOnceAndDeletesItAfterwards)
          "w.handled deleted "},
         {"its own message",
          [&](SelfEnding* s) {
-             platform::Message m = message(MessageType::User, s->windowId, 1);
+             platform::Message m = message(MessageType::User, s->windowId(), 1);
              desk->postMessage(m);
              pumpMessages();
          },
          "w.handled deleted "},
         {"system window gone",
          [&](SelfEnding* s) {
-             desk->postMessage(message(MessageType::Destroy, s->windowId));
+             desk->postMessage(message(MessageType::Destroy, s->windowId()));
              pumpMessages();
          },
          "w.handled deleted "},
@@ -436,8 +436,8 @@ TEST_F(WindowTest, EveryWayOfEndingAWindowTearsItDownOnceAndDeletesItAfterwards)
     for (const auto& d : doors) {
         WindowRef<SelfEnding> s = new SelfEnding(w, &log);
         s->open();
-        const platform::WindowId id = s->windowId;
-        ASSERT_TRUE(w->suspended) << d.door;
+        const platform::WindowId id = s->windowId();
+        ASSERT_TRUE(w->suspended()) << d.door;
         log.clear();
         d.end(s);
         EXPECT_EQ(log, d.expected) << d.door;
@@ -445,7 +445,7 @@ TEST_F(WindowTest, EveryWayOfEndingAWindowTearsItDownOnceAndDeletesItAfterwards)
         EXPECT_EQ(OWindow::fromId(id), nullptr) << d.door;
         EXPECT_EQ(desk->window(id), nullptr) << d.door;
         EXPECT_EQ(tickSet().count(s), 0u) << d.door;
-        EXPECT_FALSE(w->suspended) << d.door;
+        EXPECT_FALSE(w->suspended()) << d.door;
     }
 }
 
@@ -478,7 +478,7 @@ TEST_F(WindowTest, AWindowEndingTakesItsDialogsWithIt) {
     dialog->open();
     log.clear();
     // A message that ends the owner takes the dialog too, once the message has been handled.
-    desk->postMessage(message(MessageType::User, owner->windowId, 1));
+    desk->postMessage(message(MessageType::User, owner->windowId(), 1));
     pumpMessages();
     EXPECT_EQ(log, "owner.handled deleted deleted ");
 }

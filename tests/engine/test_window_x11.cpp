@@ -75,11 +75,11 @@ struct Intro : OWindow {
     Intro() { fill(this, 0xC0C0FF, 400, 400); }
     void tick(uint32_t now) override {
         OWindow::tick(now);
-        if (!closed && ++story->introTicks == 5) {
-            closed = true;
+        if (!closed() && ++story->introTicks == 5) {
+            markClosed();
             platform::Message wake;
             wake.type = platform::MessageType::MouseMove;
-            wake.window = windowId;
+            wake.window = windowId();
             platform::messagePort().postMessage(wake);
         }
     }
@@ -89,9 +89,9 @@ struct Dialog : OWindow {
     explicit Dialog(OWindow* owner) : OWindow(owner) { fill(this, 0x3050E0, 200, 100); }
     ~Dialog() override { story->childDeleted = true; }
     void tick(uint32_t now) override {
-        const uint32_t before = lastTickTime;
+        const uint32_t before = lastTickTime();
         OWindow::tick(now);
-        if (lastTickTime == before) return;
+        if (lastTickTime() == before) return;
         ++story->childTicks;
         if (story->inputDone && !asked) {
             asked = true;
@@ -109,18 +109,18 @@ struct Game : OWindow {
         if (n == 5) {  // windows are made on the UI thread: ask it
             platform::Message m;
             m.type = platform::MessageType::User;
-            m.window = windowId;
+            m.window = windowId();
             m.code = 1;
             platform::messagePort().postMessage(m);
         }
-        if (story->childDeleted && !closing && ++afterChild == 10) postClose();
+        if (story->childDeleted && !closing() && ++afterChild == 10) postClose();
     }
     void handleMessage(const platform::Message& msg) override {
         if (msg.type == platform::MessageType::User && msg.code == 1) {
             windowSetup().clientWidth = 200;
             windowSetup().clientHeight = 100;
             auto* d = new Dialog(this);
-            ASSERT_EQ(d->failed, 0);
+            ASSERT_EQ(d->failed(), 0);
             d->open();
             story->childOpen = true;
             return;

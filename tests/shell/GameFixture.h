@@ -63,8 +63,8 @@ class GameTest : public ::testing::Test {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         const WindowRef<OWindow> ref = w;
         for (int i = 0; i < n && ref; ++i) {
-            now += 1000 / w->frameRate + 1;
-            if (!w->suspended) w->tick(now);
+            now += 1000 / w->frameRate() + 1;
+            if (!w->suspended()) w->tick(now);
         }
     }
     // The pointer comes to (x, y) of the window, in two steps as a real one does, and clicks.
@@ -77,21 +77,21 @@ class GameTest : public ::testing::Test {
     // A click in the middle of `g`, a graph of `w`.
     void click(OWindow* w, const OGraph* g) {
         ASSERT_TRUE(g && isLiveGraph(g));
-        clickAt(w->windowId, int(g->absX + g->width / 2), int(g->absY + g->height / 2));
+        clickAt(w->windowId(), int(g->absX + g->width / 2), int(g->absY + g->height / 2));
     }
     void tapInto(platform::WindowId into, int vk) {
         desk->injectKey(into, vk, true);
         desk->injectKey(into, vk, false);
         deliver();
     }
-    void tap(OWindow* w, int vk) { tapInto(w->windowId, vk); }
+    void tap(OWindow* w, int vk) { tapInto(w->windowId(), vk); }
     void type(OWindow* w, const std::string& text) {
-        for (char c : text) desk->injectChar(w->windowId, static_cast<unsigned char>(c));
+        for (char c : text) desk->injectChar(w->windowId(), static_cast<unsigned char>(c));
         deliver();
     }
     // What the window manager's close button does.
     void closeByWindowManager(OWindow* w) {
-        desk->requestClose(w->windowId);
+        desk->requestClose(w->windowId());
         deliver();
     }
 

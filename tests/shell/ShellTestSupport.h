@@ -89,7 +89,7 @@ inline OGameWindow* openGameWindow() {
     std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
     setUpGameWindow();
     auto* game = new OGameWindow();
-    EXPECT_EQ(game->failed, 0);
+    EXPECT_EQ(game->failed(), 0);
     EXPECT_TRUE(game->open()) << lastErrorText();
     return game;
 }

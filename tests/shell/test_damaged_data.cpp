@@ -281,7 +281,7 @@ TEST_P(DamagedData, EndsAsExpectedWithoutHangingOrCrashing) {
         for (const auto& [key, at] : keys) {
             platform::Message m;
             m.type = platform::MessageType::KeyDown;
-            m.window = w->windowId;
+            m.window = w->windowId();
             m.code = key;
             desktop->injectAt(now + at, m);
             m.type = platform::MessageType::KeyUp;
@@ -289,7 +289,7 @@ TEST_P(DamagedData, EndsAsExpectedWithoutHangingOrCrashing) {
         }
         platform::Message close;
         close.type = platform::MessageType::Close;
-        close.window = w->windowId;
+        close.window = w->windowId();
         desktop->injectAt(now + 4000, close);
         return w;
     };

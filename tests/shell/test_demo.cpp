@@ -53,7 +53,7 @@ class DemoTest : public shelltest::GameTest {
         EXPECT_EQ(win->world.pendingCommand, GameServices::noCommand);
         EXPECT_EQ(bytes(), savedBytes);
     }
-    int idleTicks() const { return Demo::idleSeconds * win->frameRate; }
+    int idleTicks() const { return Demo::idleSeconds * win->frameRate(); }
 
     std::string savedBytes;
 };
@@ -100,7 +100,7 @@ TEST_F(DemoTest, AClickEndsTheDemoAndAFieldWithoutAStoredGameShowsNone) {
     openSavedAt(2);
     ticks(win, idleTicks() + 1);
     ASSERT_TRUE(win->demo.running());
-    clickAt(win->windowId, 400, 300);
+    clickAt(win->windowId(), 400, 300);
     expectPlayersGameBack(2);
 
     // A window closed during a demo saves the player's game, not the demo's.

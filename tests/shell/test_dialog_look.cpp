@@ -32,7 +32,7 @@ class DialogLookTest : public shelltest::GameTest {
     static uint32_t pixel(OWindow* w, int x, int y) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         w->compose(true);
-        const platform::PixelBuffer& b = w->composer.logicalBuffer();
+        const platform::PixelBuffer& b = w->composer().logicalBuffer();
         return reinterpret_cast<const uint32_t*>(b.pixels + size_t(y) * b.stride)[x];
     }
 };
@@ -105,7 +105,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
         deliver();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(isLiveWindow(dialog));
-        const int W = dialog->logicalWidth, H = dialog->logicalHeight;
+        const int W = dialog->logicalWidth(), H = dialog->logicalHeight();
         // From the outside in, along the top, down the left and down the right edge.
         const struct {
             int depth;
@@ -124,7 +124,7 @@ TEST_F(DialogLookTest, EveryDialogOverTheGameStandsInTheWoodenRim) {
             std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
             dialog->compose(true);
         }
-        const platform::PixelBuffer& b = dialog->composer.logicalBuffer();
+        const platform::PixelBuffer& b = dialog->composer().logicalBuffer();
         auto at = [&b](int x, int y) {
             return reinterpret_cast<const uint32_t*>(b.pixels + size_t(y) * b.stride)[x];
         };

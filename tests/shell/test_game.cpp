@@ -55,7 +55,7 @@ class GameWindowTest : public shelltest::GameTest {
     void ticks(int n) {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         for (int i = 0; i < n; ++i) {
-            now += 1000 / win->frameRate;
+            now += 1000 / win->frameRate();
             win->tick(now);
         }
     }
@@ -85,8 +85,8 @@ TEST_F(GameWindowTest, ASlowerSpeedRunsFewerTicksInASecondAndTheSameWorld) {
     // Ticked by the tick passes of the headless clock, as the desktop's ticker ticks it.
     startTickThread();
     open();
-    EXPECT_EQ(win->pacePercent, 50) << "the game opens at the player's speed";
-    EXPECT_EQ(win->frameRate, 50);
+    EXPECT_EQ(win->pacePercent(), 50) << "the game opens at the player's speed";
+    EXPECT_EQ(win->frameRate(), 50);
     EXPECT_EQ(win->world.levelTimer, 50 * 180);
     struct Case {
         int speed;
@@ -107,15 +107,15 @@ TEST_F(GameWindowTest, ASlowerSpeedRunsFewerTicksInASecondAndTheSameWorld) {
         EXPECT_NEAR(ran, c.ticks, 1);
         EXPECT_EQ(win->clipClock() - clipBefore, ran * 20)
             << "each tick is a fiftieth of a second of the world's time";
-        EXPECT_EQ(win->frameRate, 50);
+        EXPECT_EQ(win->frameRate(), 50);
     }
 }
 
 TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
     open();
     EXPECT_EQ(win->world.playState, OGameWindow::ready);
-    EXPECT_EQ(win->logicalWidth, 800);
-    EXPECT_EQ(win->frameRate, 50);
+    EXPECT_EQ(win->logicalWidth(), 800);
+    EXPECT_EQ(win->frameRate(), 50);
     EXPECT_EQ(gameValues.ticksPerSecond, 50);
     EXPECT_EQ(gameServices(), &win->world);
     EXPECT_EQ(gameSpace->currentLevel, 0);
@@ -124,7 +124,7 @@ TEST_F(GameWindowTest, OpensReadyAtTheFirstLevelWithTheHud) {
     EXPECT_EQ(win->world.livesLeft, 3);
     EXPECT_EQ(win->world.strengthPercent(), 100);
     EXPECT_EQ(win->world.levelTimer, 50 * 180);
-    EXPECT_EQ(win->dragArea.bottom, 20);
+    EXPECT_EQ(win->dragArea().bottom, 20);
     ASSERT_NE(heroObject, nullptr);
     EXPECT_TRUE(gameValues.autosave) << "a first run saves its game";
 }
@@ -187,7 +187,7 @@ TEST_F(GameWindowTest, PauseKeyAndFocusLossFreezeTheGame) {
 
     platform::Message lost;
     lost.type = platform::MessageType::FocusLost;
-    lost.window = win->windowId;
+    lost.window = win->windowId();
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->handleMessage(lost);
@@ -222,7 +222,7 @@ TEST_F(GameWindowTest, PauseEscapeAndPToggleThePauseAndItsOverlay) {
     }
     platform::Message lost;
     lost.type = platform::MessageType::FocusLost;
-    lost.window = win->windowId;
+    lost.window = win->windowId();
     {
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         win->handleMessage(lost);
@@ -413,7 +413,7 @@ TEST_F(GameWindowTest, GameOverStandsCentredWithTheFinalScoreAndHowToPlayAgain) 
     const OClip* figure = win->livesDisplay->figures[0];
     const int fx = wholePixels(figure->absX + figure->width / 2);
     const int fy = wholePixels(figure->absY + figure->height / 2);
-    auto presented = [&] { return desk->window(win->windowId)->screen[size_t(fy * 800 + fx)]; };
+    auto presented = [&] { return desk->window(win->windowId())->screen[size_t(fy * 800 + fx)]; };
     const uint32_t shown = presented();
     win->world.setLives(1);
     win->world.levelStartScore = win->world.score = 10120;
@@ -588,13 +588,13 @@ TEST_F(GameWindowTest, F2AsksBeforeThrowingAGameAwayAndCancelKeepsIt) {
     key(F2);
     deliver();
     ASSERT_EQ(desk->windows().size(), windowsBefore + 1) << "a question opens";
-    EXPECT_TRUE(win->suspended) << "the game stands still under it";
+    EXPECT_TRUE(win->suspended()) << "the game stands still under it";
     EXPECT_EQ(win->world.playState, OGameWindow::paused);
     EXPECT_EQ(notice(win), "Paused \x97 press an arrow key to go on");
 
     answerQuestion(platform::vk::Escape);
     EXPECT_EQ(desk->windows().size(), windowsBefore);
-    EXPECT_FALSE(win->suspended);
+    EXPECT_FALSE(win->suspended());
     ticks(1);
     EXPECT_EQ(win->world.score, 340) << "Cancel keeps the game";
     EXPECT_EQ(win->world.playState, OGameWindow::paused);

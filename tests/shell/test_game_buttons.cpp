@@ -56,8 +56,8 @@ class GameButtonsTest : public shelltest::GameTest {
     // The window that takes the player's input now: the open dialog, else the game.
     platform::WindowId front() const {
         for (OWindow* w : windowList())
-            if (w != win) return w->windowId;
-        return win->windowId;
+            if (w != win) return w->windowId();
+        return win->windowId();
     }
     void clickButton(Id id) { click(win, win->buttons[id]); }
     using GameTest::tap;
@@ -79,9 +79,10 @@ class GameButtonsTest : public shelltest::GameTest {
 
 TEST_F(GameButtonsTest, NineButtonsSitAtTheirPlacesInTheirOrder) {
     open();
-    ASSERT_EQ(win->controls.size(), size_t(GameButtons::count));
+    ASSERT_EQ(win->controls().size(), size_t(GameButtons::count));
     for (int i = 0; i < GameButtons::count; ++i)
-        EXPECT_EQ(win->controls[size_t(i)], static_cast<OControlInput*>(win->buttons[Id(i)])) << i;
+        EXPECT_EQ(win->controls()[size_t(i)], static_cast<OControlInput*>(win->buttons[Id(i)]))
+            << i;
     OButton* close = win->buttons[GameButtons::close];
     OButton* down = win->buttons[GameButtons::down];
     OButton* help = win->buttons[GameButtons::help];
@@ -117,12 +118,12 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
          [](GameButtonsTest& t) {
              EXPECT_NE(t.dialogOpen<OWndHelp>(), nullptr);
              EXPECT_EQ(t.win->yesNoEventSource, 5);
-             EXPECT_TRUE(t.win->suspended);
+             EXPECT_TRUE(t.win->suspended());
          }},
         {GameButtons::down,
          [](GameButtonsTest& t) {
              EXPECT_EQ(t.win->world.playState, OGameWindow::paused);
-             EXPECT_TRUE(t.desk->window(t.win->windowId)->minimized);
+             EXPECT_TRUE(t.desk->window(t.win->windowId())->minimized);
          }},
         {GameButtons::close,
          [](GameButtonsTest& t) {
@@ -178,7 +179,7 @@ TEST_F(GameButtonsTest, EveryButtonDoesWhatItSays) {
         urlsBefore = desk->openedUrls().size();
         clickButton(c.id);
         c.check(*this);
-        EXPECT_EQ(win->controls.size(), size_t(GameButtons::count));
+        EXPECT_EQ(win->controls().size(), size_t(GameButtons::count));
         TearDown();
     }
 }
@@ -237,7 +238,7 @@ TEST_F(GameButtonsTest, AQuitQuestionClosedByTheWindowManagerIsACancel) {
     clickButton(GameButtons::close);
     OWndQuit* q = dialogOpen<OWndQuit>();
     ASSERT_NE(q, nullptr);
-    desk->requestClose(q->windowId);
+    desk->requestClose(q->windowId());
     deliver();
     EXPECT_EQ(win->answerWaiting(), TickCommand::Answer::kNo) << "for the next tick's command";
     ticks(5);
@@ -250,7 +251,7 @@ TEST_F(GameButtonsTest, OkInTheQuitQuestionSavesAndEndsWithZero) {
     gameSpace->currentLevel = 1;
     open();
     win->world.livesLeft = 2;
-    win->isMainWindow = true;
+    win->setMainWindow(true);
     const WindowRef<OGameWindow> game = win;
     play();
     clickButton(GameButtons::close);
@@ -315,17 +316,17 @@ TEST_F(GameButtonsTest, TheHelpPageShowsItsPicturesAndText) {
     tap(vk::F1);
     OWndHelp* help = dialogOpen<OWndHelp>();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->logicalWidth, 780);
-    EXPECT_EQ(help->logicalHeight, 580);
+    EXPECT_EQ(help->logicalWidth(), 780);
+    EXPECT_EQ(help->logicalHeight(), 580);
     OButton* playButton = help->secondButton;
     EXPECT_EQ(playButton->x, 780 - playButton->width - 10);
     EXPECT_EQ(playButton->y, 580 - playButton->height - 1);
-    EXPECT_EQ(help->focusControl, static_cast<OControlInput*>(playButton));
+    EXPECT_EQ(help->focusControl(), static_cast<OControlInput*>(playButton));
 
     std::vector<OClip*> clips;
     std::string text;
     std::vector<OText*> words;
-    for (OGraph* g : help->objects) {
+    for (OGraph* g : help->objects()) {
         // The second page, with the keys, is another test's.
         if (std::find(help->pages[1].begin(), help->pages[1].end(), g) != help->pages[1].end())
             continue;

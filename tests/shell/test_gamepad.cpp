@@ -50,13 +50,13 @@ class GamepadTest : public ::testing::Test {
         }
         std::lock_guard<std::recursive_mutex> lock(platform::engineLock());
         for (int i = 0; i < n; ++i) {
-            now += 1000 / win->frameRate;
+            now += 1000 / win->frameRate();
             win->tick(now);
         }
     }
     void press(PadButton b) {
-        desk->injectPadButton(win->windowId, b, true);
-        desk->injectPadButton(win->windowId, b, false);
+        desk->injectPadButton(win->windowId(), b, true);
+        desk->injectPadButton(win->windowId(), b, false);
     }
 
     shelltest::DataDir data;
@@ -72,18 +72,18 @@ TEST_F(GamepadTest, APadPlaysPausesAndDigs) {
     EXPECT_TRUE(desk->saverAllowed) << "a level waiting for its first key lets the screen sleep";
 
     const int start = heroObject->position;
-    desk->injectPadButton(win->windowId, PadButton::right, true);
+    desk->injectPadButton(win->windowId(), PadButton::right, true);
     deliver(40);
     EXPECT_EQ(win->world.playState, OGameWindow::playing) << "the d-pad starts play";
     EXPECT_GT(heroObject->position, start) << "and walks";
     EXPECT_FALSE(desk->saverAllowed) << "no screensaver while playing";
 
     // The stick leaning the same way keeps the walk going after the d-pad lets go.
-    desk->injectPadAxis(win->windowId, PadAxis::leftX, 30000);
-    desk->injectPadButton(win->windowId, PadButton::right, false);
+    desk->injectPadAxis(win->windowId(), PadAxis::leftX, 30000);
+    desk->injectPadButton(win->windowId(), PadButton::right, false);
     deliver();
     EXPECT_TRUE(keysUp.empty()) << "Right stays held while the stick holds it";
-    desk->injectPadAxis(win->windowId, PadAxis::leftX, 0);
+    desk->injectPadAxis(win->windowId(), PadAxis::leftX, 0);
     deliver();
     EXPECT_EQ(keysUp, std::vector<int>{platform::vk::Right});
 
@@ -102,8 +102,8 @@ TEST_F(GamepadTest, APadPlaysPausesAndDigs) {
 
     // Unplugging a pad in the middle of a walk lets the hero stop.
     keysUp.clear();
-    desk->injectPadAxis(win->windowId, PadAxis::leftY, -32768);
-    desk->injectPadUnplug(win->windowId);
+    desk->injectPadAxis(win->windowId(), PadAxis::leftY, -32768);
+    desk->injectPadUnplug(win->windowId());
     deliver();
     EXPECT_EQ(keysUp, std::vector<int>{platform::vk::Up});
 }

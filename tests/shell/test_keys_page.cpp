@@ -42,8 +42,8 @@ class KeysPageTest : public shelltest::GameTest {
     int gameReads(int key) { return reads(win, key); }
     // What a key typed into window `w` reaches it as (0: nothing).
     int reads(OWindow* w, int key) {
-        desk->injectKey(w->windowId, key, true);
-        desk->injectKey(w->windowId, key, false);
+        desk->injectKey(w->windowId(), key, true);
+        desk->injectKey(w->windowId(), key, false);
         platform::Message m;
         int code = 0;
         while (desk->pollMessage(m))

@@ -54,7 +54,7 @@ class OptionsTest : public shelltest::GameTest {
 
 // The caption drawn right of a box, if any.
 std::string captionOf(OWindow* w, const OCheckbox* box) {
-    for (OGraph* g : w->objects) {
+    for (OGraph* g : w->objects()) {
         auto* t = dynamic_cast<OText*>(g);
         if (t && t->x == box->x + box->width + 14 && t->y >= box->y - 2 && t->y <= box->y)
             return t->getText();
@@ -68,9 +68,9 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     gameValues.autosave = false;
     openOptions();
     ASSERT_TRUE(options);
-    EXPECT_EQ(options->logicalWidth, 286);
-    EXPECT_EQ(options->logicalHeight, 422);
-    EXPECT_TRUE(win->suspended);
+    EXPECT_EQ(options->logicalWidth(), 286);
+    EXPECT_EQ(options->logicalHeight(), 422);
+    EXPECT_TRUE(win->suspended());
     EXPECT_EQ(win->yesNoEventSource, 3);
 
     OButton* ok = options->okButton;
@@ -83,7 +83,7 @@ TEST_F(OptionsTest, ShowsTheBoxesRadiosAndButtons) {
     EXPECT_EQ(ok->y, 422 - ok->height);
     EXPECT_EQ(cancel->x, 286 - cancel->width - 10);
     EXPECT_EQ(cancel->y, 422 - blank->height - cancel->height);
-    EXPECT_EQ(options->focusControl, static_cast<OControlInput*>(ok));
+    EXPECT_EQ(options->focusControl(), static_cast<OControlInput*>(ok));
 
     const struct {
         OCheckbox* box;
@@ -191,7 +191,7 @@ TEST_F(OptionsTest, OnlyAKeptChangeOfSkillStartsANewGame) {
             deliver();
         }
         EXPECT_FALSE(optionsOpen());
-        EXPECT_FALSE(win->suspended);
+        EXPECT_FALSE(win->suspended());
         ticks(win, 1);
         EXPECT_EQ(gameValues.skill, c.skill);
         EXPECT_EQ(newGameStarted(), c.newGame);
@@ -301,7 +301,7 @@ TEST_F(OptionsTest, SpeedStepsByAQuarterAndOkPlaysOnAtIt) {
     EXPECT_EQ(shown(), "Speed 75 %");
     tap(options, vk::Escape);
     EXPECT_EQ(Settings::current().speed, 100);
-    EXPECT_EQ(win->pacePercent, 100);
+    EXPECT_EQ(win->pacePercent(), 100);
 
     openOptions();
     for (int i = 0; i < 3; ++i) click(options, options->speedDown);
@@ -309,7 +309,7 @@ TEST_F(OptionsTest, SpeedStepsByAQuarterAndOkPlaysOnAtIt) {
     tap(options, vk::Return);
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(Settings::current().speed, 50);
-    EXPECT_EQ(win->pacePercent, 50);
+    EXPECT_EQ(win->pacePercent(), 50);
     EXPECT_EQ(win->scoreTablePath(), TScoresTable::slowPath());
 }
 
@@ -322,7 +322,7 @@ TEST_F(OptionsTest, MuteKeySwitchesSoundOnAndSaysSo) {
     ASSERT_TRUE(win->soundNotice->banner.shown());
     EXPECT_EQ(win->soundNotice->banner.lines().front().text, "Sound Off");
     EXPECT_EQ(win->world.playState, OGameWindow::ready) << "M starts no level";
-    ticks(win, 2 * win->frameRate);
+    ticks(win, 2 * win->frameRate());
     EXPECT_FALSE(win->soundNotice->banner.shown()) << "the notice goes away by itself";
 
     // Held down, its repeats switch nothing.

@@ -29,7 +29,7 @@ class PanelWordsTest : public shelltest::GameTest {
     // The visible texts of the game window whose middle lies inside the box.
     std::vector<OText*> textsIn(double left, double top, double right, double bottom) {
         std::vector<OText*> found;
-        for (OGraph* g : win->objects) {
+        for (OGraph* g : win->objects()) {
             auto* t = dynamic_cast<OText*>(g);
             if (!t || !t->visible) continue;
             const double cx = t->x + t->width / 2, cy = t->y + t->height / 2;
@@ -55,7 +55,7 @@ class PanelWordsTest : public shelltest::GameTest {
     // How many key caps the legend shows; every one inside the plate.
     int caps() {
         int n = 0;
-        for (OGraph* g : win->objects)
+        for (OGraph* g : win->objects())
             if (auto* c = dynamic_cast<OClip*>(g);
                 c && c->x >= 498 && c->x < 582 && c->y >= 514 && c->y < 586) {
                 EXPECT_LE(c->x + c->width, 582);

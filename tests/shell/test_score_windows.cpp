@@ -58,7 +58,7 @@ class ScoreWindowsTest : public shelltest::GameTest {
     // The words of a window's texts, in the order added.
     static std::string wordsOf(OWindow* w) {
         std::string all;
-        for (OGraph* g : w->objects)
+        for (OGraph* g : w->objects())
             if (auto* t = dynamic_cast<OText*>(g)) all += t->getText();
         return all;
     }
@@ -101,15 +101,15 @@ TEST_F(ScoreWindowsTest, AGameWithPointsAsksForTheNameAndKeepsTheResult) {
     EXPECT_EQ(win->world.score, 100);
     WindowRef<OWndInsert> entry = nameEntry();
     ASSERT_TRUE(entry) << "the name entry opens at once";
-    EXPECT_EQ(entry->logicalWidth, 280);
-    EXPECT_EQ(entry->logicalHeight, 280);
+    EXPECT_EQ(entry->logicalWidth(), 280);
+    EXPECT_EQ(entry->logicalHeight(), 280);
     EXPECT_EQ(win->yesNoEventSource, 2);
     std::string words = wordsOf(entry);
     std::erase(words, ' ');
     EXPECT_EQ(words, "Congratulation!Yourscoreis:100Enteryourname:");
     ASSERT_TRUE(entry->nameField);
     EXPECT_EQ(entry->nameField->getText(), "Anonymous");
-    EXPECT_EQ(entry->focusControl, static_cast<OControlInput*>(entry->nameField))
+    EXPECT_EQ(entry->focusControl(), static_cast<OControlInput*>(entry->nameField))
         << "typing goes to the name at once";
     int from = 0, to = 0;
     entry->nameField->selection(from, to);
@@ -301,11 +301,11 @@ TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
     gameValues.skill = 1;
     WindowRef<OWndScores> scores = openScores();
     ASSERT_TRUE(scores);
-    EXPECT_EQ(scores->logicalWidth, 286);
-    EXPECT_EQ(scores->logicalHeight, 314);
-    EXPECT_EQ(scores->frameRate, 12);
-    EXPECT_TRUE(win->suspended);
-    EXPECT_EQ(scores->focusControl, static_cast<OControlInput*>(scores->closeButton));
+    EXPECT_EQ(scores->logicalWidth(), 286);
+    EXPECT_EQ(scores->logicalHeight(), 314);
+    EXPECT_EQ(scores->frameRate(), 12);
+    EXPECT_TRUE(win->suspended());
+    EXPECT_EQ(scores->focusControl(), static_cast<OControlInput*>(scores->closeButton));
     EXPECT_EQ(scores->closeButton->x, 1);
     EXPECT_EQ(scores->clearButton->x, 286 - scores->clearButton->width - 1);
     EXPECT_EQ(scores->publishButton->x,
@@ -330,7 +330,7 @@ TEST_F(ScoreWindowsTest, TheScoreWindowListsTheTenBestOfTheSkill) {
     scores = openScores();
     click(scores, scores->closeButton);
     EXPECT_FALSE(isLiveWindow(scores));
-    EXPECT_FALSE(win->suspended);
+    EXPECT_FALSE(win->suspended());
 }
 
 TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
@@ -344,8 +344,8 @@ TEST_F(ScoreWindowsTest, ClearDeletesTheSkillOnlyAfterYes) {
     click(scores, scores->clearButton);
     auto* question = top<OWndScoresClear>();
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->logicalWidth, 345);
-    EXPECT_EQ(question->logicalHeight, 180);
+    EXPECT_EQ(question->logicalWidth(), 345);
+    EXPECT_EQ(question->logicalHeight(), 180);
     EXPECT_EQ(wordsOf(question), "All records will be deleted! Are you sure? ");
     click(question, question->secondButton);
     ticks(scores, 2);

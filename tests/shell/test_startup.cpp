@@ -45,7 +45,7 @@ int runStartup(WindowRef<OWindow>* game = nullptr) {
         OWindow* w = makeGame();
         if (game) *game = w;
         // The player closes the window at once: the program must end normally.
-        platform::messagePort().requestClose(w->windowId);
+        platform::messagePort().requestClose(w->windowId());
         return w;
     };
     return runProgram(windows);
@@ -62,16 +62,16 @@ TEST(Startup, IntroLoadsEverythingInThirtyTicks) {
     s.clientWidth = 400;
     s.clientHeight = 400;
     auto* intro = new OWndIntro();
-    ASSERT_EQ(intro->failed, 0);
+    ASSERT_EQ(intro->failed(), 0);
     ASSERT_TRUE(intro->open());
-    EXPECT_EQ(intro->frameRate, 25);
-    EXPECT_EQ(intro->logicalWidth, 400);
+    EXPECT_EQ(intro->frameRate(), 25);
+    EXPECT_EQ(intro->logicalWidth(), 400);
     ASSERT_NE(intro->introClip, nullptr);
     EXPECT_EQ(intro->introClip->window, intro);
 
     uint32_t now = 5000;
     int ticks = 0;
-    while (!intro->closed && ticks < 100) {
+    while (!intro->closed() && ticks < 100) {
         // Keys and buttons pressed while loading change nothing.
         intro->keyDown(platform::vk::Space, 10, 10);
         intro->keyDown(platform::vk::LButton, 10, 10);

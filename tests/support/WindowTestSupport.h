@@ -32,7 +32,7 @@ inline void destroyAllWindows() {
     for (const WindowRef<OWindow>& ref : windowsNewestFirst()) {
         OWindow* w = ref;
         if (!w) continue;
-        w->isMainWindow = false;
+        w->setMainWindow(false);
         w->destroy();
     }
 }

@@ -68,7 +68,7 @@ class UiTest : public ::testing::Test {
         windowSetup().clientWidth = w;
         windowSetup().clientHeight = h;
         win = new RecordingWindow(nullptr);
-        EXPECT_EQ(win->failed, 0);
+        EXPECT_EQ(win->failed(), 0);
         EXPECT_TRUE(win->open());
         return win;
     }
@@ -76,7 +76,7 @@ class UiTest : public ::testing::Test {
     // Hands every queued message to the engine, as the program's loop does; the codes the
     // program was asked to end with are kept in quitCodes.
     void deliver() { windowtest::deliverAll(desk, &quitCodes); }
-    platform::WindowId target() const { return into ? into : win->windowId; }
+    platform::WindowId target() const { return into ? into : win->windowId(); }
     // The pointer comes to (x, y); like a real one it arrives in more than one step.
     void move(int x, int y) {
         desk->injectMouse(target(), platform::MessageType::MouseMove, x, y);

@@ -108,7 +108,7 @@ TEST_F(ControlTest, PointerAndKeySequencesReportTheirEventsLooksAndSounds) {
              t.move(midX(b), midY(b));
              t.press(midX(b), midY(b));
              t.away();
-             EXPECT_EQ(t.win->captureControl, static_cast<OControlInput*>(b))
+             EXPECT_EQ(t.win->captureControl(), static_cast<OControlInput*>(b))
                  << "held, it keeps the pointer";
              t.release(390, 290);
          },
@@ -170,7 +170,7 @@ TEST_F(ControlTest, TabWalksTheFocusableControlsThenNoneThenStartsAgain) {
     std::vector<const void*> seen;
     for (int i = 0; i < 4; ++i) {
         tap(Tab);
-        seen.push_back(win->focusControl ? win->focusControl->controlGraph() : nullptr);
+        seen.push_back(win->focusControl() ? win->focusControl()->controlGraph() : nullptr);
     }
     EXPECT_EQ(seen, (std::vector<const void*>{first, third, nullptr, first}));
     EXPECT_EQ(lookOf(first), hoverLook) << "the focused button looks hovered";
@@ -241,7 +241,7 @@ TEST_F(ControlTest, TheLabelIsCentredOnTheButton) {
     int dark = 0;
     for (int y = int(b->label->absY); y < int(b->label->absY + b->label->height); ++y)
         for (int x = int(b->label->absX); x < int(b->label->absX + b->label->width); ++x)
-            dark += desk->screenPixel(win->windowId, x, y) < 0x303030;
+            dark += desk->screenPixel(win->windowId(), x, y) < 0x303030;
     EXPECT_GT(dark, 10) << "the label is drawn over the button's picture";
     b->setText("Go");
     EXPECT_EQ(b->getText(), "Go");
@@ -254,15 +254,15 @@ TEST_F(ControlTest, HidingAControlTakesOnlyItsOwnCaptureAndFocus) {
     OButton* other = button("CLP\\btCancel.clp", false, 10, 100);
     win->setFocus(ok);
     other->setVisible(false);
-    EXPECT_EQ(win->focusControl, static_cast<OControlInput*>(ok)) << "hiding another control";
+    EXPECT_EQ(win->focusControl(), static_cast<OControlInput*>(ok)) << "hiding another control";
     other->setVisible(true);
     move(midX(other), midY(other));
-    ASSERT_EQ(win->captureControl, static_cast<OControlInput*>(other));
+    ASSERT_EQ(win->captureControl(), static_cast<OControlInput*>(other));
     ok->setVisible(false);
-    EXPECT_EQ(win->focusControl, nullptr);
-    EXPECT_EQ(win->captureControl, static_cast<OControlInput*>(other));
+    EXPECT_EQ(win->focusControl(), nullptr);
+    EXPECT_EQ(win->captureControl(), static_cast<OControlInput*>(other));
     other->setVisible(false);
-    EXPECT_EQ(win->captureControl, nullptr);
+    EXPECT_EQ(win->captureControl(), nullptr);
 }
 
 TEST_F(ControlTest, APointerThatJumpsFromOneButtonOntoAnotherClicksTheSecond) {
@@ -272,10 +272,11 @@ TEST_F(ControlTest, APointerThatJumpsFromOneButtonOntoAnotherClicksTheSecond) {
     OButton* first = button("CLP\\btOk.clp", true, 10, 10);
     OButton* second = button("CLP\\btCancel.clp", true, 10, 100);
     move(midX(first), midY(first));
-    ASSERT_EQ(win->captureControl, static_cast<OControlInput*>(first));
-    desk->injectMouse(win->windowId, platform::MessageType::MouseMove, midX(second), midY(second));
+    ASSERT_EQ(win->captureControl(), static_cast<OControlInput*>(first));
+    desk->injectMouse(win->windowId(), platform::MessageType::MouseMove, midX(second),
+                      midY(second));
     deliver();
-    EXPECT_EQ(win->captureControl, static_cast<OControlInput*>(second));
+    EXPECT_EQ(win->captureControl(), static_cast<OControlInput*>(second));
     press(midX(second), midY(second));
     release(midX(second), midY(second));
     const std::vector<int> codes = win->codesOf(second);
@@ -344,7 +345,7 @@ TEST_F(CheckboxTest, ClickingABoxLeavesTheFocusOfTheOkButton) {
     OCheckbox* cb = box("CLP\\CheckBox1.clp", "CLP\\CheckBox2.clp", 20, 20);
     click(midX(cb), midY(cb));
     ASSERT_EQ(cb->getState(), 1);
-    EXPECT_EQ(win->focusControl, static_cast<OControlInput*>(ok));
+    EXPECT_EQ(win->focusControl(), static_cast<OControlInput*>(ok));
     tap(Return);
     EXPECT_EQ(win->codesOf(ok).back(), 1024) << "Enter still presses OK";
 }
@@ -386,7 +387,7 @@ std::vector<uint32_t> pixelsOver(uitest::UiTest& t, const OGraph* g) {
     std::vector<uint32_t> out;
     for (int y = int(g->absY); y < int(g->absY + g->height); ++y)
         for (int x = int(g->absX); x < int(g->absX + g->width); ++x)
-            out.push_back(t.desk->screenPixel(t.win->windowId, x, y));
+            out.push_back(t.desk->screenPixel(t.win->windowId(), x, y));
     return out;
 }
 

@@ -24,9 +24,9 @@ class DialogTest : public uitest::UiTest {
         windowSetup().clientHeight = 185;
         auto* quit = new OWndQuit(win);
         dialog = quit;
-        EXPECT_EQ(quit->failed, 0);
+        EXPECT_EQ(quit->failed(), 0);
         EXPECT_TRUE(openQuestion(quit, [this](DialogAnswer a) { answers.push_back(a); }));
-        into = dialog->windowId;
+        into = dialog->windowId();
         deliver();
         return dialog;
     }
@@ -39,9 +39,9 @@ class DialogTest : public uitest::UiTest {
 TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
     makeWindow(800, 600);
     ask();
-    EXPECT_EQ(dialog->logicalWidth, 316);
-    EXPECT_EQ(dialog->logicalHeight, 185);
-    EXPECT_EQ(dialog->frameRate, 12);
+    EXPECT_EQ(dialog->logicalWidth(), 316);
+    EXPECT_EQ(dialog->logicalHeight(), 185);
+    EXPECT_EQ(dialog->frameRate(), 12);
     OButton* ok = dialog->firstButton;
     OButton* cancel = dialog->secondButton;
     ASSERT_TRUE(ok && cancel);
@@ -50,11 +50,11 @@ TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
     EXPECT_EQ(cancel->x, 168);
     EXPECT_EQ(cancel->y, 185 - cancel->height - 10);
     EXPECT_GT(ok->width, 60) << "drawn from the game's own OK clip";
-    EXPECT_EQ(dialog->focusControl, static_cast<OControlInput*>(ok));
+    EXPECT_EQ(dialog->focusControl(), static_cast<OControlInput*>(ok));
 
     std::string line;
     double left = 1e9, right = 0;
-    for (OGraph* g : dialog->objects) {
+    for (OGraph* g : dialog->objects()) {
         auto* word = dynamic_cast<OText*>(g);
         if (!word) continue;
         line += word->getText();
@@ -65,8 +65,8 @@ TEST_F(DialogTest, TheQuestionShowsOkAndCancelUnderItsCentredLine) {
     }
     EXPECT_EQ(line, "Are you sure? ");
     EXPECT_NEAR(left, 316 - right, 12) << "centred (the last word carries its space)";
-    EXPECT_TRUE(win->suspended) << "the owner stands still";
-    EXPECT_FALSE(desk->window(win->windowId)->enabled);
+    EXPECT_TRUE(win->suspended()) << "the owner stands still";
+    EXPECT_FALSE(desk->window(win->windowId())->enabled);
 }
 
 TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
@@ -91,7 +91,7 @@ TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
          DialogAnswer::no},
         {"the window manager closes it",
          [](DialogTest& t) {
-             t.desk->requestClose(t.dialog->windowId);
+             t.desk->requestClose(t.dialog->windowId());
              t.deliver();
          },
          DialogAnswer::no},
@@ -105,8 +105,8 @@ TEST_F(DialogTest, EveryWayOfClosingLeavesItsAnswerAndGivesTheOwnerBack) {
         c.close(*this);
         EXPECT_FALSE(open());
         EXPECT_EQ(answers, std::vector<DialogAnswer>{c.answer}) << "handed over once";
-        EXPECT_FALSE(win->suspended);
-        EXPECT_TRUE(desk->window(win->windowId)->enabled);
+        EXPECT_FALSE(win->suspended());
+        EXPECT_TRUE(desk->window(win->windowId())->enabled);
         into = 0;
         win->destroy();
     }
@@ -118,7 +118,7 @@ TEST_F(DialogTest, TabCyclesOkCancelNoneOk) {
     std::vector<OControlInput*> seen;
     for (int i = 0; i < 3; ++i) {
         tap(vk::Tab);
-        seen.push_back(dialog->focusControl);
+        seen.push_back(dialog->focusControl());
     }
     EXPECT_EQ(seen,
               (std::vector<OControlInput*>{dialog->secondButton, nullptr, dialog->firstButton}));

@@ -310,7 +310,8 @@ TEST_F(EditTest, TheCaretShowsAndBlinksOnlyWhileTheFieldHasTheFocus) {
     EXPECT_LE(e->caret->height, e->labelGroup->height);
     win->compose(false);
     const int cx = int(e->caret->absX), cy = int(e->caret->absY + e->caret->height / 2);
-    EXPECT_EQ(desk->screenPixel(win->windowId, cx, cy), 0u) << "the caret is drawn over the field";
+    EXPECT_EQ(desk->screenPixel(win->windowId(), cx, cy), 0u)
+        << "the caret is drawn over the field";
     std::set<int> frames;
     uint32_t now = desk->nowMs();
     for (int t = 0; t < 75; ++t) {
@@ -321,7 +322,7 @@ TEST_F(EditTest, TheCaretShowsAndBlinksOnlyWhileTheFieldHasTheFocus) {
     EXPECT_EQ(frames, (std::set<int>{0, 1})) << "shown half a second, then blank";
     while (e->caret->current != 1) win->tick(now += 20);
     win->compose(false);
-    EXPECT_NE(desk->screenPixel(win->windowId, cx, cy), 0u) << "the blank frame shows the field";
+    EXPECT_NE(desk->screenPixel(win->windowId(), cx, cy), 0u) << "the blank frame shows the field";
     win->setFocus(nullptr);
     EXPECT_FALSE(e->caret->visible);
 }

@@ -22,7 +22,7 @@ class TextTest : public ::testing::Test {
         windowSetup().clientWidth = 400;
         windowSetup().clientHeight = 200;
         win = new OWindow();
-        ASSERT_EQ(win->failed, 0);
+        ASSERT_EQ(win->failed(), 0);
         ASSERT_TRUE(win->open());
     }
     void TearDown() override {
@@ -31,8 +31,8 @@ class TextTest : public ::testing::Test {
     // The words a paragraph made: every text object of the window after the first `skip`.
     std::vector<OText*> words(size_t skip = 0) {
         std::vector<OText*> out;
-        for (size_t i = skip; i < win->objects.size(); ++i)
-            out.push_back(static_cast<OText*>(win->objects[i]));
+        for (size_t i = skip; i < win->objects().size(); ++i)
+            out.push_back(static_cast<OText*>(win->objects()[i]));
         return out;
     }
     int widthOf(const char* s, int height = 18) {
@@ -45,7 +45,7 @@ class TextTest : public ::testing::Test {
     int pixelsOf(uint32_t rgb, int l, int t, int r, int b) {
         int n = 0;
         for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x) n += desktop->screenPixel(win->windowId, x, y) == rgb;
+            for (int x = l; x < r; ++x) n += desktop->screenPixel(win->windowId(), x, y) == rgb;
         return n;
     }
 
@@ -248,7 +248,7 @@ TEST_F(TextTest, ParagraphLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        size_t before = win->objects.size();
+        size_t before = win->objects().size();
         OLongText layout(win);
         EXPECT_EQ(layout.right, 400);
         EXPECT_EQ(layout.bottom, 200);
@@ -274,7 +274,7 @@ TEST_F(TextTest, ParagraphUsesTheLayoutFont) {
     layout.colour = 0xffffff;
     layout.italic = 1;
     layout.addParagraph("");
-    EXPECT_TRUE(win->objects.empty()) << "an empty text makes nothing";
+    EXPECT_TRUE(win->objects().empty()) << "an empty text makes nothing";
     layout.addParagraph("Are you sure?");
     std::vector<OText*> made = words();
     ASSERT_EQ(made.size(), 3u);

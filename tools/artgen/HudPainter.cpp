@@ -441,7 +441,7 @@ void intro(Picture& pic, int i) {
     pen.roundRect(4, 4, 392, 392, 14);
     pen.line(2, kBrass);
     pen.label("GRUBLER", 200, 84, 60, rgb(0xFFCF5A), 4, rgb(0x3A1E08));
-    pen.label("dig, bury, collect", 200, 132, 18, kCaption, 1.5);
+    // Room under the name for the motto, which the game writes in the player's language.
     // A strip of floor with the hero digging and a blob coming.
     for (int x = 40; x < 360; x += 28) {
         double y = 300;

@@ -4,14 +4,17 @@
 //   leveltool lint FILE    playability problems of every field
 //   leveltool prove PACK --out DIR [--jobs N]
 //                          searches a winning game for every field of a level pack (a folder
-//                          of level files): one line per field, the winning recordings in DIR,
-//                          exit code 0 only when every field is won
+//                          of level files), N fields at once (default: one per processor):
+//                          one line per field, the winning recordings in DIR, exit code 0
+//                          only when every field is won
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/DataFile.h"
@@ -112,7 +115,7 @@ int lint(const std::string& path) {
 // read.
 int prove(const std::vector<std::string>& args) {
     std::string pack, outDir, data;
-    int jobs = 6;
+    int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--out" && hasValue)

@@ -134,7 +134,7 @@ OSolverWindow::OSolverWindow(const Recording& start, const Link& link, bool resu
     keys_.seed = start.seed;
     startLevel_ = start.level - 1;
     // The search only needs the world: its frames are never looked at.
-    drawingOff = true;
+    setDrawingOff(true);
     if (resumed) {
         keys_.keys = start.keys;
         const HandOn at = readHandOn(start);  // where the older world stood (see writeAndEnd)
@@ -216,7 +216,7 @@ void OSolverWindow::writeAndEnd(const char* path) {
         closeHandOn(game, tick, explorer_.holes(), explorer_.closest(),
                     describeWorld(*searchWorld_));
     } else {
-        closeWin(game, explorer_.wonAtTick(), frameRate);
+        closeWin(game, explorer_.wonAtTick(), frameRate());
     }
     std::string error;
     const bool written = game.write(path, error);

@@ -7,11 +7,14 @@
 //   --levels DIR   the level files, whose names (01-first-dig.txt) name the recordings
 //                  (01-first-dig-novice.txt); without it, level-01-novice.txt
 //   --csv FILE     the figures of every field searched, one line each
-//   --jobs N       fields searched at once, and worlds run at once (default 6)
+//   --jobs N       fields searched at once (default: one per processor); with --fork,
+//                  worlds run at once too
+//   --fork         every world a process of its own (ForkDriver), instead of copies in memory
 //   --beam W       worlds kept after each round of the search (default 32)
 //   --seed S       the seed of the world's random numbers (default 1)
 //   --time S       seconds of searching one field before it is given up (default 300)
-//   --rebase R     rounds between two moves of the beam into fresh processes (default 10)
+//   --rebase R     with --fork, rounds between two moves of the beam into fresh processes
+//                  (default 10)
 //   --best         for a field not won, the best world found goes to NAME-best.txt in the
 //                  output directory: its keys, and where everything stood at its end
 // Every recording found is played once more as the game would play it before it is kept.
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/GameFieldException.h"
@@ -35,6 +39,7 @@
 #include "engine/DataPath.h"
 #include "tools/ToolSupport.h"
 #include "tools/solver/ForkDriver.h"
+#include "tools/solver/InProcessSearch.h"
 #include "tools/solver/Search.h"
 #include "tools/solver/SolverWindow.h"
 #include "tools/solver/WinRecording.h"
@@ -47,10 +52,11 @@ namespace fs = std::filesystem;
 const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N]\n"
-                 "              [--beam W] [--seed S] [--time S] [--rebase R] [--best]\n"
-                 "              (LEVEL SKILL... | all)\n");
+    std::fprintf(
+        stderr,
+        "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N] [--fork]\n"
+        "              [--beam W] [--seed S] [--time S] [--rebase R] [--best]\n"
+        "              (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -88,7 +94,8 @@ double cpuSeconds() {
 }
 
 // Searches one field and plays the recording found once more; runs in a process of its own.
-Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options) {
+Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& options,
+               bool inProcess) {
     Outcome out;
     const double cpuAtStart = cpuSeconds();
     // A beam that lost every world tries again wider, within the time left for the field.
@@ -99,7 +106,9 @@ Outcome runJob(const Job& job, uint32_t seed, const solver::SearchOptions& optio
     int64_t worlds = 0, ticks = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         tried.maxSeconds = options.maxSeconds - spent;
-        out.search = solver::solveField(job.level, job.skill, seed, job.path, tried);
+        out.search = inProcess
+                         ? solver::solveFieldInProcess(job.level, job.skill, seed, job.path, tried)
+                         : solver::solveField(job.level, job.skill, seed, job.path, tried);
         spent += out.search.seconds;
         worlds += out.search.worlds;
         ticks += out.search.ticksSimulated;
@@ -158,7 +167,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--world") return runWorld(args);
     std::string data, outDir = ".", levelsDir, csvPath;
-    int jobs = 6;
+    int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    bool inProcess = true;
     uint32_t seed = 1;
     solver::SearchOptions options;
     std::vector<std::string> rest;
@@ -181,6 +191,8 @@ int main(int argc, char** argv) {
             options.beamWidth = std::atoi(args[++i].c_str());
         else if (a == "--rebase" && hasValue)
             options.rebaseEvery = std::atoi(args[++i].c_str());
+        else if (a == "--fork")
+            inProcess = false;
         else if (a == "--best")
             options.bestPath = "yes";
         else if (a == "--seed" && hasValue)
@@ -267,7 +279,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     const bool started = tools::runInChildren<Outcome>(
-        todo.size(), jobs, [&](size_t i) { return runJob(todo[i], seed, options); },
+        todo.size(), jobs, [&](size_t i) { return runJob(todo[i], seed, options, inProcess); },
         [&](size_t i, const Outcome& o, bool ok) {
             outcomes[i] = o;
             if (!ok)

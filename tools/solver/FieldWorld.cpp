@@ -1,0 +1,101 @@
+#include "tools/solver/FieldWorld.h"
+
+#include "actors/Grubler.h"
+#include "engine/platform/Platform.h"
+#include "world/GameField.h"
+#include "world/GameSpace.h"
+
+namespace solver {
+
+namespace {
+
+// The game's key for each of the hero's intents, in the order the window hands them on.
+struct IntentKey {
+    uint8_t intent;
+    int code;
+};
+const IntentKey kIntentKeys[] = {
+    {TickCommand::kWalkLeft, platform::vk::Left},
+    {TickCommand::kWalkRight, platform::vk::Right},
+    {TickCommand::kClimbUp, platform::vk::Up},
+    {TickCommand::kClimbDown, platform::vk::Down},
+    {TickCommand::kDig, 'D'},
+    {TickCommand::kFill, 'F'},
+};
+
+}  // namespace
+
+FieldWorld::FieldWorld(const World& world, const Recording& start, int ticks)
+    : world_(world), field_(world.field ? world.field->copy() : nullptr), ticks_(ticks) {
+    world_.field = field_.get();
+    keys_.skill = start.skill;
+    keys_.level = start.level;
+    keys_.seed = start.seed;
+}
+
+FieldWorld::FieldWorld(const FieldWorld& other)
+    : SearchWorld(other),
+      world_(other.world_),
+      field_(other.field_ ? other.field_->copy() : nullptr),
+      keys_(other.keys_),
+      ticks_(other.ticks_),
+      won_(other.won_) {
+    world_.field = field_.get();
+}
+
+FieldWorld::~FieldWorld() = default;
+
+const Grubler* FieldWorld::hero() const {
+    return field_ ? field_->hero : nullptr;
+}
+
+bool FieldWorld::levelWon() const {
+    return won_;
+}
+
+bool FieldWorld::heroLost() const {
+    const Grubler* h = hero();
+    return !h || h->dead || world_.livesLeft < 3;
+}
+
+std::unique_ptr<SearchWorld> FieldWorld::copy() const {
+    return std::make_unique<FieldWorld>(*this);
+}
+
+void FieldWorld::enter() {
+    if (field_) field_->playHere();
+    world_.install();
+}
+
+void FieldWorld::note(uint8_t intent, bool down) {
+    for (const IntentKey& k : kIntentKeys)
+        if (intent & k.intent) keys_.keys.push_back({ticks_, down, k.code});
+}
+
+void FieldWorld::step(const TickCommand& command) {
+    enter();
+    // The keys as the game window takes them between two ticks: let go of first, then
+    // pressed; none while a command of the game's is pending; a key pressed starts a game
+    // that waits, and the hero hears of them only while the game is played.
+    TickCommand given;
+    note(command.released, false);
+    note(command.pressed, true);
+    if (world_.pendingCommand == World::noCommand) {
+        if (world_.playState == World::playing && hero()) given.released = command.released;
+        if (command.pressed) world_.playKey();
+        if (world_.playState == World::playing && hero()) given.pressed = command.pressed;
+    }
+    given.held = command.held;
+    // A level won moves the process's level set on: that is how the game knows it, and
+    // the level set goes back for the other worlds, which stay at their level.
+    const int level = gameSpace ? gameSpace->currentLevel : 0;
+    world_.step(given);
+    if (gameSpace && gameSpace->currentLevel > level) {
+        won_ = true;
+        gameSpace->currentLevel = level;
+    }
+    world_.takeEvents();
+    ++ticks_;
+}
+
+}  // namespace solver
