@@ -137,8 +137,8 @@ bool OEditorWindow::open() {
         "T tile  E gap  P pole  M hero  1-3 monsters  4-6 dwarfs  7 fire  D star  S sandwich  "
         "C cup  H heart  X clear");
     helpLine2_->setText(
-        "Up/Down variant  Left/Right level  K copy to next  F/G floors  N/Del level  Z/Y "
-        "undo/redo  F2 title  Ctrl+S save  R try  Enter prove  Esc close");
+        "Up/Down variant  Left/Right level  K copy onward (Shift: back)  F/G floors  "
+        "N/Del level  Z/Y undo/redo  F2 title  Ctrl+S save  R try  Enter prove  Esc close");
     setDragArea(0, 0, 800, 20);
     setFrameRate(20);
     show(0, 0);
@@ -500,13 +500,15 @@ void OEditorWindow::keyDown(int code, int x, int y) {
         case vk::Right:
             show(level_ + 1, skill_);
             return;
-        case 'K':
+        case 'K': {
+            // K copies onto the next variant, Shift+K onto the one before.
+            const int to = (skill_ + (platform::inputPort().keyHeld(vk::Shift) ? 2 : 1)) % 3;
             document.checkpoint();
-            document.copyVariant(level_, skill_, (skill_ + 1) % 3);
-            setStatus(std::string("Copied ") + kSkills[skill_] + " onto " +
-                      kSkills[(skill_ + 1) % 3] + ".");
-            show(level_, (skill_ + 1) % 3);
+            document.copyVariant(level_, skill_, to);
+            setStatus(std::string("Copied ") + kSkills[skill_] + " onto " + kSkills[to] + ".");
+            show(level_, to);
             return;
+        }
         case 'F':
         case 'G': {
             document.checkpoint();

@@ -26,7 +26,7 @@ void OWndPackTitle::buildContent() {
 }
 
 void OWndPackTitle::take() {
-    if (closing || !field) return;
+    if (closing() || !field) return;
     const std::string typed = field->getText();
     field = nullptr;  // taken once, however often OK is pressed before the window goes
     whenTitled(typed);
@@ -43,7 +43,7 @@ void OWndPackTitle::command(const ControlEvent& event) {
 
 void OWndPackTitle::keyDown(int code, int x, int y) {
     if (code == platform::vk::Return && field &&
-        focusControl == static_cast<OControlInput*>(field)) {
+        focusControl() == static_cast<OControlInput*>(field)) {
         take();
         return;
     }

@@ -107,7 +107,7 @@ TEST_F(EditorWindowTest, ATryWritesNothingAndComesBackWhereTheEditorWas) {
     auto* game = newest<OTryWindow>();
     ASSERT_NE(game, nullptr) << "R opens the try over the editor";
     EXPECT_TRUE(editor->playing());
-    EXPECT_TRUE(editor->suspended);
+    EXPECT_TRUE(editor->suspended());
     // The pack as edited is in play, at the level and skill shown.
     EXPECT_NE(gameSpace, shipped);
     EXPECT_EQ(gameSpace->levels[2].size(), 2u);
@@ -121,7 +121,7 @@ TEST_F(EditorWindowTest, ATryWritesNothingAndComesBackWhereTheEditorWas) {
     ticks(editor, 2);
 
     EXPECT_FALSE(editor->playing());
-    EXPECT_FALSE(editor->suspended);
+    EXPECT_FALSE(editor->suspended());
     EXPECT_EQ(gameSpace, shipped) << "the game's own levels are back in play";
     EXPECT_EQ(editor->levelShown(), 1);
     EXPECT_EQ(editor->variantShown(), 2);
@@ -158,7 +158,7 @@ TEST_F(EditorWindowTest, TheWinningGamePlaysToItsRecordedEndAndComesBack) {
     auto* game = newest<OProofPlayback>();
     ASSERT_NE(game, nullptr) << "Space plays the winning game";
     EXPECT_TRUE(editor->playing());
-    const int pace = game->frameRate;
+    const int pace = game->frameRate();
     const WindowRef<OWindow> open = game;
     for (int i = 0; i < 2000 && open; ++i) {
         ticks(game, 50);
@@ -178,7 +178,7 @@ TEST_F(EditorWindowTest, TheWinningGamePlaysToItsRecordedEndAndComesBack) {
     editor->startPlayback(4);
     game = newest<OProofPlayback>();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->frameRate, 4 * pace);
+    EXPECT_EQ(game->frameRate(), 4 * pace);
     tap(game, vk::Escape);
     ticks(editor, 2);
     EXPECT_FALSE(editor->playing());
