@@ -135,10 +135,10 @@ bool OEditorWindow::open() {
     helpLine2_ = makeText(this, 10, 581, 14, 0xc0c0c0);
     helpLine_->setText(
         "T tile  E gap  P pole  M hero  1-3 monsters  4-6 dwarfs  7 fire  D star  S sandwich  "
-        "C cup  H heart  X clear");
+        "C cup  H heart  X clear  F2 title");
     helpLine2_->setText(
-        "Up/Down variant  Left/Right level  K copy onward (Shift: back)  F/G floors  "
-        "N/Del level  Z/Y undo/redo  F2 title  Ctrl+S save  R try  Enter prove  Esc close");
+        "Up/Down variant  Left/Right level  K copy on (Shift: back)  F/G floors  N/Del level  "
+        "Z/Y undo/redo  Ctrl+S save  R try  Enter prove  Esc close");
     setDragArea(0, 0, 800, 20);
     setFrameRate(20);
     show(0, 0);
