@@ -206,8 +206,8 @@ void BM_WorldStep(benchmark::State& state) {
     // Low on strength, so that taken widgets come back.
     world.strength = Strength(90, 40, 200, 50);
     world.strengthInitial = 40;
-    auto field = parseBusyField();
-    world.field = field.get();
+    world.field = parseBusyField();
+    GameField* field = world.field;
     auto restart = [&] {
         field->clear();
         world.pendingCommand = GameServices::noCommand;

@@ -49,7 +49,7 @@ PlayNotices::PlayNotices(OGameWindow* g)
 
 bool PlayNotices::followHero() {
     const GameField* field =
-        game->world.playState == OGameWindow::gameOver ? nullptr : game->world.field;
+        game->world.playState == OGameWindow::gameOver ? nullptr : game->world.field.get();
     const bool pole = poleMark.follow(field, heroObject);
     return catchMark.follow(field, heroObject) || pole;
 }

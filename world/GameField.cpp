@@ -24,6 +24,7 @@
 #include "data/GameFieldException.h"
 #include "data/ParameterStore.h"
 #include "world/EmptyCell.h"
+#include "world/GameServices.h"
 #include "world/GameSpace.h"
 #include "world/Staircase.h"
 #include "world/Tile.h"
@@ -375,6 +376,15 @@ std::unique_ptr<GameField> GameField::copy() const {
     return field;
 }
 
+std::unique_ptr<GameField> GameField::unbuiltCopy() const {
+    auto field = std::make_unique<GameField>();
+    field->floorCount = floorCount;
+    field->floorLength = floorLength;
+    field->lines = lines;
+    field->levelNumber = levelNumber;
+    return field;
+}
+
 void GameField::playHere() {
     currentField = this;
     heroObject = hero;
@@ -603,5 +613,8 @@ void GameField::testEndOfLevel() {
         if (widget->mustCollect()) return;
     // The level stays as it is until the game window moves on; it is won only once.
     won = true;
-    if (gameSpace) gameSpace->completeLevel();
+    if (GameServices* services = gameServices())
+        services->levelCleared();
+    else if (gameSpace)
+        gameSpace->completeLevel();
 }

@@ -38,6 +38,8 @@ class GameField {
     // and `heroObject`, see playHere), the copy plays on exactly as the original would with
     // the same commands and the same random numbers.
     std::unique_ptr<GameField> copy() const;
+    // A field of the same text and number, not built: what a game builds a level from.
+    std::unique_ptr<GameField> unbuiltCopy() const;
     // Makes this the field the actors ask about (`currentField`) and its hero the hero
     // (`heroObject`), without starting anything.
     void playHere();

@@ -1,19 +1,35 @@
 #include "world/GameServices.h"
 
+#include "world/GameSpace.h"
 #include "world/WorldSound.h"
 
 namespace {
 GameServices* installedServices = nullptr;
+GameServices* steppingServices = nullptr;
 }  // namespace
 
 GameValues gameValues;
 
 GameServices* gameServices() {
-    return installedServices;
+    return steppingServices ? steppingServices : installedServices;
 }
 
 void setGameServices(GameServices* services) {
     installedServices = services;
+}
+
+GameServices* installedGameServices() {
+    return installedServices;
+}
+
+GameServices* setSteppingServices(GameServices* services) {
+    GameServices* before = steppingServices;
+    steppingServices = services;
+    return before;
+}
+
+void GameServices::levelCleared() {
+    if (gameSpace) gameSpace->completeLevel();
 }
 
 bool GameServices::shown() const {

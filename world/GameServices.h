@@ -21,6 +21,9 @@ class GameServices {
     virtual void scheduleCommand(int command, int percent) = 0;
     // The hero's death has played out: the level restarts or the game ends.
     virtual void lifeLost() = 0;
+    // The level has no mortal monster and no star left: the game moves on to the next level,
+    // or ends after the last. The level set's own (GameSpace::completeLevel) unless overridden.
+    virtual void levelCleared();
 
     // Whether a view shows the level: a sprite put on the stage then starts playing its frames
     // on the world's clock (clipClock); without one the sprites stand still. False unless
@@ -56,6 +59,11 @@ class GameServices {
 GameServices* gameServices();
 // Installs the services (nullptr removes them). The caller keeps ownership.
 void setGameServices(GameServices* services);
+// The services installed by setGameServices, whatever world is being stepped.
+GameServices* installedGameServices();
+// While a world is stepped, the rules ask it rather than the installed services (nullptr: the
+// installed ones again). The World sets it around its own steps; it returns what it replaced.
+GameServices* setSteppingServices(GameServices* services);
 
 // The process-wide settings of the game, shared by the game window, the saved game, the
 // options and the score windows. The skill is the one chosen: the game being played takes

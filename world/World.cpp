@@ -12,6 +12,57 @@ World::~World() {
     uninstall();
 }
 
+class World::Entered {
+  public:
+    explicit Entered(World& world) : world_(world), before_(world.enter()) {}
+    ~Entered() { world_.leave(before_); }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+
+  private:
+    World& world_;
+    Context before_;
+};
+
+World::Context World::enter() {
+    Context before;
+    if (depth_++ > 0) return before;
+    before.field = currentField;
+    before.hero = heroObject;
+    before.mine = field.get();
+    linked_ = installedGameServices() == this;
+    if (linked_ && gameSpace) currentLevel = gameSpace->currentLevel;
+    currentField = field.get();
+    heroObject = field ? field->hero : nullptr;
+    before.services = setSteppingServices(this);
+    before.random = setSteppingRandom(&random);
+    return before;
+}
+
+void World::leave(const Context& before) {
+    if (--depth_ > 0) return;
+    setSteppingServices(before.services);
+    setSteppingRandom(before.random);
+    if (linked_) {
+        // The game's world: its level stays the one the rules ask, as a started level does.
+        if (gameSpace) gameSpace->currentLevel = currentLevel;
+        return;
+    }
+    if (before.field == before.mine) {
+        // This world's level was the current one before: it (or the one built since) still is.
+        currentField = field.get();
+        heroObject = field ? field->hero : nullptr;
+    } else {
+        currentField = before.field;
+        heroObject = before.hero;
+    }
+}
+
+int World::levelIndex() const {
+    if (depth_ == 0 && gameSpace && installedGameServices() == this) return gameSpace->currentLevel;
+    return currentLevel;
+}
+
 void World::install() {
     setGameServices(this);
     useWorldRandom(&random);
@@ -23,6 +74,7 @@ void World::uninstall() {
 }
 
 World::Ran World::step(const TickCommand& command) {
+    Entered in(*this);
     countTick();
     takeIntents(command);
     return advance(command);
@@ -59,6 +111,7 @@ const HeroControl heroControls[] = {
 }  // namespace
 
 void World::takeIntents(const TickCommand& command) {
+    Entered in(*this);
     held = command.held;
     Grubler* hero = heroObject;
     if (!hero) return;
@@ -72,6 +125,7 @@ void World::takeIntents(const TickCommand& command) {
 }
 
 World::Ran World::advance(const TickCommand& command) {
+    Entered in(*this);
     request(command.request);
     answer(command.answer);
     if (pendingCommand != noCommand) {
@@ -121,10 +175,11 @@ bool World::pauseKey() {
 }
 
 bool World::underWay() const {
-    return playState != gameOver && (score > 0 || (gameSpace && gameSpace->currentLevel > 0));
+    return playState != gameOver && (score > 0 || levelIndex() > 0);
 }
 
 void World::request(TickCommand::Request what) {
+    Entered in(*this);
     if (what == TickCommand::Request::kNone || pendingCommand != noCommand) return;
     if (what == TickCommand::Request::kPause) {
         pauseKey();
@@ -137,10 +192,12 @@ void World::request(TickCommand::Request what) {
 }
 
 void World::answer(TickCommand::Answer what) {
+    Entered in(*this);
     if (what == TickCommand::Answer::kYes) newGame();
 }
 
 void World::newGame() {
+    Entered in(*this);
     if (playState != gameOver) clearLevel();
     playState = ready;
     // The pending command of the game just left, if any, is dropped with it.
@@ -149,7 +206,7 @@ void World::newGame() {
     // A new game starts with no points to fall back on and the full time for its first level.
     levelStartScore = 0;
     levelTimer = tickRate * kLevelSeconds;
-    if (gameSpace) gameSpace->currentLevel = 0;
+    currentLevel = 0;
     level = 0;
     setLives(3);
     strength.setPercent(strengthInitial);
@@ -158,11 +215,12 @@ void World::newGame() {
 }
 
 void World::nextLevel() {
+    Entered in(*this);
     if (levelTimer > tickRate) addScore((levelTimer / tickRate) / 2);
     levelTimer = tickRate * kLevelSeconds;
     playState = ready;
     clearLevel();
-    level = gameSpace ? gameSpace->currentLevel : 0;
+    level = currentLevel;
     if (!startLevel(level)) {
         // A skill with fewer levels than the first one has nothing more to play.
         field = nullptr;
@@ -174,6 +232,7 @@ void World::nextLevel() {
 }
 
 void World::finishGame() {
+    Entered in(*this);
     playState = gameOver;
     clearLevel();
     WorldEvent over = eventOf(WorldEvent::Kind::gameOver);
@@ -185,11 +244,15 @@ void World::finishGame() {
 }
 
 bool World::startLevel(int index) {
+    Entered in(*this);
     if (!gameSpace || skillLevel < 0 || skillLevel > 2) return false;
     auto& list = gameSpace->levels[skillLevel];
     if (index < 0 || index >= static_cast<int>(list.size())) return false;
-    field = list[static_cast<size_t>(index)];
+    // The level set keeps the levels' text; the world plays a level of its own built from it.
+    field = list[static_cast<size_t>(index)]->unbuiltCopy();
+    currentField = field.get();
     level = index;
+    currentLevel = index;
     field->build();
     field->start();
     WorldEvent started = eventOf(WorldEvent::Kind::levelStarted);
@@ -199,10 +262,12 @@ bool World::startLevel(int index) {
 }
 
 void World::clearLevel() {
+    Entered in(*this);
     if (field) field->clear();
 }
 
 void World::freshLevel(uint32_t seed) {
+    Entered in(*this);
     clearLevel();
     score = 0;
     levelStartScore = 0;
@@ -210,7 +275,7 @@ void World::freshLevel(uint32_t seed) {
     strength.setPercent(strengthInitial);
     strength.restartCountdown();
     random.seed(seed);
-    startLevel(gameSpace ? gameSpace->currentLevel : level);
+    startLevel(currentLevel);
     playState = ready;
 }
 
@@ -256,6 +321,19 @@ void World::lifeLost() {
         throw;
     }
     losingLife_ = false;
+}
+
+void World::levelCleared() {
+    Entered in(*this);
+    currentLevel += 1;
+    const int count = gameSpace ? static_cast<int>(gameSpace->levels[0].size()) : 0;
+    if (currentLevel < count) {
+        sound("endLevel");
+        scheduleCommand(nextLevelCommand, 100);
+    } else {
+        sound("endGame");
+        scheduleCommand(finishGameCommand, 100);
+    }
 }
 
 void World::setLives(int n) {

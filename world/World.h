@@ -6,19 +6,23 @@
 // (the game window) drains them, plays the sounds and brings its counters up to date. The
 // world never reaches a window.
 //
-// Copying a World copies all of that; the level being played is still shared by pointer (its
-// cells and actors cannot be copied yet).
+// A World is a value: copying it copies all of that, the level being played included (every
+// cell, hole, pole and actor), and the copy plays on as the original would with the same
+// commands. While one of its calls runs, the rules ask that world (its level, hero, services
+// and chance), whichever world is installed.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "world/GameServices.h"
+#include "world/OwnedField.h"
 #include "world/Strength.h"
 #include "world/TickCommand.h"
 #include "world/WorldRandom.h"
 
 class GameField;
+class Grubler;
 
 // Something the world did that whoever shows it may want to know.
 struct WorldEvent {
@@ -50,8 +54,9 @@ class World : public GameServices {
     World& operator=(const World&) = default;
     ~World() override;
 
-    // The rules of the process ask this world from now on (gameServices, worldRandom);
-    // a world that is let go of while installed uninstalls itself.
+    // The rules of the process ask this world from now on (gameServices, worldRandom), and
+    // the level set's current level (GameSpace::currentLevel) is this world's; a world that is
+    // let go of while installed uninstalls itself.
     void install();
     // The rules ask nobody any more, if this world was the one installed.
     void uninstall();
@@ -119,6 +124,9 @@ class World : public GameServices {
     void addScore(int points) override;
     void scheduleCommand(int command, int percent) override;
     void lifeLost() override;
+    // The level is won: the world's current level moves on ("endLevel" and the next level a
+    // second later), or after the last one "endGame" and GAME OVER a second later.
+    void levelCleared() override;
     int skill() const override { return skillLevel; }
     int lives() const override { return livesLeft; }
     void setLives(int n) override;
@@ -139,18 +147,41 @@ class World : public GameServices {
     int strengthInitial = 100;  // per cent a game and a level start with at least
     PlayState playState = ready;
     int pendingCommand = noCommand;
-    int commandDelay = 0;        // ticks left before the pending command runs
-    int levelTimer = 0;          // ticks left for the time bonus
-    int level = 0;               // 0-based: the level the level counter shows
-    uint32_t ticks = 0;          // ticks of the game since it began
-    int tickRate = 50;           // ticks per second ("Game:fps")
-    uint8_t held = 0;            // the intents held in the tick being run
-    bool onScreen = false;       // a view shows the level: its sprites play their frames
-    WorldRandom random;          // the world's one source of chance
-    GameField* field = nullptr;  // the level being played, one of the level set's; not owned
+    int commandDelay = 0;   // ticks left before the pending command runs
+    int levelTimer = 0;     // ticks left for the time bonus
+    int level = 0;          // 0-based: the level the level counter shows
+    int currentLevel = 0;   // 0-based: the level played, moved on as soon as it is won;
+                            // the level set's (GameSpace::currentLevel) while installed
+    uint32_t ticks = 0;     // ticks of the game since it began
+    int tickRate = 50;      // ticks per second ("Game:fps")
+    uint8_t held = 0;       // the intents held in the tick being run
+    bool onScreen = false;  // a view shows the level: its sprites play their frames
+    WorldRandom random;     // the world's one source of chance
+    OwnedField field;       // the level being played, built from the level set's text
 
   private:
+    // What the rules asked before a call of this world began.
+    struct Context {
+        GameField* field = nullptr;
+        Grubler* hero = nullptr;
+        GameServices* services = nullptr;
+        WorldRandom* random = nullptr;
+        GameField* mine = nullptr;  // this world's level as the call began
+    };
+    // Holds this world as the one the rules ask for the length of one of its calls.
+    class Entered;
+    // The outermost call of this world makes it the one the rules ask (currentField,
+    // heroObject, gameServices, worldRandom) and, installed, takes the level set's current
+    // level; leave gives the rules back what they asked before (an installed world's level
+    // and hero stay the current ones) and, installed, hands its current level to the level
+    // set.
+    Context enter();
+    void leave(const Context& before);
+    // The current level as the rules see it now: the level set's while installed.
+    int levelIndex() const;
     void report(WorldEvent event) { events_.push_back(std::move(event)); }
     std::vector<WorldEvent> events_;
     bool losingLife_ = false;  // lifeLost is scheduling its command
+    int depth_ = 0;            // calls of this world under way
+    bool linked_ = false;      // installed as the outermost call began
 };

@@ -22,13 +22,25 @@ int WorldRandom::below(int n) {
 
 namespace {
 WorldRandom* installedRandom = nullptr;
+WorldRandom* steppingRandom = nullptr;
 }  // namespace
 
 WorldRandom& worldRandom() {
     static WorldRandom generator;
+    if (steppingRandom) return *steppingRandom;
     return installedRandom ? *installedRandom : generator;
 }
 
 void useWorldRandom(WorldRandom* generator) {
     installedRandom = generator;
+}
+
+WorldRandom* installedWorldRandom() {
+    return installedRandom;
+}
+
+WorldRandom* setSteppingRandom(WorldRandom* generator) {
+    WorldRandom* before = steppingRandom;
+    steppingRandom = generator;
+    return before;
 }

@@ -34,3 +34,8 @@ WorldRandom& worldRandom();
 // Makes `generator` the one worldRandom gives (nullptr: the process's own again). The caller
 // keeps ownership.
 void useWorldRandom(WorldRandom* generator);
+// The generator installed by useWorldRandom, or nullptr.
+WorldRandom* installedWorldRandom();
+// While a world is stepped, its generator goes before the installed one (nullptr: the
+// installed one again). The World sets it around its own steps; returns what it replaced.
+WorldRandom* setSteppingRandom(WorldRandom* generator);

@@ -1,8 +1,9 @@
 #pragma once
 // What every desktop does the same way, written once: the SDL desktop and the headless one
-// both derive from this. Each keeps its own windows and queue; the rules about which input
-// is handed out, which keys are held, what a close or quit request becomes and what the
-// end of the session closes live here.
+// both derive from this. Each keeps its own windows and queue and fills the ports itself,
+// sound by a part of its own; handing out the ports, the rules about which input is handed
+// out, which keys are held, what a close or quit request becomes and what the end of the
+// session closes live here.
 
 #include <array>
 #include <atomic>
@@ -14,8 +15,25 @@
 
 namespace platform {
 
-class DesktopRules : public MessagePort, public InputPort {
+class DesktopRules : public Backend,
+                     public ClockPort,
+                     public WindowPort,
+                     public VideoPort,
+                     public MessagePort,
+                     public InputPort,
+                     public DesktopPort,
+                     public FilesPort {
   public:
+    // --- Backend: every port but sound is the desktop itself ---
+    ClockPort& clock() final { return *this; }
+    WindowPort& windowing() final { return *this; }
+    VideoPort& video() final { return *this; }
+    MessagePort& messages() final { return *this; }
+    InputPort& input() final { return *this; }
+    DesktopPort& desktop() final { return *this; }
+    FilesPort& files() final { return *this; }
+
+    // --- What every desktop does alike ---
     // A Close for the window, queued behind what is waiting.
     void requestClose(WindowId w) final;
     // A Quit with the exit code, queued behind what is waiting.

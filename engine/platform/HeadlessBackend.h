@@ -15,13 +15,7 @@
 
 namespace platform {
 
-class HeadlessBackend : public Backend,
-                        public DesktopRules,
-                        public ClockPort,
-                        public WindowPort,
-                        public VideoPort,
-                        public DesktopPort,
-                        public FilesPort {
+class HeadlessBackend : public DesktopRules {
   public:
     // One window as the test sees it. The screen holds what was presented, 0x00RRGGBB per
     // pixel, rows top-down.
@@ -108,15 +102,8 @@ class HeadlessBackend : public Backend,
     // The effects volume last set, in per cent.
     int effectsVolume() const { return sound_.effectsVolume(); }
 
-    // --- Backend: the ports, sound by a part of its own ---------------------------------
-    ClockPort& clock() override { return *this; }
+    // --- Sound, a part of its own ------------------------------------------------------
     SoundPort& sound() override { return sound_; }
-    WindowPort& windowing() override { return *this; }
-    VideoPort& video() override { return *this; }
-    MessagePort& messages() override { return *this; }
-    InputPort& input() override { return *this; }
-    DesktopPort& desktop() override { return *this; }
-    FilesPort& files() override { return *this; }
 
     // --- The ports it fills itself --------------------------------------------------------
     uint32_t nowMs() override;

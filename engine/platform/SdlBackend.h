@@ -24,29 +24,15 @@
 
 namespace platform {
 
-class SdlBackend : public Backend,
-                   public DesktopRules,
-                   public ClockPort,
-                   public WindowPort,
-                   public VideoPort,
-                   public DesktopPort,
-                   public FilesPort {
+class SdlBackend : public DesktopRules {
   public:
     SdlBackend();
     ~SdlBackend() override;
 
-    // --- Backend: the ports, sound by a part of its own ---
-    ClockPort& clock() override { return *this; }
+    // --- Sound, a part of its own ---
     SoundPort& sound() override { return sound_; }
-    WindowPort& windowing() override { return *this; }
-    VideoPort& video() override { return *this; }
-    MessagePort& messages() override { return *this; }
-    InputPort& input() override { return *this; }
-    DesktopPort& desktop() override { return *this; }
-    FilesPort& files() override { return *this; }
 
     // --- The ports it fills itself ---
-
     uint32_t nowMs() override;
     FineTime nowFine() override;
     void startTicker(std::function<uint32_t()> pass) override;

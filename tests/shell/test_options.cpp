@@ -46,7 +46,8 @@ class OptionsTest : public shelltest::GameTest {
     }
     bool newGameStarted() const {
         return win->world.score == 0 && win->world.playState == OGameWindow::ready &&
-               win->world.field == gameSpace->levels[gameValues.skill][0];
+               win->world.field &&
+               win->world.field->lines == gameSpace->levels[gameValues.skill][0]->lines;
     }
 
     WindowRef<OOptionsWindow> options = nullptr;

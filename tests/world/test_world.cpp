@@ -210,7 +210,9 @@ TEST_F(WorldStep, AWonLevelLeadsToTheNextWithItsTimeBonus) {
     EXPECT_EQ(world.level, 0) << "the counter stays until the next level starts";
     steps(51);
     EXPECT_EQ(world.level, 1);
-    EXPECT_EQ(world.field, space.levels[0][1]);
+    ASSERT_NE(world.field, nullptr);
+    EXPECT_EQ(world.field->lines, space.levels[0][1]->lines)
+        << "a level of its own, built from the second";
     EXPECT_EQ(world.playState, World::ready);
     EXPECT_EQ(world.score, 120);
     EXPECT_EQ(world.levelStartScore, 120);

@@ -3,7 +3,6 @@
 #include "actors/Grubler.h"
 #include "engine/platform/Platform.h"
 #include "world/GameField.h"
-#include "world/GameSpace.h"
 
 namespace solver {
 
@@ -26,8 +25,7 @@ const IntentKey kIntentKeys[] = {
 }  // namespace
 
 FieldWorld::FieldWorld(const World& world, const Recording& start, int ticks)
-    : world_(world), field_(world.field ? world.field->copy() : nullptr), ticks_(ticks) {
-    world_.field = field_.get();
+    : world_(world), ticks_(ticks) {
     keys_.skill = start.skill;
     keys_.level = start.level;
     keys_.seed = start.seed;
@@ -36,17 +34,14 @@ FieldWorld::FieldWorld(const World& world, const Recording& start, int ticks)
 FieldWorld::FieldWorld(const FieldWorld& other)
     : SearchWorld(other),
       world_(other.world_),
-      field_(other.field_ ? other.field_->copy() : nullptr),
       keys_(other.keys_),
       ticks_(other.ticks_),
-      won_(other.won_) {
-    world_.field = field_.get();
-}
+      won_(other.won_) {}
 
 FieldWorld::~FieldWorld() = default;
 
 const Grubler* FieldWorld::hero() const {
-    return field_ ? field_->hero : nullptr;
+    return world_.field ? world_.field->hero : nullptr;
 }
 
 bool FieldWorld::levelWon() const {
@@ -62,18 +57,12 @@ std::unique_ptr<SearchWorld> FieldWorld::copy() const {
     return std::make_unique<FieldWorld>(*this);
 }
 
-void FieldWorld::enter() {
-    if (field_) field_->playHere();
-    world_.install();
-}
-
 void FieldWorld::note(uint8_t intent, bool down) {
     for (const IntentKey& k : kIntentKeys)
         if (intent & k.intent) keys_.keys.push_back({ticks_, down, k.code});
 }
 
 void FieldWorld::step(const TickCommand& command) {
-    enter();
     // The keys as the game window takes them between two ticks: let go of first, then
     // pressed; none while a command of the game's is pending; a key pressed starts a game
     // that waits, and the hero hears of them only while the game is played.
@@ -86,13 +75,13 @@ void FieldWorld::step(const TickCommand& command) {
         if (world_.playState == World::playing && hero()) given.pressed = command.pressed;
     }
     given.held = command.held;
-    // A level won moves the process's level set on: that is how the game knows it, and
-    // the level set goes back for the other worlds, which stay at their level.
-    const int level = gameSpace ? gameSpace->currentLevel : 0;
+    // A level won moves the world's current level on: that is how the game knows it, and
+    // the world stays at its level, as the search plays one field.
+    const int level = world_.currentLevel;
     world_.step(given);
-    if (gameSpace && gameSpace->currentLevel > level) {
+    if (world_.currentLevel > level) {
         won_ = true;
-        gameSpace->currentLevel = level;
+        world_.currentLevel = level;
     }
     world_.takeEvents();
     ++ticks_;

@@ -2,9 +2,8 @@
 // A world of the search held in memory: the game's rules and state (World) with a level of
 // its own (a copy of the field being played), stepped by the search's commands exactly as
 // the game window steps its world by a player's keys, and the keys that make the same game
-// in a recording. The rules still reach the world being played through the process's current
-// field, hero, services and chance, so one world is stepped at a time in a process: each step
-// makes this world the current one.
+// in a recording. The World owns its level, and while it is stepped the rules ask it, not the
+// game window's world.
 
 #include <memory>
 
@@ -25,7 +24,7 @@ class FieldWorld : public SearchWorld {
     FieldWorld& operator=(const FieldWorld&) = delete;
     ~FieldWorld() override;
 
-    const GameField* field() const override { return field_.get(); }
+    const GameField* field() const override { return world_.field.get(); }
     const Grubler* hero() const override;
     int playState() const override { return world_.playState; }
     bool playing() const override { return world_.playState == World::playing; }
@@ -41,13 +40,10 @@ class FieldWorld : public SearchWorld {
     Recording recording() const override { return keys_; }
 
   private:
-    // Makes this the world the rules see.
-    void enter();
     // Notes a key of `intent` in the recording, as the window's keys would be.
     void note(uint8_t intent, bool down);
 
     World world_;
-    std::unique_ptr<GameField> field_;
     Recording keys_;
     int ticks_ = 0;
     bool won_ = false;  // the level was won
