@@ -12,17 +12,18 @@
 namespace actors {
 
 GameField* field() {
-    return currentField;
+    return fieldInPlay();
 }
 
 Cell* cellAt(int floor, int position) {
-    GameField* level = currentField;
+    GameField* level = fieldInPlay();
     if (!level || floor < 0 || floor >= level->floorCount) return nullptr;
     return level->cellAt(floor, position);
 }
 
 int floorCount() {
-    return currentField ? currentField->floorCount : 1;
+    const GameField* level = fieldInPlay();
+    return level ? level->floorCount : 1;
 }
 
 int floorDepth(int floor) {

@@ -70,7 +70,7 @@ void Ghost::wander() {
 void Ghost::tick(uint32_t now) {
     if (!currentScenario) wander();
     Actor::tick(now);
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     if (hero && touches(*hero)) use();  // deletes this ghost
 }
 

@@ -41,7 +41,7 @@ Grubler::~Grubler() {
     // The scenarios die with their fields; make sure nothing points at them meanwhile.
     currentScenario = nullptr;
     scenarioQueue.clear();
-    if (heroObject == this) heroObject = nullptr;
+    if (!playingApart() && heroObject == this) heroObject = nullptr;
 }
 
 void Grubler::init(int depth) {

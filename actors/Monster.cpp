@@ -94,7 +94,7 @@ void Monster::buildScenarios() {
 // --- Tick ------------------------------------------------------------------------------
 
 void Monster::tick(uint32_t now) {
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     if (monsterState <= kArrived) {
         if (!route.hasMore() && hero && !hero->dead) {
             decide();
@@ -116,7 +116,7 @@ void Monster::tick(uint32_t now) {
 // --- Decisions -------------------------------------------------------------------------
 
 int Monster::targetFloor() const {
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     if (!hero) return floor;
     if (hero->floor == floor && hero->isOnStairs()) {
         Cell* cell = actors::cellAt(hero->floor, hero->position);
@@ -126,7 +126,7 @@ int Monster::targetFloor() const {
 }
 
 void Monster::decide() {
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     if (!hero) return;
     const int target = targetFloor();
     const bool far = std::abs(position - hero->position) > 7;
@@ -156,7 +156,7 @@ void Monster::decide() {
 }
 
 void Monster::walkTowardHero() {
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     GameField* level = actors::field();
     if (!hero || !level) return;
     const int h = hero->position;

@@ -64,7 +64,7 @@ void MutableMonster::killed() {
 }
 
 bool MutableMonster::planRoute() {
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     GameField* level = actors::field();
     if (!hero || !level) return false;
     Cell* start = actors::cellAt(floor, position);

@@ -29,7 +29,7 @@ void UnvulnerableMonster::init(int depth) {
 }
 
 void UnvulnerableMonster::decide() {
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     GameField* level = actors::field();
     if (!hero || !level) return;
     const int target = targetFloor();

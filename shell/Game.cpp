@@ -540,7 +540,7 @@ void OGameWindow::keyDown(int code, int x, int y) {
         world.playKey();
     else if (pauseKey)
         world.request(TickCommand::Request::kPause);
-    if (world.playState == World::playing && !pauseKey && heroObject)
+    if (world.playState == World::playing && !pauseKey && world.field && world.field->hero)
         gathered_.pressed |= heroIntentOfKey(code);
     if (code == platform::vk::F2) {
         // A game with points or past its first level is not thrown away without asking.
@@ -570,7 +570,7 @@ void OGameWindow::keyUp(int code, int x, int y) {
     if (code == kMuteKey) muteHeld = false;
     if (demo.running() && !demo.feeding()) return;
     if (world.pendingCommand != noCommand) return;
-    if (world.playState == World::playing && heroObject)
+    if (world.playState == World::playing && world.field && world.field->hero)
         gathered_.released |= heroIntentOfKey(code);
     OWindow::keyUp(code, x, y);
 }

@@ -50,16 +50,20 @@ bool OKeysPage::open() {
 
     auto* heading = addText(this, tr("Keys"), 30, kGold, 0, 6, 700);
     heading->moveTo((width - heading->width) / 2, 6, 0);
-    addText(this, tr("Key"), 18, kCream, kFirstSlotX + 4, kTop - 24);
-    addText(this, tr("Second key"), 18, kCream, kFirstSlotX + kSlotGap + 4, kTop - 24);
-    addText(this, tr("Gamepad"), 18, kCream, kPadX, kTop - 24);
+    // Each column's words end before the next column starts (written smaller if need be).
+    const double padWidth = width - kPadX - 10;
+    addText(this, tr("Key"), 18, kCream, kFirstSlotX + 4, kTop - 24)->shrinkToWidth(kSlotGap - 8);
+    addText(this, tr("Second key"), 18, kCream, kFirstSlotX + kSlotGap + 4, kTop - 24)
+        ->shrinkToWidth(kPadX - (kFirstSlotX + kSlotGap + 4) - 6);
+    addText(this, tr("Gamepad"), 18, kCream, kPadX, kTop - 24)->shrinkToWidth(padWidth);
     for (int a = 0; a < KeyBindings::kActions; ++a) {
         const auto action = static_cast<KeyAction>(a);
         const double y = kTop + kRow * a;
-        addText(this, tr(KeyBindings::actionLabel(action)), 22, kWhite, kLabelX, y + 4);
+        addText(this, tr(KeyBindings::actionLabel(action)), 22, kWhite, kLabelX, y + 4)
+            ->shrinkToWidth(kFirstSlotX - kLabelX - 6);
         for (int s = 0; s < KeyBindings::kKeysPerAction; ++s)
             slots[a][s] = blankButton(this, "", kFirstSlotX + kSlotGap * s, y, false);
-        addText(this, tr(kPadButtons[a]), 18, kCream, kPadX, y + 7);
+        addText(this, tr(kPadButtons[a]), 18, kCream, kPadX, y + 7)->shrinkToWidth(padWidth);
     }
     sentence = addText(this, "", 18, kCream, kLabelX, kTop + kRow * KeyBindings::kActions + 6);
 
@@ -173,7 +177,13 @@ void OKeysPage::showKeys() {
 }
 
 void OKeysPage::say(const std::string& text) {
-    if (sentence) sentence->setText(text.c_str());
+    if (!sentence) return;
+    // Each sentence starts at its full size and is written smaller when it is too long.
+    FontRecord font = sentence->font;
+    font.height = 18;
+    sentence->setFont(font);
+    sentence->setText(text.c_str());
+    sentence->shrinkToWidth(width - 2 * kLabelX, 9);
 }
 
 void OKeysPage::takeFullScreenKey(bool take) {

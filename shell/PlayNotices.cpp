@@ -50,8 +50,9 @@ PlayNotices::PlayNotices(OGameWindow* g)
 bool PlayNotices::followHero() {
     const GameField* field =
         game->world.playState == OGameWindow::gameOver ? nullptr : game->world.field.get();
-    const bool pole = poleMark.follow(field, heroObject);
-    return catchMark.follow(field, heroObject) || pole;
+    const Grubler* hero = game->world.field ? game->world.field->hero : nullptr;
+    const bool pole = poleMark.follow(field, hero);
+    return catchMark.follow(field, hero) || pole;
 }
 
 PlayNotices::~PlayNotices() {

@@ -26,6 +26,7 @@
 #include "world/EmptyCell.h"
 #include "world/GameServices.h"
 #include "world/GameSpace.h"
+#include "world/OwnedField.h"
 #include "world/Staircase.h"
 #include "world/Tile.h"
 #include "world/TileUnvulnerable.h"
@@ -35,6 +36,31 @@
 
 GameField* currentField = nullptr;
 int32_t levelReaderLine = 0;
+
+namespace {
+// The level of the world being stepped apart on this thread, if one is.
+thread_local const OwnedField* apartLevel = nullptr;
+}  // namespace
+
+GameField* fieldInPlay() {
+    return apartLevel ? apartLevel->get() : currentField;
+}
+
+Grubler* heroInPlay() {
+    if (!apartLevel) return heroObject;
+    const GameField* level = apartLevel->get();
+    return level ? level->hero : nullptr;
+}
+
+const OwnedField* playApart(const OwnedField* level) {
+    const OwnedField* before = apartLevel;
+    apartLevel = level;
+    return before;
+}
+
+bool playingApart() {
+    return apartLevel != nullptr;
+}
 
 namespace {
 
@@ -100,7 +126,7 @@ GameField::~GameField() {
     if (!rows.empty() || !monsters.empty() || !widgets.empty() || !reserveWidgets.empty() ||
         !ghosts.empty() || hero)
         clear();
-    if (currentField == this) currentField = nullptr;
+    if (!playingApart() && currentField == this) currentField = nullptr;
 }
 
 void GameField::positionError(int floor, int pos, const char* message) const {
@@ -198,7 +224,7 @@ void GameField::build() {
                     } else {
                         hero = new Grubler(f, p);
                     }
-                    heroObject = hero;
+                    if (!playingApart()) heroObject = hero;
                     break;
                 case '1':
                 case '2':
@@ -235,7 +261,7 @@ void GameField::build() {
 }
 
 void GameField::start() {
-    currentField = this;
+    if (!playingApart()) currentField = this;
     searchStamp = 0;
     won = false;
     widgetTimer = reappearancePeriod();
@@ -248,7 +274,7 @@ void GameField::start() {
         }
     }
     if (hero) {
-        heroObject = hero;
+        if (!playingApart()) heroObject = hero;
         hero->init(depthBase(hero->floor) + depths::kActorStart);
     }
     for (size_t i = 0; i < monsters.size(); ++i)

@@ -135,6 +135,19 @@ class GameField {
 // The field last started; the cells and the actors ask it about the floors.
 extern GameField* currentField;
 
+class OwnedField;
+// The level the rules of this thread ask about: the level of a world stepped apart (playApart),
+// else the current field.
+GameField* fieldInPlay();
+// The hero of that level: the level's own while a world is stepped apart, else `heroObject`.
+Grubler* heroInPlay();
+// While `level` is set, the rules on this thread ask it (a World that is not the installed one
+// is being stepped) and leave the process's current field and hero alone; nullptr ends that.
+// Returns the level it replaces.
+const OwnedField* playApart(const OwnedField* level);
+// Whether a world is being stepped apart on this thread.
+bool playingApart();
+
 // Lines read from the level section of the parameters file so far, by the level set and
 // the field parser; it numbers the "Line %d" messages. Never reset by the game.
 extern int32_t levelReaderLine;

@@ -5,7 +5,7 @@
 
 namespace {
 GameServices* installedServices = nullptr;
-GameServices* steppingServices = nullptr;
+thread_local GameServices* steppingServices = nullptr;
 }  // namespace
 
 GameValues gameValues;

@@ -38,7 +38,7 @@ void Tile::fill(int strengthPercent) {
     if (holeState == kFirstCrack) {
         holeState = kIntact;
         selectFrame(0);
-        if (currentField) currentField->tileRestored(this);
+        if (GameField* level = fieldInPlay()) level->tileRestored(this);
     } else if (holeState > kFirstCrack) {
         holeState = static_cast<uint8_t>(holeState - 1);
         selectFrame(holeState);
@@ -49,7 +49,7 @@ void Tile::fill(int strengthPercent) {
 void Tile::undoHole() {
     holeState = kIntact;
     selectFrame(0);
-    if (currentField) currentField->tileRestored(this);
+    if (GameField* level = fieldInPlay()) level->tileRestored(this);
 }
 
 void Tile::openHole() {

@@ -46,7 +46,8 @@ void TileWithDownStaircase::placeSprite(int x, int y, int z) {
     const int sx = ClipState::wholePixels((sprite.width() - reference->width) * 0.5 + x - 1);
     const int sy = ClipState::wholePixels(y + sprite.height());
     const int footFloor = staircase->lower ? staircase->lower->floor : 0;
-    const int floors = currentField ? currentField->floorCount : floor + 1;
+    const GameField* level = fieldInPlay();
+    const int floors = level ? level->floorCount : floor + 1;
     const int depth = depths::floorBase(floors, footFloor) + depths::kStaircase;
     staircase->sprite = ClipState(prototype);
     staircase->sprite.moveTo(sx, sy, depth);

@@ -27,13 +27,17 @@ class World::Entered {
 World::Context World::enter() {
     Context before;
     if (depth_++ > 0) return before;
-    before.field = currentField;
-    before.hero = heroObject;
-    before.mine = field.get();
     linked_ = installedGameServices() == this;
-    if (linked_ && gameSpace) currentLevel = gameSpace->currentLevel;
-    currentField = field.get();
-    heroObject = field ? field->hero : nullptr;
+    if (linked_) {
+        // The game's world: its level is the process's current one, as a started level is.
+        if (gameSpace) currentLevel = gameSpace->currentLevel;
+        before.apart = playApart(nullptr);
+        currentField = field.get();
+        heroObject = field ? field->hero : nullptr;
+    } else {
+        // Any other world is played apart: nothing of the process changes.
+        before.apart = playApart(&field);
+    }
     before.services = setSteppingServices(this);
     before.random = setSteppingRandom(&random);
     return before;
@@ -43,19 +47,8 @@ void World::leave(const Context& before) {
     if (--depth_ > 0) return;
     setSteppingServices(before.services);
     setSteppingRandom(before.random);
-    if (linked_) {
-        // The game's world: its level stays the one the rules ask, as a started level does.
-        if (gameSpace) gameSpace->currentLevel = currentLevel;
-        return;
-    }
-    if (before.field == before.mine) {
-        // This world's level was the current one before: it (or the one built since) still is.
-        currentField = field.get();
-        heroObject = field ? field->hero : nullptr;
-    } else {
-        currentField = before.field;
-        heroObject = before.hero;
-    }
+    playApart(before.apart);
+    if (linked_ && gameSpace) gameSpace->currentLevel = currentLevel;
 }
 
 int World::levelIndex() const {
@@ -113,7 +106,7 @@ const HeroControl heroControls[] = {
 void World::takeIntents(const TickCommand& command) {
     Entered in(*this);
     held = command.held;
-    Grubler* hero = heroObject;
+    Grubler* hero = heroInPlay();
     if (!hero) return;
     const uint8_t tapped = command.pressed & command.released & ~command.held;
     for (const HeroControl& c : heroControls)
@@ -147,7 +140,7 @@ World::Ran World::advance(const TickCommand& command) {
     const uint32_t now = clock();
     if (levelTimer > 0) --levelTimer;
     strength.tick();
-    if (heroObject) heroObject->tick(now);
+    if (Grubler* hero = heroInPlay()) hero->tick(now);
     if (field) {
         field->tick(now);
         // The sprites play their frames after the actors have moved.
@@ -250,7 +243,6 @@ bool World::startLevel(int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return false;
     // The level set keeps the levels' text; the world plays a level of its own built from it.
     field = list[static_cast<size_t>(index)]->unbuiltCopy();
-    currentField = field.get();
     level = index;
     currentLevel = index;
     field->build();

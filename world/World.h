@@ -22,7 +22,6 @@
 #include "world/WorldRandom.h"
 
 class GameField;
-class Grubler;
 
 // Something the world did that whoever shows it may want to know.
 struct WorldEvent {
@@ -162,19 +161,17 @@ class World : public GameServices {
   private:
     // What the rules asked before a call of this world began.
     struct Context {
-        GameField* field = nullptr;
-        Grubler* hero = nullptr;
+        const OwnedField* apart = nullptr;
         GameServices* services = nullptr;
         WorldRandom* random = nullptr;
-        GameField* mine = nullptr;  // this world's level as the call began
     };
     // Holds this world as the one the rules ask for the length of one of its calls.
     class Entered;
-    // The outermost call of this world makes it the one the rules ask (currentField,
-    // heroObject, gameServices, worldRandom) and, installed, takes the level set's current
-    // level; leave gives the rules back what they asked before (an installed world's level
-    // and hero stay the current ones) and, installed, hands its current level to the level
-    // set.
+    // The outermost call of this world makes it the one the rules of this thread ask
+    // (fieldInPlay, heroInPlay, gameServices, worldRandom). The installed world's level and
+    // hero are the process's current ones (currentField, heroObject), and it takes the level
+    // set's current level and hands it back; any other world is played apart (playApart) and
+    // changes nothing of the process. leave gives the rules back what they asked before.
     Context enter();
     void leave(const Context& before);
     // The current level as the rules see it now: the level set's while installed.

@@ -22,7 +22,7 @@ int WorldRandom::below(int n) {
 
 namespace {
 WorldRandom* installedRandom = nullptr;
-WorldRandom* steppingRandom = nullptr;
+thread_local WorldRandom* steppingRandom = nullptr;
 }  // namespace
 
 WorldRandom& worldRandom() {

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "actors/Ghost.h"
@@ -290,6 +292,43 @@ TEST_F(WorldCopy, ACopyPlayedOtherwiseLeavesTheOriginalUntouched) {
     EXPECT_EQ(snapshot(original), snapshot(twin));
     EXPECT_EQ(original.currentLevel, 1) << "the stored game won level 1";
     EXPECT_EQ(space.currentLevel, 1);
+}
+
+TEST_F(WorldCopy, TwoCopiesSteppedOnTwoThreadsPlayAsOneSteppedAlone) {
+    // Two copies of the game's world, each stepped on a thread of its own while the game's
+    // world itself plays on here: every tick of each is the tick of a copy stepped alone.
+    const Commands commands(won);
+    const World start = original;
+    auto playFrom = [&commands](World& world, int seed, std::vector<size_t>& ticks) {
+        std::minstd_rand dice(static_cast<unsigned>(seed));
+        uint8_t held = 0;
+        for (int tick = 0; tick < 3000; ++tick) {
+            const TickCommand command = tick < 1800 ? commands.at(tick) : chanceCommand(dice, held);
+            play(world, command);
+            world.takeEvents();
+            ticks.push_back(std::hash<std::string>{}(snapshot(world)));
+        }
+    };
+    std::vector<size_t> alone, first, second, installed;
+    {
+        World one = start;
+        playFrom(one, 5, alone);
+    }
+    World a = start, b = start;
+    std::thread left([&] { playFrom(a, 5, first); });
+    std::thread right([&] { playFrom(b, 5, second); });
+    playFrom(original, 5, installed);
+    left.join();
+    right.join();
+    ASSERT_EQ(alone.size(), 3000u);
+    for (size_t t = 0; t < alone.size(); ++t) {
+        ASSERT_EQ(first[t], alone[t]) << "tick " << t;
+        ASSERT_EQ(second[t], alone[t]) << "tick " << t;
+        ASSERT_EQ(installed[t], alone[t]) << "tick " << t;
+    }
+    EXPECT_EQ(a.currentLevel, 1) << "the stored game won level 1 on its thread";
+    EXPECT_EQ(space.currentLevel, original.currentLevel)
+        << "only the installed world's is the set's";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class OSolverWindow::WindowWorld : public SearchWorld {
   public:
     explicit WindowWorld(OSolverWindow& window) : w_(window) {}
     const GameField* field() const override { return currentField; }
-    const Grubler* hero() const override { return heroObject; }
+    const Grubler* hero() const override { return w_.world.field ? w_.world.field->hero : nullptr; }
     int playState() const override { return w_.world.playState; }
     bool playing() const override { return w_.world.playState == World::playing; }
     bool halted() const override {
@@ -37,7 +37,8 @@ class OSolverWindow::WindowWorld : public SearchWorld {
     int ticks() const override { return w_.ticksRun(); }
     bool levelWon() const override { return gameSpace->currentLevel > w_.startLevel_; }
     bool heroLost() const override {
-        return !heroObject || heroObject->dead || w_.world.livesLeft < 3;
+        const Grubler* h = hero();
+        return !h || h->dead || w_.world.livesLeft < 3;
     }
     void step(const TickCommand& command) override {
         w_.press(command);

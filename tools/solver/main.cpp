@@ -7,6 +7,8 @@
 //   --levels DIR   the level files, whose names (01-first-dig.txt) name the recordings
 //                  (01-first-dig-novice.txt); without it, level-01-novice.txt
 //   --csv FILE     the figures of every field searched, one line each
+//   --costs FILE   the figures of an earlier search (as --csv writes them): the fields that
+//                  took the most processor time then are searched first
 //   --jobs N       fields searched at once (default: one per processor); with --fork,
 //                  worlds run at once too
 //   --fork         every world a process of its own (ForkDriver), instead of copies in memory
@@ -30,6 +32,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,9 +58,9 @@ const char* const kSkillFileNames[3] = {"novice", "expert", "master"};
 int usage() {
     std::fprintf(
         stderr,
-        "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--jobs N] [--fork]\n"
-        "              [--beam W] [--seed S] [--time S] [--rebase R] [--best]\n"
-        "              (LEVEL SKILL... | all)\n");
+        "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--costs FILE]\n"
+        "              [--jobs N] [--fork] [--beam W] [--seed S] [--time S] [--rebase R]\n"
+        "              [--best] (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -91,6 +95,35 @@ double cpuSeconds() {
                  double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
     }
     return total;
+}
+
+// The processor seconds (else the seconds) each field's search took, by its recording's file
+// name, from the figures of an earlier search; empty when there are none.
+std::map<std::string, double> earlierCosts(const std::string& path) {
+    std::map<std::string, double> costs;
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line)) return costs;
+    std::vector<std::string> header;
+    std::stringstream names(line);
+    for (std::string name; std::getline(names, name, ',');) header.push_back(name);
+    auto column = [&](const char* name) {
+        const auto it = std::find(header.begin(), header.end(), name);
+        return it == header.end() ? -1 : static_cast<int>(it - header.begin());
+    };
+    const int file = column("file");
+    int cost = column("cpu_seconds");
+    if (cost < 0) cost = column("seconds");
+    if (file < 0 || cost < 0) return costs;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        if (static_cast<int>(cells.size()) <= std::max(file, cost)) continue;
+        costs[cells[static_cast<size_t>(file)]] =
+            std::atof(cells[static_cast<size_t>(cost)].c_str());
+    }
+    return costs;
 }
 
 // Searches one field and plays the recording found once more; runs in a process of its own.
@@ -166,7 +199,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--world") return runWorld(args);
-    std::string data, outDir = ".", levelsDir, csvPath;
+    std::string data, outDir = ".", levelsDir, csvPath, costsPath;
     int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     bool inProcess = true;
     uint32_t seed = 1;
@@ -191,6 +224,8 @@ int main(int argc, char** argv) {
             options.beamWidth = std::atoi(args[++i].c_str());
         else if (a == "--rebase" && hasValue)
             options.rebaseEvery = std::atoi(args[++i].c_str());
+        else if (a == "--costs" && hasValue)
+            costsPath = args[++i];
         else if (a == "--fork")
             inProcess = false;
         else if (a == "--best")
@@ -278,9 +313,23 @@ int main(int argc, char** argv) {
                         static_cast<long long>(s.worlds), s.rounds, s.seconds);
         std::fflush(stdout);
     };
+    // The costliest fields first, so that the longest searches do not begin last.
+    std::vector<size_t> order(todo.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (!costsPath.empty()) {
+        const std::map<std::string, double> costs = earlierCosts(costsPath);
+        auto cost = [&](size_t i) {
+            const auto it = costs.find(fs::path(todo[i].path).filename().string());
+            return it == costs.end() ? 0.0 : it->second;
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return cost(a) > cost(b); });
+    }
     const bool started = tools::runInChildren<Outcome>(
-        todo.size(), jobs, [&](size_t i) { return runJob(todo[i], seed, options, inProcess); },
-        [&](size_t i, const Outcome& o, bool ok) {
+        todo.size(), jobs,
+        [&](size_t n) { return runJob(todo[order[n]], seed, options, inProcess); },
+        [&](size_t n, const Outcome& o, bool ok) {
+            const size_t i = order[n];
             outcomes[i] = o;
             if (!ok)
                 std::snprintf(outcomes[i].search.note, sizeof o.search.note,
