@@ -1,7 +1,7 @@
 // How fast the world runs without drawing: game ticks of a busy four-floor level per second
 // of CPU time (the goal is well above 20,000), the same ticks as the game's World steps them
 // by one command each (the cost of one tick without a view), and one route search on the
-// largest field.
+// largest field; a copy of a busy level and of a whole World.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -291,5 +291,35 @@ void BM_CopyBusyLevel(benchmark::State& state) {
     setGameServices(nullptr);
 }
 BENCHMARK(BM_CopyBusyLevel);
+
+// The cost of copying the game's whole World (goal: at most 20 us): its own state and the busy
+// four-floor level with every kind of actor, after 300 ticks of play, as a search copies it.
+void BM_CopyWorld(benchmark::State& state) {
+    if (!prepareWorld()) {
+        state.SkipWithError("the clips could not be written");
+        return;
+    }
+    World world;  // not installed: it is played apart, as a search's copies are
+    world.random.seed(7);
+    world.skillLevel = 1;
+    world.strength = Strength(90, 40, 200, 50);
+    world.strengthInitial = 40;
+    world.levelTimer = 50 * World::kLevelSeconds;
+    world.field = parseBusyField();
+    startBusyLevel(*world.field);
+    world.playState = World::playing;
+    for (int tick = 0; tick < 300 && world.pendingCommand == GameServices::noCommand; ++tick)
+        world.step(scriptedCommand(tick));
+    world.takeEvents();
+    for (auto _ : state) {
+        World copy = world;
+        benchmark::DoNotOptimize(copy.field.get());
+    }
+    state.counters["us_per_copy"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_CopyWorld);
 
 }  // namespace

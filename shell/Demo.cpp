@@ -10,6 +10,7 @@
 #include "shell/Game.h"
 #include "shell/GameLayout.h"
 #include "shell/PlayNotices.h"
+#include "ui/WorldView.h"
 #include "world/GameSpace.h"
 
 Demo::Demo(OGameWindow* g) : game(g) {}
@@ -41,7 +42,6 @@ bool Demo::findRecording() {
 void Demo::start() {
     OGameWindow& g = *game;
     saved = g.world;
-    savedLevel = gameSpace->currentLevel;
     // The level as the stored game began it: fresh, with no points, three lives, full
     // strength and the recording's own chance.
     g.world.freshLevel(recording.seed);
@@ -58,11 +58,9 @@ void Demo::start() {
 }
 
 void Demo::putBack() {
-    World& world = game->world;
-    world.clearLevel();
-    gameSpace->currentLevel = savedLevel;
-    world.resumeFrom(saved);
-    world.startLevel(savedLevel);
+    // The player's world comes back as it was, its level waiting for a game key.
+    game->world.resumeFrom(saved);
+    if (game->worldView) game->worldView->show(game->world.field);
 }
 
 void Demo::stop() {

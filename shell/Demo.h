@@ -52,15 +52,14 @@ class Demo {
     void start();
     void feedKeys();
 
-    // Gives the player's world back and builds its level anew as it was when the demo began
-    // (the level's cells and actors are not part of the copy yet).
+    // Gives the player's world back as it was when the demo began, its level included, and
+    // shows it.
     void putBack();
 
     OGameWindow* game;
     std::unique_ptr<Banner> banner;
     Recording recording;
-    World saved;         // the player's world when the demo began
-    int savedLevel = 0;  // and the level set's level then
+    World saved;  // the player's world when the demo began, its level included
     KeyPlayback playback;
     int ticksRun = 0;
     int idleTicks = 0;

@@ -284,6 +284,12 @@ void World::resumeFrom(const World& other) {
     *this = other;
     ticks = clockNow;
     events_ = std::move(pending);
+    if (installedGameServices() == this) {
+        // The game's world: its level (a copy of the other's) is the process's current one.
+        if (gameSpace) gameSpace->currentLevel = currentLevel;
+        currentField = field.get();
+        heroObject = field ? field->hero : nullptr;
+    }
 }
 
 void World::addScore(int points) {

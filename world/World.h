@@ -115,8 +115,9 @@ class World : public GameServices {
     // The events since the last call, oldest first; the world keeps none of them.
     std::vector<WorldEvent> takeEvents();
 
-    // Takes the state of `other` (a copy taken earlier), keeping this world's clock and its
-    // events not yet taken: the clock goes on whatever the game does.
+    // Takes the state of `other` (a copy taken earlier), its level included, keeping this
+    // world's clock and its events not yet taken: the clock goes on whatever the game does.
+    // The installed world's level and current level are the process's from then on.
     void resumeFrom(const World& other);
 
     // --- What the rules ask of the world (GameServices) -----------------------------------
