@@ -58,6 +58,10 @@ Cell* Cell::partnerCell() const {
     return nullptr;
 }
 
+ClipState* Cell::staircaseSprite() {
+    return nullptr;
+}
+
 void Cell::selectFrame(int n) {
     if (sprite.exists()) sprite.goToFrame(n, true);
 }

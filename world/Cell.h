@@ -46,6 +46,8 @@ class Cell {
     virtual void undoHole();
     // The cell at the other end of this cell's staircase, nullptr without one.
     virtual Cell* partnerCell() const;
+    // The sprite of the staircase that rises from this cell, nullptr for every other cell.
+    virtual ClipState* staircaseSprite();
 
     int floor = 0;
     int position = 0;

@@ -423,21 +423,31 @@ void GameField::playHere() {
     heroObject = hero;
 }
 
+namespace {
+
+// Calls visit on every clip of the field: the cells' and their staircases', then the actors'.
+// Every tick of every world goes through here, so it asks each cell with one virtual call.
+template <typename Visit>
+void eachClip(GameField& field, Visit&& visit) {
+    for (auto& row : field.rows)
+        for (Cell* cell : row) {
+            visit(cell->sprite);
+            if (ClipState* staircase = cell->staircaseSprite()) visit(*staircase);
+        }
+    if (field.hero) visit(field.hero->clip);
+    for (Monster* monster : field.monsters) visit(monster->clip);
+    for (Widget* widget : field.widgets) visit(widget->clip);
+    for (Ghost* ghost : field.ghosts) visit(ghost->clip);
+}
+
+}  // namespace
+
 void GameField::advanceClips(uint32_t now) {
-    visitClips([now](ClipState& clip) { clip.advance(now); });
+    eachClip(*this, [now](ClipState& clip) { clip.advance(now); });
 }
 
 void GameField::visitClips(const std::function<void(ClipState&)>& visit) {
-    for (auto& row : rows)
-        for (Cell* cell : row) {
-            visit(cell->sprite);
-            if (auto* foot = dynamic_cast<TileWithUpStaircase*>(cell); foot && foot->staircase)
-                visit(foot->staircase->sprite);
-        }
-    if (hero) visit(hero->clip);
-    for (Monster* monster : monsters) visit(monster->clip);
-    for (Widget* widget : widgets) visit(widget->clip);
-    for (Ghost* ghost : ghosts) visit(ghost->clip);
+    eachClip(*this, visit);
 }
 
 void GameField::visitClips(const std::function<void(const ClipState&)>& visit) const {

@@ -36,6 +36,10 @@ Cell* TileWithUpStaircase::partnerCell() const {
     return partner;
 }
 
+ClipState* TileWithUpStaircase::staircaseSprite() {
+    return staircase ? &staircase->sprite : nullptr;
+}
+
 void TileWithUpStaircase::placeSprite(int x, int y, int z) {
     Cell::placeSprite(x, y, z);
     if (floor == 0) selectFrame(1);

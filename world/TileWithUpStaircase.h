@@ -20,6 +20,7 @@ class TileWithUpStaircase : public Cell {
     int otherEndFloor() const override;
     const ClipScript* makeSprite() const override;
     Cell* partnerCell() const override;
+    ClipState* staircaseSprite() override;
     // A foot on the bottom floor shows its second frame.
     void placeSprite(int x, int y, int z) override;
 
