@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "data/DataFile.h"
 #include "data/GameFieldException.h"
+#include "editor/PackTitleDialog.h"
 #include "engine/DataPath.h"
 #include "engine/Entry.h"
 #include "engine/OBitmap.h"
@@ -92,6 +94,8 @@ OBitmap* solidBox(int w, int h, uint32_t colour, int frame) {
 
 // The editor's lines of text stand in front of the field's cells.
 constexpr double kTextDepth = 5;
+// The height of a broken rule's sentence beside its cell.
+constexpr int kMarkTextHeight = 14;
 
 OText* makeText(OWindow* w, int x, int y, int height, uint32_t colour) {
     return addText(w, "", height, colour, x, y, 400, kTextDepth);
@@ -131,10 +135,10 @@ bool OEditorWindow::open() {
     helpLine2_ = makeText(this, 10, 581, 14, 0xc0c0c0);
     helpLine_->setText(
         "T tile  E gap  P pole  M hero  1-3 monsters  4-6 dwarfs  7 fire  D star  S sandwich  "
-        "C cup  H heart  X clear");
+        "C cup  H heart  X clear  F2 title");
     helpLine2_->setText(
-        "Up/Down variant  Left/Right level  K copy to next  F/G floors  N/Del level  Z/Y "
-        "undo/redo  Ctrl+S save  R try  Enter prove  Esc close");
+        "Up/Down variant  Left/Right level  K copy on (Shift: back)  F/G floors  N/Del level  "
+        "Z/Y undo/redo  Ctrl+S save  R try  Enter prove  Esc close");
     setDragArea(0, 0, 800, 20);
     setFrameRate(20);
     show(0, 0);
@@ -149,7 +153,8 @@ bool OEditorWindow::closeContents() {
     if (shown_) shown_->clear();
     shown_.reset();
     showField();
-    markBoxes_.clear();
+    markGraphs_.clear();
+    markTexts_.clear();
     return OWindow::closeContents();
 }
 
@@ -159,9 +164,10 @@ void OEditorWindow::setStatus(const std::string& line) {
 
 void OEditorWindow::updateLabels() {
     const EditedLevel& level = document.levels[static_cast<size_t>(level_)];
-    // The pack's name left of the caption, the level right of it.
-    std::string pack = fs::path(document.folder).filename().string();
-    if (pack.size() > 28) pack = pack.substr(0, 27) + "...";
+    // The pack's title (else its folder's name) left of the caption, the level right of it.
+    std::string pack =
+        document.title.empty() ? fs::path(document.folder).filename().string() : document.title;
+    if (pack.size() > 40) pack = pack.substr(0, 39) + "...";
     title_->setText(("Level editor: " + pack).c_str());
     char text[300];
     std::snprintf(text, sizeof text, "level %d of %zu (%s), %s%s", level_ + 1,
@@ -169,6 +175,9 @@ void OEditorWindow::updateLabels() {
                   document.modified() ? " *" : "");
     levelLine_->setText(text);
     toolLine_->setText(("Piece: " + toolName(tool_)).c_str());
+    FontRecord font = markLine_->font;
+    font.colour = marks.empty() ? 0x80ff80 : 0x6060ff;
+    markLine_->setFont(font);
     if (marks.empty())
         markLine_->setText("The field keeps every rule.");
     else
@@ -183,30 +192,69 @@ void OEditorWindow::rebuild() {
     if (shown_) shown_->clear();
     shown_.reset();
     showField();
-    for (OBitmap* box : markBoxes_) removeGraph(box);
-    markBoxes_.clear();
+    for (OGraph* g : markGraphs_) removeGraph(g);
+    markGraphs_.clear();
+    markTexts_.clear();
     const EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
     marks = fieldRuleMarks(field);
-    // The field drawn as the game draws it, standing still; a field the builder refuses
-    // shows its marks over the backdrop alone.
-    auto built = std::make_unique<GameField>();
-    built->levelNumber = level_ + 1;
-    std::istringstream in(field.body());
-    try {
-        built->parse(in);
-        built->build();
-        built->start();
-        shown_ = std::move(built);
-        showField();
-    } catch (const GameFieldException&) {
-        built->clear();
-    }
-    const int floors = field.floorCount();
+    // The field drawn as the game draws it, standing still. A field the builder refuses is
+    // drawn with the pole ends it refuses as plain tiles, so the rest stays in sight; one that
+    // still does not build shows its marks over the backdrop alone.
+    EditedField drawn = field;
     for (const RuleMark& m : marks) {
+        const char c = drawn.floorAt(m.floor, m.pos);
+        if (c == 'v' || c == '^') drawn.setFloor(m.floor, m.pos, '-');
+    }
+    for (const EditedField* f : {&field, static_cast<const EditedField*>(&drawn)}) {
+        auto built = std::make_unique<GameField>();
+        built->levelNumber = level_ + 1;
+        std::istringstream in(f->body());
+        try {
+            built->parse(in);
+            built->build();
+            built->start();
+            shown_ = std::move(built);
+            showField();
+            break;
+        } catch (const GameFieldException&) {
+            built->clear();
+        }
+    }
+    // Each broken rule framed at its cell, its sentence beside it on a dark plate (right of
+    // the cell where it fits, else left) in front of the frames, moved down below the sentences
+    // it would cover.
+    const int floors = field.floorCount();
+    FontRecord font;
+    font.height = kMarkTextHeight;
+    struct Plate {
+        int left, top, right, bottom;
+    };
+    std::vector<Plate> placed;
+    for (const RuleMark& m : marks) {
+        const int x = 28 * m.pos + 8, y = 114 * (floors - m.floor) + 4 - 88;
         auto* box = solidBox(28, 104, 0xff3030, 3);
-        box->moveTo(28 * m.pos + 8, 114 * (floors - m.floor) + 4 - 88, 2);
+        box->moveTo(x, y, 2);
         addGraph(box);
-        markBoxes_.push_back(box);
+        markGraphs_.push_back(box);
+        const int w = textWidth(m.sentence.c_str(), font) + 8, h = kMarkTextHeight + 4;
+        int left = x + 30;
+        if (left + w > 792) left = std::max(8, x - 2 - w);
+        int top = y + 2;
+        auto covers = [&](const Plate& p) {
+            return left < p.right && p.left < left + w && top < p.bottom && p.top < top + h;
+        };
+        for (int tries = 0; tries < 20 && std::any_of(placed.begin(), placed.end(), covers);
+             ++tries)
+            top += h + 2;
+        placed.push_back({left, top, left + w, top + h});
+        auto* plate = solidBox(w, kMarkTextHeight + 4, 0x101010, 0);
+        plate->moveTo(left, top, 1.5);
+        addGraph(plate);
+        markGraphs_.push_back(plate);
+        OText* sentence =
+            addText(this, m.sentence, kMarkTextHeight, 0x9090ff, left + 4, top + 1, 400, 1);
+        markGraphs_.push_back(sentence);
+        markTexts_.push_back(sentence);
     }
     updateLabels();
     compose(true);
@@ -255,6 +303,24 @@ void OEditorWindow::drawPole(int top, int bottom, int pos) {
     for (int f = top - 1; f > bottom; --f) field.setFloor(f, pos, '|');
     field.setFloor(bottom, pos, '^');
     rebuild();
+}
+
+void OEditorWindow::setPackTitle(const std::string& typed) {
+    const std::string title = LevelDocument::cleanTitle(typed);
+    if (title == document.title) return;
+    document.checkpoint();
+    document.title = title;
+    setStatus(title.empty() ? "The pack has no title: its folder's name shows."
+                            : "The pack's title: " + title);
+    updateLabels();
+}
+
+void OEditorWindow::askTitle() {
+    auto* dialog = makeDialog<OWndPackTitle>(this, OWndPackTitle::width, OWndPackTitle::height,
+                                             document.title);
+    if (!dialog) return;
+    dialog->whenTitled = [this](const std::string& typed) { setPackTitle(typed); };
+    openQuestion(dialog, [](DialogAnswer) {});
 }
 
 bool OEditorWindow::save() {
@@ -310,8 +376,7 @@ void OEditorWindow::tick(uint32_t now) {
             char text[400];
             if (!proof_.results().empty() && proof_.results()[0].won) {
                 const FieldProof& p = proof_.results()[0];
-                lastWin_ = p;
-                lastWinText_ = document.levelText();
+                keepWin(p);
                 // The score the winning game reached, from its recording's expected end.
                 Recording found;
                 std::string error;
@@ -338,6 +403,11 @@ void OEditorWindow::tick(uint32_t now) {
     if (shown_) shown_->advanceClips(now);
     showField();
     OWindow::tick(now);
+}
+
+void OEditorWindow::keepWin(const FieldProof& proof) {
+    lastWin_ = proof;
+    lastWinText_ = document.levelText();
 }
 
 void OEditorWindow::showField() {
@@ -430,13 +500,15 @@ void OEditorWindow::keyDown(int code, int x, int y) {
         case vk::Right:
             show(level_ + 1, skill_);
             return;
-        case 'K':
+        case 'K': {
+            // K copies onto the next variant, Shift+K onto the one before.
+            const int to = (skill_ + (platform::inputPort().keyHeld(vk::Shift) ? 2 : 1)) % 3;
             document.checkpoint();
-            document.copyVariant(level_, skill_, (skill_ + 1) % 3);
-            setStatus(std::string("Copied ") + kSkills[skill_] + " onto " +
-                      kSkills[(skill_ + 1) % 3] + ".");
-            show(level_, (skill_ + 1) % 3);
+            document.copyVariant(level_, skill_, to);
+            setStatus(std::string("Copied ") + kSkills[skill_] + " onto " + kSkills[to] + ".");
+            show(level_, to);
             return;
+        }
         case 'F':
         case 'G': {
             document.checkpoint();
@@ -466,6 +538,9 @@ void OEditorWindow::keyDown(int code, int x, int y) {
             return;
         case 'Y':
             if (document.redo()) rebuild();
+            return;
+        case vk::F2:
+            askTitle();
             return;
         case vk::Return:
             startProof();
@@ -563,6 +638,7 @@ void OEditorWindow::startTry() {
             setSuspended(false);
         });
     };
+    playWasTry_ = true;
     if (openPlayWindow(make)) setStatus("Trying the field: Escape comes back.");
 }
 
@@ -589,6 +665,7 @@ void OEditorWindow::startPlayback(int speed) {
         setStatus("This editor cannot play games back.");
         return;
     }
+    playWasTry_ = false;
     auto make = [this, speed]() -> OWindow* {
         return makePlayback(playback_, speed, [this] {
             playEnded_ = true;
@@ -611,5 +688,7 @@ void OEditorWindow::finishPlay() {
     gameSpace = savedSpace_;
     playSpace_.reset();
     setGameServices(this);
+    setStatus(playWasTry_ ? "Back from the try: the field is as it was."
+                          : "Back from the winning game.");
     rebuild();
 }

@@ -21,6 +21,7 @@ class GameField;
 class GameSpace;
 class OBitmap;
 class OClip;
+class OGraph;
 class OText;
 class WorldView;
 
@@ -62,6 +63,11 @@ class OEditorWindow : public OWindow, public GameServices {
     void paint(char tool, int floor, int pos, bool remove);
     // A pole from the top floor `top` down to `bottom` at `pos`, as one stroke.
     void drawPole(int top, int bottom, int pos);
+    // Gives the pack the title `typed` (cleaned as the pack keeps titles; empty: none), one undo
+    // step; saved with the levels.
+    void setPackTitle(const std::string& typed);
+    // Asks for the pack's title in a small window over the editor (F2).
+    void askTitle();
     // Saves the pack; false with the reason on the status line.
     bool save();
     // Starts proving the field shown.
@@ -74,6 +80,21 @@ class OEditorWindow : public OWindow, public GameServices {
     void startPlayback(int speed);
     // Shows another field; refreshes the picture and the marks.
     void show(int level, int skill);
+    // The field shown: its level (0-based) and variant (0 Novice, 1 Expert, 2 Master); the
+    // piece the mouse puts (a symbol of the level text, 'X' for clearing).
+    int levelShown() const { return level_; }
+    int variantShown() const { return skill_; }
+    char piece() const { return tool_; }
+    // Keeps the winning game a proof found for the pack as it stands now, for Space to play
+    // back.
+    void keepWin(const FieldProof& proof);
+    // Whether a try or a playback is open over the editor.
+    bool playing() const { return playing_; }
+    // Whether the field's pieces are drawn (a field the game cannot build shows the backdrop).
+    bool fieldShown() const { return shown_ != nullptr; }
+    // The sentences of the broken rules as they stand beside their cells, in the order of
+    // `marks`.
+    const std::vector<OText*>& markSentences() const { return markTexts_; }
 
     // How the editor makes the game windows it plays in, given by the program: a try of a
     // level (0-based) at a skill, and the playback of a winning game at a speed. Each calls
@@ -109,7 +130,8 @@ class OEditorWindow : public OWindow, public GameServices {
     void showField();
     OClip* background_ = nullptr;
     OBitmap* panel_ = nullptr;
-    std::vector<OBitmap*> markBoxes_;
+    std::vector<OGraph*> markGraphs_;  // the frames of the broken rules and their sentences
+    std::vector<OText*> markTexts_;    // the sentences alone
     OText* title_ = nullptr;
     OText* levelLine_ = nullptr;
     OText* toolLine_ = nullptr;
@@ -124,6 +146,7 @@ class OEditorWindow : public OWindow, public GameServices {
     GameSpace* savedSpace_ = nullptr;
     bool playing_ = false;
     bool playEnded_ = false;
+    bool playWasTry_ = false;  // what is open over the editor: a try, else a playback
     FieldProof lastWin_;
     std::string lastWinText_;  // the level text the win was found on
     Recording playback_;

@@ -110,9 +110,26 @@ bool LevelDocument::parseLevel(const std::string& text, EditedLevel& level, std:
     return true;
 }
 
+std::string LevelDocument::cleanTitle(const std::string& text) {
+    std::string title;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || c == '\r') break;
+        if (c < 0x20 || c == 0x7f) continue;
+        // A character starts at any byte but a UTF-8 continuation byte.
+        if ((c & 0xc0) != 0x80 && ++characters > kMaxTitleLength) break;
+        title += text[i];
+    }
+    const size_t first = title.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return title.substr(first, title.find_last_not_of(' ') - first + 1);
+}
+
 bool LevelDocument::load(const std::string& dir, std::string& error) {
     folder = dir;
     levels.clear();
+    title.clear();
     removedFiles.clear();
     undo_.clear();
     redo_.clear();
@@ -140,7 +157,17 @@ bool LevelDocument::load(const std::string& dir, std::string& error) {
             levels.push_back(std::move(level));
         }
     }
+    // The title as the level choice reads it: the first line of its file.
+    std::string titleText;
+    if (readRegularFile((fs::path(dir) / kLevelPackTitleFile).string(), titleText, 4096) ==
+        FileReadStatus::ok) {
+        titleText = titleText.substr(0, titleText.find('\n'));
+        while (!titleText.empty() && (titleText.back() == '\r' || titleText.back() == ' '))
+            titleText.pop_back();
+        title = titleText;
+    }
     saved_ = levels;
+    savedTitle_ = title;
     if (levels.empty()) addLevel(-1);
     return true;
 }
@@ -162,6 +189,21 @@ bool LevelDocument::save(std::string& error) {
     }
     removedFiles.clear();
     saved_ = levels;
+    if (title != savedTitle_) {
+        // Only a title changed here is written: a title file read and kept stays as it was.
+        const std::string path = (fs::path(folder) / kLevelPackTitleFile).string();
+        if (title.empty()) {
+            fs::remove(path, ec);
+            if (ec) {
+                error = "cannot remove " + path + " (" + ec.message() + ")";
+                return false;
+            }
+        } else if (!replaceFileContents(path, title + "\n")) {
+            error = "cannot write " + path;
+            return false;
+        }
+        savedTitle_ = title;
+    }
     return true;
 }
 
@@ -221,6 +263,9 @@ bool LevelDocument::removeFloor(int level, int skill) {
     EditedField& f = levels[static_cast<size_t>(level)].fields[skill];
     if (f.floorCount() <= 2) return false;
     f.rows.erase(f.rows.begin(), f.rows.begin() + 2);
+    // A pole that came down from the floor taken away now starts at the new top floor.
+    for (char& c : f.rows[1].cells)
+        if (c == '|') c = 'v';
     return true;
 }
 
@@ -230,23 +275,25 @@ void LevelDocument::copyVariant(int level, int from, int to) {
 }
 
 void LevelDocument::checkpoint() {
-    undo_.push_back(levels);
+    undo_.push_back({levels, title});
     if (undo_.size() > 200) undo_.erase(undo_.begin());
     redo_.clear();
 }
 
 bool LevelDocument::undo() {
     if (undo_.empty()) return false;
-    redo_.push_back(levels);
-    levels = undo_.back();
+    redo_.push_back({levels, title});
+    levels = std::move(undo_.back().levels);
+    title = std::move(undo_.back().title);
     undo_.pop_back();
     return true;
 }
 
 bool LevelDocument::redo() {
     if (redo_.empty()) return false;
-    undo_.push_back(levels);
-    levels = redo_.back();
+    undo_.push_back({levels, title});
+    levels = std::move(redo_.back().levels);
+    title = std::move(redo_.back().title);
     redo_.pop_back();
     return true;
 }

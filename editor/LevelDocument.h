@@ -2,7 +2,8 @@
 // The level pack being edited: every level file as the editor holds it, its fields as grids of
 // characters in the level text's own symbols, and everything else of the file (remarks after
 // the lines, the opening lines, comments between fields) kept word for word, so that a pack
-// read and saved unchanged is the same text. Every change is one step that undo takes back.
+// read and saved unchanged is the same text. The pack's title is edited with it. Every change
+// is one step that undo takes back.
 
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class LevelDocument {
   public:
     // The widest field the game screen shows.
     static constexpr int kWidth = 28;
+    // The most characters a pack's title holds: it stands on one line of the level choice.
+    static constexpr size_t kMaxTitleLength = 40;
 
     // Reads the pack in `folder`; false, with the reason, when a file does not read. A folder
     // that does not exist gives an empty pack (a new one) and true.
@@ -56,8 +59,14 @@ class LevelDocument {
     // Reads one level file's text; false with "line N: ..." when it is not three fields.
     static bool parseLevel(const std::string& text, EditedLevel& level, std::string& error);
     // Writes every level file through a temporary file renamed over the old one, and removes
-    // the files of levels taken out. False, with the reason, when a file cannot be written.
+    // the files of levels taken out; a title changed since it was read is written the same way
+    // (an empty one removes the title file). False, with the reason, when a file cannot be
+    // written.
     bool save(std::string& error);
+
+    // A title as a pack keeps it: one line without control characters, the spaces around it
+    // dropped, at most kMaxTitleLength characters (a character of several bytes kept whole).
+    static std::string cleanTitle(const std::string& text);
 
     // A new level after `index` (its three fields the same simple field), named to sort there.
     void addLevel(int index);
@@ -65,7 +74,8 @@ class LevelDocument {
     void removeLevel(int index);
     // A floor more on top of every variant... of the field `skill` of `level`: at most 4.
     bool addFloor(int level, int skill);
-    // The top floor of the field taken away: at least 2 stay.
+    // The top floor of the field taken away: at least 2 stay. A pole that passed through the
+    // new top floor starts there.
     bool removeFloor(int level, int skill);
     // The rows of one variant put over another's.
     void copyVariant(int level, int from, int to);
@@ -75,7 +85,7 @@ class LevelDocument {
     bool undo();
     bool redo();
     // Whether the pack differs from what was read or last saved.
-    bool modified() const { return levels != saved_; }
+    bool modified() const { return levels != saved_ || title != savedTitle_; }
 
     // The level section of the pack as it stands (the level files joined).
     std::string levelText() const;
@@ -85,9 +95,18 @@ class LevelDocument {
 
     std::string folder;
     std::vector<EditedLevel> levels;
+    // The pack's title as the player's level choice shows it; empty: the pack has none and the
+    // folder's name shows instead.
+    std::string title;
     std::vector<std::string> removedFiles;  // names of level files to delete on save
 
   private:
-    std::vector<std::vector<EditedLevel>> undo_, redo_;
+    // What one undo step puts back.
+    struct Snapshot {
+        std::vector<EditedLevel> levels;
+        std::string title;
+    };
+    std::vector<Snapshot> undo_, redo_;
     std::vector<EditedLevel> saved_;
+    std::string savedTitle_;
 };

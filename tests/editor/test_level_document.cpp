@@ -1,5 +1,5 @@
 // The pack being edited: the shipped levels read and saved unchanged are the same text, the
-// edits and their undo, and the rules marked at their cells.
+// edits and their undo, the pack's title, and the rules marked at their cells.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,6 +81,86 @@ TEST(LevelDocument, EditsUndoAndRedo) {
     ASSERT_TRUE(doc.save(error)) << error;
     EXPECT_EQ(readLevelPack(doc.folder).files.size(), 1u);
     EXPECT_FALSE(doc.removeFloor(0, 1)) << "two floors stay";
+
+    // A pole through the top floor taken away starts at the new top floor.
+    EditedField& f = doc.levels[0].fields[1];
+    ASSERT_TRUE(doc.addFloor(0, 1));
+    f.setFloor(2, 5, 'v');
+    f.setFloor(1, 5, '|');
+    ASSERT_TRUE(doc.removeFloor(0, 1));
+    EXPECT_EQ(f.floorAt(1, 5), 'v');
+    EXPECT_EQ(f.floorAt(0, 5), '^');
+    EXPECT_TRUE(fieldRuleMarks(f).empty());
+}
+
+TEST(LevelDocument, TheTitleIsEditedUndoneAndSavedWithThePack) {
+    Scratch s;
+    const fs::path pack = s.dir / "titled";
+    fs::create_directories(pack);
+    fs::copy(fs::path(GRUBLER_SOURCE_DIR) / "assets/levels/01-first-dig.txt", pack);
+    // A title file written by hand, with a second line, is kept as it is while its title is.
+    const std::string byHand = "Old mines  \r\nby a player\n";
+    std::ofstream(pack / kLevelPackTitleFile, std::ios::binary) << byHand;
+    LevelDocument doc;
+    std::string error;
+    ASSERT_TRUE(doc.load(pack.string(), error)) << error;
+    EXPECT_EQ(doc.title, "Old mines");
+    EXPECT_EQ(doc.title, levelPackTitle(pack.string()));
+    doc.checkpoint();
+    doc.levels[0].fields[0].setActor(0, 12, 's');
+    ASSERT_TRUE(doc.save(error)) << error;
+    EXPECT_EQ(fileText(pack / kLevelPackTitleFile), byHand);
+
+    doc.checkpoint();
+    doc.title = "Deep mines";
+    EXPECT_TRUE(doc.modified()) << "a new title is a change";
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.title, "Old mines");
+    EXPECT_FALSE(doc.modified());
+    ASSERT_TRUE(doc.redo());
+    EXPECT_EQ(doc.title, "Deep mines");
+    ASSERT_TRUE(doc.save(error)) << error;
+    EXPECT_FALSE(doc.modified());
+    EXPECT_EQ(levelPackTitle(pack.string()), "Deep mines");
+    EXPECT_EQ(readLevelPack(pack.string()).title, "Deep mines");
+
+    // Read back, the pack is the one saved, title included.
+    LevelDocument again;
+    ASSERT_TRUE(again.load(pack.string(), error)) << error;
+    EXPECT_EQ(again.title, doc.title);
+    EXPECT_EQ(again.levels, doc.levels);
+    EXPECT_FALSE(again.modified());
+
+    // No title: the file goes and the folder's name shows.
+    again.checkpoint();
+    again.title.clear();
+    ASSERT_TRUE(again.save(error)) << error;
+    EXPECT_FALSE(fs::exists(pack / kLevelPackTitleFile));
+    EXPECT_EQ(levelPackTitle(pack.string()), "titled");
+
+    // A new pack saved with a title has it.
+    LevelDocument fresh;
+    ASSERT_TRUE(fresh.load((s.dir / "new").string(), error)) << error;
+    EXPECT_EQ(fresh.title, "");
+    fresh.title = "First try";
+    ASSERT_TRUE(fresh.save(error)) << error;
+    EXPECT_EQ(readLevelPack(fresh.folder).title, "First try");
+}
+
+TEST(LevelDocument, TitlesAreOneCleanLine) {
+    const std::string forty(LevelDocument::kMaxTitleLength, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Deep mines", "Deep mines"},
+        {"   spaced out  ", "spaced out"},
+        {"two\nlines", "two"},
+        {"tab\tand\x7f bell\a", "taband bell"},
+        {"      ", ""},
+        {forty + "b", forty},
+        // 39 letters and an a-umlaut of two bytes fit; one more character does not.
+        {std::string(39, 'a') + "\xc3\xa4" + "x", std::string(39, 'a') + "\xc3\xa4"},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(LevelDocument::cleanTitle(typed), kept) << typed;
 }
 
 TEST(FieldRules, BrokenRulesAreMarkedAtTheirCells) {

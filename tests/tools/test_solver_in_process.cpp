@@ -1,6 +1,6 @@
-// The search in one process, on copies of the game's world in memory: it finds the game the
-// forking search found, the game it finds wins when the real game plays it, and a search
-// asked to stop ends with its threads gone.
+// The search in one process, on copies of the game's world in memory walked by several
+// threads: it finds the game the forking search found, the game it finds wins when the real
+// game plays it, and a search asked to stop ends with its threads gone.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,6 +47,7 @@ TEST_F(InProcessSolver, FindsTheForkingSearchsGameAndTheGameWinsIt) {
     const fs::path path = fs::path(scratch) / "level-01-novice.txt";
     solver::SearchOptions options;
     options.maxSeconds = 60;
+    options.threads = 4;
     const solver::FieldResult found = solver::solveFieldInProcess(1, 0, 1, path.string(), options);
     ASSERT_TRUE(found.solved) << found.note;
     EXPECT_GT(found.worlds, 1);
@@ -79,6 +80,7 @@ TEST_F(InProcessSolver, AStoppedSearchEndsAndLeavesNoThreadRunning) {
     solver::FieldResult result;
     std::thread search([&] {
         solver::SearchOptions options;
+        options.threads = 4;
         // A long field, searched far longer than the test lasts.
         result = solver::solveFieldInProcess(18, 2, 1, (fs::path(scratch) / "w.txt").string(),
                                              options, &stop);

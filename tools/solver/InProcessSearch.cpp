@@ -44,9 +44,11 @@ class OSearchStartWindow : public OReplayWindow {
 
   private:
     void search() {
-        // The game's own world is the rules' again afterwards.
+        // Every copy is stepped apart from the game's world, so the threads share nothing but
+        // the level set and the clips read at start; the game's own world is the rules' again
+        // afterwards.
         {
-            WorkerPool pool(1, stop_);
+            WorkerPool pool(options_.threads, stop_);
             ThreadDriver driver(std::make_unique<FieldWorld>(world, start_, ticksRun()), pool,
                                 options_.maxTicks, frameRate(), stop_);
             searchBeam(driver, options_, path_, result_);

@@ -16,6 +16,7 @@ struct SearchOptions {
     int maxTicks = 9000;      // the level timer's three minutes
     double maxSeconds = 300;  // of searching one field
     int rebaseEvery = 10;     // rounds between two moves of the beam into fresh processes
+    int threads = 1;          // threads walking the worlds of one field, in one process
     // Where the best world found is written when the field is not won (empty: nowhere), as
     // a recording of its keys with a description of where everything stands.
     std::string bestPath;

@@ -11,6 +11,8 @@
 //                  took the most processor time then are searched first
 //   --jobs N       fields searched at once (default: one per processor); with --fork,
 //                  worlds run at once too
+//   --threads N    threads walking the worlds of one field (default: one per processor, so
+//                  that the fields searched last, alone, still use every processor)
 //   --fork         every world a process of its own (ForkDriver), instead of copies in memory
 //   --beam W       worlds kept after each round of the search (default 32)
 //   --seed S       the seed of the world's random numbers (default 1)
@@ -59,8 +61,8 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: solver [--data DIR] [--out DIR] [--levels DIR] [--csv FILE] [--costs FILE]\n"
-        "              [--jobs N] [--fork] [--beam W] [--seed S] [--time S] [--rebase R]\n"
-        "              [--best] (LEVEL SKILL... | all)\n");
+        "              [--jobs N] [--threads N] [--fork] [--beam W] [--seed S] [--time S]\n"
+        "              [--rebase R] [--best] (LEVEL SKILL... | all)\n");
     return 2;
 }
 
@@ -201,6 +203,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--world") return runWorld(args);
     std::string data, outDir = ".", levelsDir, csvPath, costsPath;
     int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    int threads = jobs;
     bool inProcess = true;
     uint32_t seed = 1;
     solver::SearchOptions options;
@@ -218,6 +221,8 @@ int main(int argc, char** argv) {
             csvPath = args[++i];
         else if (a == "--jobs" && hasValue)
             jobs = std::atoi(args[++i].c_str());
+        else if (a == "--threads" && hasValue)
+            threads = std::atoi(args[++i].c_str());
         else if (a == "--time" && hasValue)
             options.maxSeconds = std::atof(args[++i].c_str());
         else if (a == "--beam" && hasValue)
@@ -237,7 +242,8 @@ int main(int argc, char** argv) {
         else
             rest.push_back(a);
     }
-    if (jobs < 1 || options.beamWidth < 1) return usage();
+    if (jobs < 1 || threads < 1 || options.beamWidth < 1) return usage();
+    options.threads = threads;
     tools::chooseDataDirectory(data);
 
     // The level set, to know how many fields there are.
