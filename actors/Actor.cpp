@@ -22,11 +22,16 @@ Actor::Actor(const Actor& other)
         ownedScenarios.push_back(std::move(mine));
     }
     currentScenario = counterpart(other, other.currentScenario);
+    scenarioQueue.reserve(other.scenarioQueue.size());
     for (const Scenario* s : other.scenarioQueue) scenarioQueue.push_back(counterpart(other, s));
 }
 
 Scenario* Actor::counterpart(const Actor& original, const Scenario* scenario) const {
     if (!scenario) return nullptr;
+    const size_t slot = size_t(scenario->ownerSlot);
+    if (scenario->ownerSlot >= 0 && slot < original.ownedScenarios.size() &&
+        slot < ownedScenarios.size() && original.ownedScenarios[slot].get() == scenario)
+        return ownedScenarios[slot].get();
     for (size_t i = 0; i < original.ownedScenarios.size() && i < ownedScenarios.size(); ++i)
         if (original.ownedScenarios[i].get() == scenario) return ownedScenarios[i].get();
     return nullptr;
@@ -64,7 +69,7 @@ void Actor::tick(uint32_t) {
                 onEvent(scenario, kEventScenarioEnded);  // may delete this actor: nothing after
             } else {
                 Scenario* next = scenarioQueue.front();
-                scenarioQueue.pop_front();
+                scenarioQueue.erase(scenarioQueue.begin());
                 currentScenario = next;
                 next->start();
                 if (!scenarioQueue.empty()) next->finishAtEnd();
@@ -130,6 +135,7 @@ bool Actor::touches(const Actor& other) const {
 }
 
 Scenario* Actor::own(std::unique_ptr<Scenario> scenario) {
+    scenario->ownerSlot = static_cast<int>(ownedScenarios.size());
     ownedScenarios.push_back(std::move(scenario));
     return ownedScenarios.back().get();
 }

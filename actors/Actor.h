@@ -3,7 +3,6 @@
 // plays timed scenarios on it, reacting to the event codes they report.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +74,7 @@ class Actor {
     int centreX = 0;        // centre of the sprite, refreshed every tick
     int centreY = 0;
     Scenario* currentScenario = nullptr;                    // the scenario being played, or none
-    std::deque<Scenario*> scenarioQueue;                    // waiting behind the current one
+    std::vector<Scenario*> scenarioQueue;                   // waiting behind the current one
     std::vector<std::unique_ptr<Scenario>> ownedScenarios;  // deleted with the actor
 
   protected:

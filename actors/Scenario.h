@@ -69,6 +69,7 @@ class Scenario {
     bool stopAtEnd = false;  // stops instead of looping at the end of this cycle
     bool fade = false;       // the sprite fades out over one cycle
     int endEvent = -1;       // event delivered when the end is reached
+    int ownerSlot = -1;      // its place among its actor's owned scenarios, once owned
 
   private:
     // What the action is, shared by the copies of the scenario.

@@ -328,6 +328,7 @@ std::unique_ptr<GameField> GameField::copy() const {
     to.won = won;
 
     // The copies first, then every link re-aimed from the original's objects to the copy's.
+    to.rows.reserve(rows.size());
     for (const std::vector<Cell*>& row : rows) {
         to.rows.emplace_back();
         to.rows.back().reserve(row.size());
@@ -342,6 +343,7 @@ std::unique_ptr<GameField> GameField::copy() const {
         return to.rows[size_t(cell->floor)][at];
     };
     std::vector<std::pair<const Actor*, Actor*>> actors;
+    actors.reserve(monsters.size() + widgets.size() + reserveWidgets.size() + ghosts.size() + 1);
     auto copyAll = [&](const auto& from, auto& into) {
         into.reserve(from.size());
         for (const auto* actor : from) {
@@ -373,7 +375,9 @@ std::unique_ptr<GameField> GameField::copy() const {
             Cell* mine = to.rows[f][p];
             mine->hangingMonster = static_cast<Monster*>(actorOf(original->hangingMonster));
             mine->widgetHere = static_cast<Widget*>(actorOf(original->widgetHere));
-            if (auto* foot = dynamic_cast<TileWithUpStaircase*>(mine)) {
+            // Only the two ends of a staircase say they have one: no type test needed.
+            if (mine->hasUpStaircase()) {
+                auto* foot = static_cast<TileWithUpStaircase*>(mine);
                 const auto* was = static_cast<const TileWithUpStaircase*>(original);
                 foot->partner = static_cast<TileWithDownStaircase*>(cellOf(was->partner));
                 foot->staircase = nullptr;
@@ -384,7 +388,8 @@ std::unique_ptr<GameField> GameField::copy() const {
                     foot->staircase->upper =
                         static_cast<TileWithDownStaircase*>(cellOf(was->staircase->upper));
                 }
-            } else if (auto* top = dynamic_cast<TileWithDownStaircase*>(mine)) {
+            } else if (mine->hasDownStaircase()) {
+                auto* top = static_cast<TileWithDownStaircase*>(mine);
                 const auto* was = static_cast<const TileWithDownStaircase*>(original);
                 top->partner = static_cast<TileWithUpStaircase*>(cellOf(was->partner));
                 top->staircase = nullptr;  // the foot's copy is handed over below
@@ -392,13 +397,15 @@ std::unique_ptr<GameField> GameField::copy() const {
         }
     // A top shares its foot's staircase, when the foot's is the top's.
     for (size_t f = 0; f < rows.size(); ++f)
-        for (size_t p = 0; p < rows[f].size(); ++p)
-            if (const auto* was = dynamic_cast<const TileWithDownStaircase*>(rows[f][p]);
-                was && was->staircase && was->staircase->lower) {
+        for (size_t p = 0; p < rows[f].size(); ++p) {
+            if (!rows[f][p]->hasDownStaircase()) continue;
+            if (const auto* was = static_cast<const TileWithDownStaircase*>(rows[f][p]);
+                was->staircase && was->staircase->lower) {
                 auto* foot = static_cast<TileWithUpStaircase*>(cellOf(was->staircase->lower));
                 if (foot && foot->staircase && was->staircase->lower->staircase == was->staircase)
                     static_cast<TileWithDownStaircase*>(to.rows[f][p])->staircase = foot->staircase;
             }
+        }
     return field;
 }
 
