@@ -14,26 +14,23 @@ Actor::Actor(const Actor& other)
       killThreshold(other.killThreshold),
       cost(other.cost),
       centreX(other.centreX),
-      centreY(other.centreY) {
-    ownedScenarios.reserve(other.ownedScenarios.size());
-    for (const std::unique_ptr<Scenario>& s : other.ownedScenarios) {
-        auto mine = std::make_unique<Scenario>(*s);
-        if (s->clip == &other.clip) mine->clip = &clip;
-        ownedScenarios.push_back(std::move(mine));
-    }
+      centreY(other.centreY),
+      ownedScenarios(other.ownedScenarios) {
+    for (Scenario& mine : ownedScenarios)
+        if (mine.clip == &other.clip) mine.clip = &clip;
     currentScenario = counterpart(other, other.currentScenario);
     scenarioQueue.reserve(other.scenarioQueue.size());
     for (const Scenario* s : other.scenarioQueue) scenarioQueue.push_back(counterpart(other, s));
 }
 
-Scenario* Actor::counterpart(const Actor& original, const Scenario* scenario) const {
+Scenario* Actor::counterpart(const Actor& original, const Scenario* scenario) {
     if (!scenario) return nullptr;
     const size_t slot = size_t(scenario->ownerSlot);
     if (scenario->ownerSlot >= 0 && slot < original.ownedScenarios.size() &&
-        slot < ownedScenarios.size() && original.ownedScenarios[slot].get() == scenario)
-        return ownedScenarios[slot].get();
+        slot < ownedScenarios.size() && &original.ownedScenarios[slot] == scenario)
+        return &ownedScenarios[slot];
     for (size_t i = 0; i < original.ownedScenarios.size() && i < ownedScenarios.size(); ++i)
-        if (original.ownedScenarios[i].get() == scenario) return ownedScenarios[i].get();
+        if (&original.ownedScenarios[i] == scenario) return &ownedScenarios[i];
     return nullptr;
 }
 
@@ -136,6 +133,6 @@ bool Actor::touches(const Actor& other) const {
 
 Scenario* Actor::own(std::unique_ptr<Scenario> scenario) {
     scenario->ownerSlot = static_cast<int>(ownedScenarios.size());
-    ownedScenarios.push_back(std::move(scenario));
-    return ownedScenarios.back().get();
+    ownedScenarios.push_back(std::move(*scenario));
+    return &ownedScenarios.back();
 }

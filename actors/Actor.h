@@ -3,15 +3,16 @@
 // plays timed scenarios on it, reacting to the event codes they report.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "actors/Scenario.h"
 #include "world/ClipState.h"
 
 class Cell;
-class Scenario;
 
 class Actor {
   public:
@@ -60,11 +61,12 @@ class Actor {
     // Whether the two sprites' centres are at most 14 pixels apart both ways: close enough
     // for a monster to catch the hero or the hero to take a ghost.
     bool touches(const Actor& other) const;
-    // Takes ownership of a scenario, deleted with the actor; returns it.
+    // Takes a scenario over (it moves in among the owned ones, deleted with the actor);
+    // returns where it now lives.
     Scenario* own(std::unique_ptr<Scenario> scenario);
     // The copy's own scenario for the original's `scenario` (the one at the same place among
     // the owned ones), or nullptr for none.
-    Scenario* counterpart(const Actor& original, const Scenario* scenario) const;
+    Scenario* counterpart(const Actor& original, const Scenario* scenario);
 
     int floor = 0;          // floor of the actor's cell, 0 at the bottom
     int position = 0;       // position of the actor's cell, 0 at the left
@@ -73,9 +75,11 @@ class Actor {
     int cost = 0;           // points the actor is worth
     int centreX = 0;        // centre of the sprite, refreshed every tick
     int centreY = 0;
-    Scenario* currentScenario = nullptr;                    // the scenario being played, or none
-    std::vector<Scenario*> scenarioQueue;                   // waiting behind the current one
-    std::vector<std::unique_ptr<Scenario>> ownedScenarios;  // deleted with the actor
+    Scenario* currentScenario = nullptr;   // the scenario being played, or none
+    std::vector<Scenario*> scenarioQueue;  // waiting behind the current one
+    // Deleted with the actor; kept side by side (a few blocks, not one allocation each), and
+    // none moves while the actor lives.
+    std::deque<Scenario> ownedScenarios;
 
   protected:
     // Copies everything; the scenarios are copied too and play on the copy's sprite, and the

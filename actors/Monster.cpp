@@ -88,7 +88,7 @@ void Monster::buildScenarios() {
     dieRight->setFrameSound(0, "monsterFallDie");
     dieLeft = make("dieLeft", 0, 0, false);
     dieLeft->setFrameSound(0, "monsterFallDie");
-    for (auto& s : ownedScenarios) s->compile();
+    for (Scenario& s : ownedScenarios) s.compile();
 }
 
 // --- Tick ------------------------------------------------------------------------------

@@ -535,7 +535,7 @@ TEST(DwarfStory, ChangesColourWithFallsAndGhosts) {
     EXPECT_EQ(dwarf->clip.script, scriptByName("MutableMonster2"));
     ASSERT_TRUE(level.tickUntil([&] { return dwarf->monsterState == Monster::kStandLeft; }, 10));
     EXPECT_EQ(dwarf->floor, 0);
-    for (auto& s : dwarf->ownedScenarios) EXPECT_EQ(s->clip, &dwarf->clip);
+    for (auto& s : dwarf->ownedScenarios) EXPECT_EQ(s.clip, &dwarf->clip);
 
     // A yellow dwarf absorbs a ghost and turns red; a red one passes ghosts by.
     const double x = dwarf->clip.x;

@@ -126,7 +126,7 @@ std::string actor(const Actor& a) {
     for (const Scenario* q : a.scenarioQueue) s << " then " << q->name();
     // Every scenario plays on the actor's own sprite.
     for (const auto& owned : a.ownedScenarios)
-        if (owned->clip && owned->clip != &a.clip) s << " FOREIGN SPRITE";
+        if (owned.clip && owned.clip != &a.clip) s << " FOREIGN SPRITE";
     return s.str();
 }
 
