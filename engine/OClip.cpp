@@ -79,11 +79,7 @@ void OClip::setParent(OGraph* p) {
 
 void OClip::attach(OWindow* w) {
     if (w == window) return;
-    OGraph::attach(w);
-    std::vector<GraphRef<OGraph>> list = frames;
-    for (const GraphRef<OGraph>& f : list) {
-        if (isLiveGraph(f)) f->attach(w);
-    }
+    attachWithFrames(w);
     lastTime = lastFrameTime = w ? w->clipClock() : clockNow();
     enterFrame();  // may dispose of the clip (command 2): nothing may follow it here
 }
@@ -118,6 +114,14 @@ OGraph* OClip::clone() {
     copy->current = current;
     copy->next = next;
     return copy;
+}
+
+void OClip::attachWithFrames(OWindow* w) {
+    OGraph::attach(w);
+    std::vector<GraphRef<OGraph>> list = frames;
+    for (const GraphRef<OGraph>& f : list) {
+        if (isLiveGraph(f)) f->attach(w);
+    }
 }
 
 void OClip::framesFollow(double dx, double dy, double dz) {

@@ -107,6 +107,8 @@ class OClip : public OGraph {
     // Makes `copy` a clone of this clip or group: shares the source, takes place, look and
     // rate, and gets a clone of every frame.
     void fillClone(OClip* copy);
+    // Attaches the container and every frame (or child) to the window.
+    void attachWithFrames(OWindow* w);
     // Lets every frame follow the container's absolute movement.
     void framesFollow(double dx, double dy, double dz);
 };

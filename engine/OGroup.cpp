@@ -44,11 +44,7 @@ void OGroup::setParent(OGraph* p) {
 
 void OGroup::attach(OWindow* w) {
     if (w == window) return;
-    OGraph::attach(w);
-    std::vector<GraphRef<OGraph>> list = frames;
-    for (const GraphRef<OGraph>& child : list) {
-        if (isLiveGraph(child)) child->attach(w);
-    }
+    attachWithFrames(w);
 }
 
 void OGroup::tick(uint32_t now) {
