@@ -97,6 +97,40 @@ void startBusyLevel(GameField& field) {
         }
 }
 
+// Whether the world's data is there; a benchmark without it is skipped with the reason.
+bool worldReady(benchmark::State& state) {
+    if (prepareWorld()) return true;
+    state.SkipWithError("the clips could not be written");
+    return false;
+}
+
+// The busy level started for a benchmark of the level alone: the bench's own game window
+// stands in for the game's (the caller takes it down again), the random numbers as always.
+std::unique_ptr<GameField> startBusyBench(BenchServices& services) {
+    setGameServices(&services);
+    worldRandom().seed(7);
+    auto field = parseBusyField();
+    startBusyLevel(*field);
+    return field;
+}
+
+// A World of the bench on the busy level, not yet started: the random numbers as always,
+// low on strength, so that taken widgets come back.
+void setUpBusyWorld(World& world) {
+    world.random.seed(7);
+    world.skillLevel = 1;
+    world.strength = Strength(90, 40, 200, 50);
+    world.strengthInitial = 40;
+    world.field = parseBusyField();
+}
+
+// The counter of microseconds that one round of a benchmark takes.
+benchmark::Counter microsecondsEach(const benchmark::State& state) {
+    return benchmark::Counter(static_cast<double>(state.iterations()),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                              benchmark::Counter::OneK::kIs1000);
+}
+
 // The hero's scripted hands: walk, dig, fill and climb in a fixed rhythm.
 void script(Grubler& hero, int tick) {
     switch (tick % 400) {
@@ -136,15 +170,9 @@ void script(Grubler& hero, int tick) {
 }
 
 void BM_BusyLevelTicks(benchmark::State& state) {
-    if (!prepareWorld()) {
-        state.SkipWithError("the clips could not be written");
-        return;
-    }
+    if (!worldReady(state)) return;
     BenchServices services;
-    setGameServices(&services);
-    worldRandom().seed(7);
-    auto field = parseBusyField();
-    startBusyLevel(*field);
+    auto field = startBusyBench(services);
     uint32_t now = 0;
     int tick = 0;
     int restarts = 0;
@@ -195,18 +223,10 @@ TickCommand scriptedCommand(int tick) {
 // One tick of the game's World without a view: the hero takes the command, the level
 // timer, the strength, the hero and every actor of the busy level run.
 void BM_WorldStep(benchmark::State& state) {
-    if (!prepareWorld()) {
-        state.SkipWithError("the clips could not be written");
-        return;
-    }
+    if (!worldReady(state)) return;
     World world;
     world.install();
-    world.random.seed(7);
-    world.skillLevel = 1;
-    // Low on strength, so that taken widgets come back.
-    world.strength = Strength(90, 40, 200, 50);
-    world.strengthInitial = 40;
-    world.field = parseBusyField();
+    setUpBusyWorld(world);
     GameField* field = world.field;
     auto restart = [&] {
         field->clear();
@@ -231,10 +251,7 @@ void BM_WorldStep(benchmark::State& state) {
         if ((tick & 255) == 0) world.takeEvents();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["us_per_tick"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    state.counters["us_per_tick"] = microsecondsEach(state);
     state.counters["restarts"] = restarts;
     field->clear();
     world.field = nullptr;
@@ -243,10 +260,7 @@ void BM_WorldStep(benchmark::State& state) {
 BENCHMARK(BM_WorldStep);
 
 void BM_FindRouteLargestField(benchmark::State& state) {
-    if (!prepareWorld()) {
-        state.SkipWithError("the clips could not be written");
-        return;
-    }
+    if (!worldReady(state)) return;
     auto field = parseBusyField();
     field->build();
     Cell* from = field->cellAt(0, 0);
@@ -262,15 +276,9 @@ BENCHMARK(BM_FindRouteLargestField);
 // A copy of the busy level in the middle of play, every actor kind on it, and its end: what a
 // search that tries worlds on copies pays for each one.
 void BM_CopyBusyLevel(benchmark::State& state) {
-    if (!prepareWorld()) {
-        state.SkipWithError("the clips could not be written");
-        return;
-    }
+    if (!worldReady(state)) return;
     BenchServices services;
-    setGameServices(&services);
-    worldRandom().seed(7);
-    auto field = parseBusyField();
-    startBusyLevel(*field);
+    auto field = startBusyBench(services);
     uint32_t now = 0;
     for (int tick = 0; tick < 300 && heroObject && !services.pending; ++tick) {
         script(*heroObject, tick);
@@ -282,10 +290,7 @@ void BM_CopyBusyLevel(benchmark::State& state) {
         std::unique_ptr<GameField> copy = field->copy();
         benchmark::DoNotOptimize(copy.get());
     }
-    state.counters["us_per_copy"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    state.counters["us_per_copy"] = microsecondsEach(state);
     field->playHere();
     field->clear();
     setGameServices(nullptr);
@@ -295,17 +300,10 @@ BENCHMARK(BM_CopyBusyLevel);
 // The cost of copying the game's whole World (goal: at most 20 us): its own state and the busy
 // four-floor level with every kind of actor, after 300 ticks of play, as a search copies it.
 void BM_CopyWorld(benchmark::State& state) {
-    if (!prepareWorld()) {
-        state.SkipWithError("the clips could not be written");
-        return;
-    }
+    if (!worldReady(state)) return;
     World world;  // not installed: it is played apart, as a search's copies are
-    world.random.seed(7);
-    world.skillLevel = 1;
-    world.strength = Strength(90, 40, 200, 50);
-    world.strengthInitial = 40;
+    setUpBusyWorld(world);
     world.levelTimer = 50 * World::kLevelSeconds;
-    world.field = parseBusyField();
     startBusyLevel(*world.field);
     world.playState = World::playing;
     for (int tick = 0; tick < 300 && world.pendingCommand == GameServices::noCommand; ++tick)
@@ -315,10 +313,7 @@ void BM_CopyWorld(benchmark::State& state) {
         World copy = world;
         benchmark::DoNotOptimize(copy.field.get());
     }
-    state.counters["us_per_copy"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    state.counters["us_per_copy"] = microsecondsEach(state);
 }
 BENCHMARK(BM_CopyWorld);
 

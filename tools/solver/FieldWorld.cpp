@@ -2,27 +2,10 @@
 
 #include "actors/Grubler.h"
 #include "engine/platform/Platform.h"
+#include "tools/solver/IntentKeys.h"
 #include "world/GameField.h"
 
 namespace solver {
-
-namespace {
-
-// The game's key for each of the hero's intents, in the order the window hands them on.
-struct IntentKey {
-    uint8_t intent;
-    int code;
-};
-const IntentKey kIntentKeys[] = {
-    {TickCommand::kWalkLeft, platform::vk::Left},
-    {TickCommand::kWalkRight, platform::vk::Right},
-    {TickCommand::kClimbUp, platform::vk::Up},
-    {TickCommand::kClimbDown, platform::vk::Down},
-    {TickCommand::kDig, 'D'},
-    {TickCommand::kFill, 'F'},
-};
-
-}  // namespace
 
 FieldWorld::FieldWorld(const World& world, const Recording& start, int ticks)
     : world_(world), ticks_(ticks) {

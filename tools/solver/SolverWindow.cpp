@@ -13,6 +13,7 @@
 
 #include "actors/Grubler.h"
 #include "engine/platform/Platform.h"
+#include "tools/solver/IntentKeys.h"
 #include "tools/solver/MoveChoice.h"
 #include "tools/solver/SearchWorld.h"
 #include "tools/solver/WinRecording.h"
@@ -78,20 +79,6 @@ void adoptEngineLock() {
     platform::engineLock().native_handle()->__data.__owner = static_cast<int>(gettid());
 #endif
 }
-
-// The game's key for each of the hero's intents, in the order they are handed on.
-struct IntentKey {
-    uint8_t intent;
-    int code;
-};
-const IntentKey kIntentKeys[] = {
-    {TickCommand::kWalkLeft, platform::vk::Left},
-    {TickCommand::kWalkRight, platform::vk::Right},
-    {TickCommand::kClimbUp, platform::vk::Up},
-    {TickCommand::kClimbDown, platform::vk::Down},
-    {TickCommand::kDig, 'D'},
-    {TickCommand::kFill, 'F'},
-};
 
 // A world that breaks down (a fault in the game, or in the solver) still reports, so that
 // the search does not wait for it, and gives back its share of the processor.
