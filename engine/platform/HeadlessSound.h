@@ -4,14 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
-#include "engine/platform/SoundPort.h"
+#include "engine/platform/MixerSwitch.h"
 
 namespace platform {
 
-class HeadlessSound : public SoundPort {
+class HeadlessSound : public MixerSwitch {
   public:
     // A sound request as the game made it.
     struct Event {
@@ -23,11 +22,8 @@ class HeadlessSound : public SoundPort {
     };
 
     void playWave(const uint8_t* wave, size_t size, bool noStop) override;
-    bool openMixer() override;
-    bool mixerOpen() override;
     SoundId loadSound(const uint8_t* wave, size_t size) override;
     void playSound(SoundId id) override;
-    void closeMixer() override;
     void setEffectsVolume(int percent) override;
 
     // Every request so far, oldest first.
@@ -38,10 +34,13 @@ class HeadlessSound : public SoundPort {
     int effectsVolume() const { return effectsVolume_; }
 
   private:
-    std::mutex mutex_;  // the game may play sounds from the tick thread
+    // The mixer opens when the test says a device is there.
+    bool openDevice() override;
+    // Nothing to give back; the sound numbers go on counting.
+    void closeDevice() override {}
+
     std::vector<Event> log_;
     bool mixerAvailable_ = false;
-    bool mixerOpen_ = false;
     SoundId nextSound_ = 0;
     int effectsVolume_ = 100;
 };

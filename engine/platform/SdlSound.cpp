@@ -47,7 +47,7 @@ bool decodeWave(const uint8_t* wave, size_t size, std::vector<int16_t>& samples)
 
 }  // namespace
 
-bool SdlSound::ensureDevice() {
+bool SdlSound::openDevice() {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
     if (deviceState_ != 0) return deviceState_ == 1;
     deviceState_ = -1;
@@ -83,6 +83,7 @@ void SdlSound::closeDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     deviceState_ = 0;
+    mixer_.clear();
 }
 
 void SdlSound::feed(void* self, uint8_t* stream, int length) {
@@ -103,27 +104,16 @@ void SdlSound::feed(void* self, uint8_t* stream, int length) {
 
 void SdlSound::playWave(const uint8_t* wave, size_t size, bool noStop) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!wave || size == 0 || size > size_t(INT32_MAX) || !ensureDevice()) return;
+    if (!wave || size == 0 || size > size_t(INT32_MAX) || !openDevice()) return;
     if (noStop && mixer_.voicePlaying()) return;
     std::vector<int16_t> samples;
     if (!decodeWave(wave, size, samples)) return;
     mixer_.playVoice(std::move(samples), noStop);
 }
 
-bool SdlSound::openMixer() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    mixerOpen_ = ensureDevice();
-    return mixerOpen_;
-}
-
-bool SdlSound::mixerOpen() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    return mixerOpen_;
-}
-
 SoundId SdlSound::loadSound(const uint8_t* wave, size_t size) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!mixerOpen_ || !wave || size == 0 || size > size_t(INT32_MAX)) return -1;
+    if (!isOpen() || !wave || size == 0 || size > size_t(INT32_MAX)) return -1;
     std::vector<int16_t> samples;
     if (!decodeWave(wave, size, samples)) return -1;
     return SoundId(mixer_.addSound(std::move(samples)));
@@ -131,15 +121,8 @@ SoundId SdlSound::loadSound(const uint8_t* wave, size_t size) {
 
 void SdlSound::playSound(SoundId id) {
     std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    if (!mixerOpen_ || deviceState_ != 1) return;
+    if (!isOpen() || deviceState_ != 1) return;
     mixer_.playSound(int(id));  // replaying restarts it; other sounds go on
-}
-
-void SdlSound::closeMixer() {
-    std::lock_guard<std::recursive_mutex> g(soundMutex_);
-    closeDevice();
-    mixer_.clear();
-    mixerOpen_ = false;
 }
 
 void SdlSound::setEffectsVolume(int percent) {

@@ -4,14 +4,12 @@
 
 #include <SDL.h>
 
-#include <mutex>
-
+#include "engine/platform/MixerSwitch.h"
 #include "engine/platform/SoundMixer.h"
-#include "engine/platform/SoundPort.h"
 
 namespace platform {
 
-class SdlSound : public SoundPort {
+class SdlSound : public MixerSwitch {
   public:
     SdlSound() = default;
     SdlSound(const SdlSound&) = delete;
@@ -20,18 +18,16 @@ class SdlSound : public SoundPort {
     ~SdlSound() override;
 
     void playWave(const uint8_t* wave, size_t size, bool noStop) override;
-    bool openMixer() override;
-    bool mixerOpen() override;
     SoundId loadSound(const uint8_t* wave, size_t size) override;
     void playSound(SoundId id) override;
-    void closeMixer() override;
     void setEffectsVolume(int percent) override;
 
   private:
     // Opens the audio device once; false when there is none.
-    bool ensureDevice();
-    // Closes the device (its thread is woken first if it sleeps through silence).
-    void closeDevice();
+    bool openDevice() override;
+    // Closes the device (its thread is woken first if it sleeps through silence) and
+    // forgets the sounds loaded.
+    void closeDevice() override;
     // The device's thread asks for the next buffer: the mix, or after a moment of silence a
     // sleep until the next sound starts (audio thread).
     static void feed(void* self, uint8_t* stream, int length);
@@ -40,9 +36,7 @@ class SdlSound : public SoundPort {
     // whatever SDL still holds of the last sound reaches the card.
     static constexpr int silentBuffersBeforeSleep = SoundMixer::rate / bufferFrames / 4;
 
-    std::recursive_mutex soundMutex_;
     int deviceState_ = 0;  // 0 not tried, 1 open, -1 failed
-    bool mixerOpen_ = false;
     SDL_AudioDeviceID audioDevice_ = 0;
     int silentBuffers_ = 0;  // audio thread only
     SoundMixer mixer_;
