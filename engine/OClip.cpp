@@ -324,10 +324,14 @@ bool OClip::notifyChanged(OGraph* changed, uint8_t removal, GraphRect r) {
 
 void OClip::addChild(OGraph* g) {
     if (!isLiveGraph(g)) return;
+    g->setVisible(frames.empty());
+    adoptChild(g);
+}
+
+void OClip::adoptChild(OGraph* g) {
     width = std::max(width, g->x + g->width);
     height = std::max(height, g->y + g->height);
     depth = std::max(depth, g->z + g->depth);
-    g->setVisible(frames.empty());
     frames.push_back(g);
     frameRate = std::max(frameRate, g->clipFrameRate());
     g->setParent(this);

@@ -107,6 +107,9 @@ class OClip : public OGraph {
     // Makes `copy` a clone of this clip or group: shares the source, takes place, look and
     // rate, and gets a clone of every frame.
     void fillClone(OClip* copy);
+    // Appends a live frame (or child) as it is: the container grows to hold it, takes on its
+    // frame rate, nests it and attaches it to its own window.
+    void adoptChild(OGraph* g);
     // Attaches the container and every frame (or child) to the window.
     void attachWithFrames(OWindow* w);
     // Lets every frame follow the container's absolute movement.

@@ -89,13 +89,5 @@ void OGroup::setVisible(bool b) {
 
 void OGroup::addChild(OGraph* g) {
     if (!isLiveGraph(g)) return;
-    width = std::max(width, g->x + g->width);
-    height = std::max(height, g->y + g->height);
-    depth = std::max(depth, g->z + g->depth);
-    frames.push_back(g);
-    frameRate = std::max(frameRate, g->clipFrameRate());
-    g->setParent(this);
-    if (window) g->attach(window);
-    frameCount = int32_t(frames.size());
-    wake();
+    adoptChild(g);
 }
