@@ -192,7 +192,10 @@ void OEditorWindow::rebuild() {
     if (shown_) shown_->clear();
     shown_.reset();
     showField();
-    for (OGraph* g : markGraphs_) removeGraph(g);
+    for (OGraph* g : markGraphs_) {
+        removeGraph(g);
+        g->release();
+    }
     markGraphs_.clear();
     markTexts_.clear();
     const EditedField& field = document.levels[static_cast<size_t>(level_)].fields[skill_];
