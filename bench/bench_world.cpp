@@ -3,12 +3,15 @@
 // by one command each (the cost of one tick without a view), and one route search on the
 // largest field; a copy of a busy level and of a whole World.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <system_error>
 
 #include "actors/Grubler.h"
 #include "actors/Monster.h"
@@ -60,7 +63,13 @@ bool prepareWorld() {
         if (std::filesystem::exists(built / "CLP" / "Tile.clp")) {
             setDataDirectory(built.string() + "/");
         } else {
-            const auto dir = std::filesystem::temp_directory_path() / "grubler_bench_world";
+            static const auto dir = std::filesystem::temp_directory_path() /
+                                    ("grubler_bench_world_" + std::to_string(::getpid()));
+            // The stand-in clips go with the program.
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            });
             if (!tinyworld::writeBlockClips(dir, "", 16)) return false;
             setDataDirectory(dir.string() + "/");
         }
