@@ -229,6 +229,22 @@ bool writeBlockClips(const std::filesystem::path& dataDir, const std::string& sk
     return true;
 }
 
+bool loadBlockClips(const std::string& scratchName) {
+    bool written = false;
+    {
+        // The clips are in memory once loaded; the folder they came from goes.
+        const testsupport::ScratchFolder dir(scratchName);
+        written = writeBlockClips(dir.path());
+        if (written) {
+            setDataDirectory(dir.path().string() + "/");
+            while (loadNextClip()) {
+            }
+        }
+    }
+    setDataDirectory("");
+    return written;
+}
+
 void pressKey(Grubler& hero, int key) {
     // Each control pressed, then released; any other key holds the way down.
     static void (Grubler::*const kControls[])() = {

@@ -78,6 +78,11 @@ bool loadPoseClips(const std::string& scratchName, Figures figures, std::string&
 bool writeBlockClips(const std::filesystem::path& dataDir, const std::string& skip = "",
                      int frameCount = 64);
 
+// Writes the block clips into a scratch directory "<scratchName>-<process id>", loads the whole
+// clip library from it and removes it again; the data directory is left empty. False when a
+// clip cannot be written.
+bool loadBlockClips(const std::string& scratchName);
+
 // Presses or releases one of the hero's controls as the game window does on a key:
 // 0..11 are right, left, dig, fill, up and down, each pressed and then released; any other
 // key is the release of down.

@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "actors/Monster.h"
 #include "ui/Sound.h"
+#include "world/Cell.h"
 #include "world/GameField.h"
 #include "world/GameServices.h"
+#include "world/Tile.h"
 
 // The game window as the world sees it, keeping what it was told.
 class FakeServices : public GameServices {
@@ -61,3 +64,22 @@ inline std::unique_ptr<GameField> parsedField(const std::vector<std::string>& ro
     field->parse(in);
     return field;
 }
+
+// How far a played field went, tick by tick: open holes, monsters hanging in them and monsters
+// falling through them, each counted once a tick.
+struct FieldTally {
+    int holes = 0, hanging = 0, falling = 0;
+
+    void count(const GameField& field) {
+        for (const auto& row : field.rows)
+            for (const Cell* c : row)
+                if (const auto* tile = dynamic_cast<const Tile*>(c))
+                    holes += tile->holeState == Tile::kHoleOpen;
+        for (const Monster* m : field.monsters) {
+            hanging +=
+                m->monsterState == Monster::kHangLeft || m->monsterState == Monster::kHangRight;
+            falling +=
+                m->monsterState == Monster::kFallLeft || m->monsterState == Monster::kFallRight;
+        }
+    }
+};

@@ -2,9 +2,7 @@
 // commands and the same random numbers, plays on exactly as the original does, tick for tick;
 // playing or dropping the copy leaves the original as it was.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -32,14 +30,7 @@ namespace {
 // The shipped parameters and plain clips, loaded once for the whole run.
 void loadGameData() {
     static bool loaded = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("grubler_field_copy_" + std::to_string(::getpid()));
-        tinyworld::writeBlockClips(dir);
-        setDataDirectory(dir.string() + "/");
-        while (loadNextClip()) {
-        }
-        setDataDirectory("");
-        std::filesystem::remove_all(dir);
+        if (!tinyworld::loadBlockClips("grubler_field_copy")) return false;
         std::ifstream in(std::string(GRUBLER_SOURCE_DIR) + "/assets/params.txt");
         newGlobalParameterStore().load(in);
         return true;
@@ -236,7 +227,8 @@ TEST_F(FieldCopy, ACopyPlaysOnTickForTickAsTheOriginal) {
                 return -1;
         }
     };
-    int compared = 0, holes = 0, hanging = 0, falling = 0;
+    int compared = 0;
+    FieldTally went;
     for (int round = 0; round < 60 && compared < 4000; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (round > 0) {
@@ -257,24 +249,15 @@ TEST_F(FieldCopy, ACopyPlaysOnTickForTickAsTheOriginal) {
             original.step(key);
             copy->step(key);
             ASSERT_EQ(snapshot(*copy), snapshot(original)) << "tick " << t;
-            for (const auto& row : original.field->rows)
-                for (const Cell* c : row)
-                    if (const auto* tile = dynamic_cast<const Tile*>(c))
-                        holes += tile->holeState == Tile::kHoleOpen ? 1 : 0;
-            for (const Monster* m : original.field->monsters) {
-                hanging +=
-                    m->monsterState == Monster::kHangLeft || m->monsterState == Monster::kHangRight;
-                falling +=
-                    m->monsterState == Monster::kFallLeft || m->monsterState == Monster::kFallRight;
-            }
+            went.count(*original.field);
         }
     }
     // The world went somewhere in those ticks: holes were dug, monsters hung in them and fell
     // through them.
     EXPECT_GE(compared, 4000);
-    EXPECT_GT(holes, 0);
-    EXPECT_GT(hanging, 0);
-    EXPECT_GT(falling, 0);
+    EXPECT_GT(went.holes, 0);
+    EXPECT_GT(went.hanging, 0);
+    EXPECT_GT(went.falling, 0);
 }
 
 TEST_F(FieldCopy, PlayingOrDroppingACopyLeavesTheOriginalAsItWas) {

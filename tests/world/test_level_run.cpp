@@ -1,7 +1,6 @@
 // The running level: where start shows the cells, staircases and actors, and the return of
 // a taken cup or sandwich when the hero is weak.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -28,15 +27,7 @@ namespace {
 // The shipped parameters and plain clips, loaded once for the whole run.
 void loadGameData() {
     static bool loaded = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("grubler_world_run_" + std::to_string(::getpid()));
-        tinyworld::writeBlockClips(dir);
-        setDataDirectory(dir.string() + "/");
-        while (loadNextClip()) {
-        }
-        setDataDirectory("");
-        // The clips are in memory now; the folder they came from goes.
-        std::filesystem::remove_all(dir);
+        if (!tinyworld::loadBlockClips("grubler_world_run")) return false;
         std::ifstream in(std::string(GRUBLER_SOURCE_DIR) + "/assets/params.txt");
         newGlobalParameterStore().load(in);
         return true;

@@ -2,10 +2,8 @@
 // levels, a command per tick, and what the rules make of them (play state, level timer,
 // strength, lives, points, the level won, GAME OVER, a new game) reported as events.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,17 +28,7 @@ std::string fileText(const std::string& path) {
 
 // Plain clips of every name the levels use, loaded once for the whole run.
 void loadClips() {
-    static bool loaded = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("grubler_world_step_" + std::to_string(::getpid()));
-        tinyworld::writeBlockClips(dir);
-        setDataDirectory(dir.string() + "/");
-        while (loadNextClip()) {
-        }
-        setDataDirectory("");
-        std::filesystem::remove_all(dir);
-        return true;
-    }();
+    static const bool loaded = tinyworld::loadBlockClips("grubler_world_step");
     ASSERT_TRUE(loaded);
 }
 

@@ -3,9 +3,7 @@
 // monsters trapped and falling, a life lost, a level won and the next one begun); a copy
 // played differently leaves the original as it was.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -24,6 +22,7 @@
 #include "engine/DataPath.h"
 #include "engine/platform/PlatformTypes.h"
 #include "tests/support/TinyWorld.h"
+#include "tests/world/WorldTestSupport.h"
 #include "world/Cell.h"
 #include "world/ClipLibrary.h"
 #include "world/GameField.h"
@@ -40,17 +39,7 @@ std::string fileText(const std::string& path) {
 
 // Plain clips of every name the levels use, loaded once for the whole run.
 void loadClips() {
-    static bool loaded = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("grubler_world_copy_" + std::to_string(::getpid()));
-        tinyworld::writeBlockClips(dir);
-        setDataDirectory(dir.string() + "/");
-        while (loadNextClip()) {
-        }
-        setDataDirectory("");
-        std::filesystem::remove_all(dir);
-        return true;
-    }();
+    static const bool loaded = tinyworld::loadBlockClips("grubler_world_copy");
     ASSERT_TRUE(loaded);
 }
 
@@ -227,7 +216,8 @@ TEST_F(WorldCopy, ACopyPlaysOnTickForTickAsTheOriginal) {
     ASSERT_EQ(snapshot(copy), snapshot(original));
     std::minstd_rand dice(3);
     uint8_t held = 0;
-    int holes = 0, hanging = 0, falling = 0, levelsWon = 0, livesLost = 0;
+    FieldTally went;
+    int levelsWon = 0, livesLost = 0;
     int tick = 0;
     for (; tick < 5000 && (livesLost == 0 || tick < 3000); ++tick) {
         const TickCommand command = levelsWon == 0 ? commands.at(tick) : chanceCommand(dice, held);
@@ -241,22 +231,13 @@ TEST_F(WorldCopy, ACopyPlaysOnTickForTickAsTheOriginal) {
             livesLost += e.kind == WorldEvent::Kind::lifeLost;
         }
         if (!original.field) continue;
-        for (const auto& row : original.field->rows)
-            for (const Cell* c : row)
-                if (const auto* tile = dynamic_cast<const Tile*>(c))
-                    holes += tile->holeState == Tile::kHoleOpen;
-        for (const Monster* m : original.field->monsters) {
-            hanging +=
-                m->monsterState == Monster::kHangLeft || m->monsterState == Monster::kHangRight;
-            falling +=
-                m->monsterState == Monster::kFallLeft || m->monsterState == Monster::kFallRight;
-        }
+        went.count(*original.field);
     }
     // The world went everywhere the rules go in those ticks.
     EXPECT_GE(tick, 3000);
-    EXPECT_GT(holes, 0);
-    EXPECT_GT(hanging, 0);
-    EXPECT_GT(falling, 0);
+    EXPECT_GT(went.holes, 0);
+    EXPECT_GT(went.hanging, 0);
+    EXPECT_GT(went.falling, 0);
     EXPECT_EQ(levelsWon, 1);
     EXPECT_GE(livesLost, 1);
     EXPECT_EQ(original.level, 1) << "level 2 is played";
